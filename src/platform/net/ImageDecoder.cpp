@@ -1,0 +1,126 @@
+#include "platform/net/ImageDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace cr::net {
+
+namespace {
+
+struct Header {
+  const char* type;  // SDL2_image type name
+  int width;
+  int height;
+};
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+unsigned bigEndian16(const unsigned char* p) { return (unsigned{p[0]} << 8) | p[1]; }
+
+std::optional<Header> readPngHeader(const unsigned char* p, std::size_t n, std::string& error) {
+  // Signature, then the first chunk must be IHDR: length, type, width, height.
+  if (n < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) {
+    error = "PNG header is incomplete";
+    return std::nullopt;
+  }
+  const std::uint32_t w = bigEndian32(p + 16);
+  const std::uint32_t h = bigEndian32(p + 20);
+  if (w > INT_MAX || h > INT_MAX) {
+    error = "PNG size is out of range";
+    return std::nullopt;
+  }
+  return Header{"PNG", static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<Header> readJpegHeader(const unsigned char* p, std::size_t n, std::string& error) {
+  // Walk the marker segments to the first start-of-frame, which holds the size.
+  std::size_t pos = 2;
+  while (pos + 4 <= n) {
+    if (p[pos] != 0xff) break;
+    while (pos < n && p[pos] == 0xff) ++pos;  // fill bytes
+    if (pos >= n) break;
+    const unsigned marker = p[pos++];
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;  // no length field
+    if (marker == 0xd9 || marker == 0xda) break;                           // image data before any frame
+    if (pos + 2 > n) break;
+    const unsigned length = bigEndian16(p + pos);
+    if (length < 2) break;
+    const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (startOfFrame) {
+      if (pos + 7 > n || length < 7) break;
+      const int h = static_cast<int>(bigEndian16(p + pos + 3));
+      const int w = static_cast<int>(bigEndian16(p + pos + 5));
+      return Header{"JPG", w, h};
+    }
+    pos += length;
+  }
+  error = "JPEG has no readable frame header";
+  return std::nullopt;
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+}  // namespace
+
+std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLimits& limits, std::string* error) {
+  std::string why;
+  const auto fail = [&](std::string text) -> std::optional<DecodedImage> {
+    if (error != nullptr) *error = std::move(text);
+    return std::nullopt;
+  };
+
+  if (encoded.empty()) return fail("image is empty");
+  if (encoded.size() > limits.maxBytes || encoded.size() > static_cast<std::size_t>(INT_MAX)) {
+    return fail("image is larger than " + std::to_string(limits.maxBytes) + " bytes");
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.data());
+  static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+  std::optional<Header> header;
+  if (encoded.size() >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) {
+    header = readPngHeader(bytes, encoded.size(), why);
+  } else if (encoded.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) {
+    header = readJpegHeader(bytes, encoded.size(), why);
+  } else {
+    return fail("not a PNG or JPEG image");
+  }
+  if (!header) return fail(why);
+  if (header->width <= 0 || header->height <= 0) return fail("image has no pixels");
+  if (header->width > limits.maxWidth || header->height > limits.maxHeight) {
+    return fail("image is " + std::to_string(header->width) + "x" + std::to_string(header->height) +
+                " pixels, more than " + std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight));
+  }
+
+  SDL_RWops* source = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
+  if (source == nullptr) return fail(std::string("cannot read image: ") + SDL_GetError());
+  SurfacePtr decoded(IMG_LoadTyped_RW(source, 1, header->type));
+  if (!decoded) return fail(std::string("cannot decode image: ") + IMG_GetError());
+  if (decoded->w != header->width || decoded->h != header->height) return fail("image size does not match its header");
+
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) return fail(std::string("cannot convert image: ") + SDL_GetError());
+
+  DecodedImage image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+  image.rgba.resize(rowBytes * static_cast<std::size_t>(rgba->h));
+  if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
+  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(y),
+                pixels + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), rowBytes);
+  }
+  if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+  return image;
+}
+
+}  // namespace cr::net

@@ -1,0 +1,257 @@
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+
+namespace cr::prefs {
+
+namespace {
+
+constexpr const char* kTypeInt = "int";
+constexpr const char* kTypeFloat = "float";
+constexpr const char* kTypeString = "string";
+
+bool isCorruption(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string describe(sqlite3* db, int rc) {
+  std::string text = sqlite3_errstr(rc);
+  if (db != nullptr) {
+    const char* detail = sqlite3_errmsg(db);
+    if (detail != nullptr && text != detail) text += std::string(" (") + detail + ")";
+  }
+  return text;
+}
+
+// Runs a statement that may return rows and ignores them.
+int execute(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  do {
+    rc = sqlite3_step(statement);
+  } while (rc == SQLITE_ROW);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, WarningSink warn)
+    : file_(std::move(file)), warn_(std::move(warn)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  sqlite3_finalize(eraseAll_);
+  sqlite3_close_v2(db_);
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesystem::path& file, WarningSink warn) {
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, std::move(warn)));
+  OpenResult result;
+  result.failure = store->openFile(result.error);
+  if (result.failure == OpenFailure::None) result.store = std::move(store);
+  return result;
+}
+
+SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& error) {
+  const auto fail = [&](int rc, const char* step) {
+    error = std::string(step) + ": " + describe(db_, rc);
+    return isCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Unavailable;
+  };
+
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "open");
+  sqlite3_extended_result_codes(db_, 1);
+  // A second copy of the game holding the write lock delays a write briefly
+  // instead of failing it.
+  sqlite3_busy_timeout(db_, 1000);
+
+  // The first read of the file: garbage shows up here as SQLITE_NOTADB,
+  // damaged pages as SQLITE_CORRUPT or as a report other than "ok".
+  {
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "check");
+    std::string report;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+      const unsigned char* line = sqlite3_column_text(check, 0);
+      if (line != nullptr && report.size() < 200) report += reinterpret_cast<const char*>(line);
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE) return fail(rc, "check");
+    if (report != "ok") {
+      error = "integrity check: " + report;
+      return OpenFailure::Corrupt;
+    }
+  }
+
+  if ((rc = execute(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal");
+  if ((rc = execute(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
+  rc = execute(db_,
+               "CREATE TABLE IF NOT EXISTS prefs ("
+               "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
+  if (rc != SQLITE_OK) return fail(rc, "create table");
+
+  // A table called prefs from some other program: refuse it rather than
+  // guess at its meaning.
+  {
+    sqlite3_stmt* info = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &info, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "layout");
+    std::set<std::string> columns;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+      columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) return fail(rc, "layout");
+    if (columns != std::set<std::string>{"key", "type", "value"}) {
+      error = "the prefs table has a layout this game does not know";
+      return OpenFailure::Corrupt;
+    }
+  }
+
+  const struct {
+    sqlite3_stmt** target;
+    const char* sql;
+  } statements[] = {
+      {&upsert_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&erase_, "DELETE FROM prefs WHERE key = ?1"},
+      {&eraseAll_, "DELETE FROM prefs"},
+  };
+  for (const auto& s : statements) {
+    rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "prepare");
+  }
+
+  if (!loadAll(error)) return OpenFailure::Corrupt;
+  return OpenFailure::None;
+}
+
+bool SqlitePreferenceStore::loadAll(std::string& error) {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+  if (rc != SQLITE_OK) {
+    error = "read: " + describe(db_, rc);
+    return false;
+  }
+  int skipped = 0;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    const std::string type = typeText != nullptr ? typeText : "";
+    const int storage = sqlite3_column_type(select, 2);
+
+    if (type == kTypeInt && storage == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(select, 2);
+      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+        values_[std::move(key)] = static_cast<int>(v);
+        continue;
+      }
+    } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+      values_[std::move(key)] = static_cast<float>(sqlite3_column_double(select, 2));
+      continue;
+    } else if (type == kTypeFloat && storage == SQLITE_NULL) {
+      // SQLite keeps a NaN as NULL.
+      values_[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
+      continue;
+    } else if (type == kTypeString && storage == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+      values_[std::move(key)] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+      continue;
+    }
+    ++skipped;
+  }
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) {
+    error = "read: " + describe(db_, rc);
+    return false;
+  }
+  if (skipped > 0 && warn_) {
+    warn_("Preference store: ignored " + std::to_string(skipped) + " unreadable entr" + (skipped == 1 ? "y" : "ies") +
+          " in " + file_.string());
+  }
+  return true;
+}
+
+bool SqlitePreferenceStore::runWrite(sqlite3_stmt* statement, const char* what) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (rc == SQLITE_DONE) {
+    lastWriteFailed_ = false;
+    return true;
+  }
+  if (!lastWriteFailed_ && warn_) {
+    warn_(std::string("Preference store: could not ") + what + " in " + file_.string() + ": " + describe(db_, rc) +
+          "; the change lasts only until the game closes");
+  }
+  lastWriteFailed_ = true;
+  return false;
+}
+
+bool SqlitePreferenceStore::write(const std::string& key, const Value& value) {
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_text(upsert_, 2, kTypeInt, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(upsert_, 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    sqlite3_bind_text(upsert_, 2, kTypeFloat, -1, SQLITE_STATIC);
+    sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+  } else {
+    const std::string& s = std::get<std::string>(value);
+    sqlite3_bind_text(upsert_, 2, kTypeString, -1, SQLITE_STATIC);
+    sqlite3_bind_text64(upsert_, 3, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  const bool ok = runWrite(upsert_, "save a setting");
+  values_[key] = value;
+  return ok;
+}
+
+template <typename T>
+T SqlitePreferenceStore::read(const std::string& key, const T& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (const T* v = std::get_if<T>(&it->second)) return *v;
+  return defaultValue;
+}
+
+int SqlitePreferenceStore::getInt(const std::string& key, int defaultValue) const { return read(key, defaultValue); }
+bool SqlitePreferenceStore::setInt(const std::string& key, int value) { return write(key, value); }
+
+float SqlitePreferenceStore::getFloat(const std::string& key, float defaultValue) const {
+  return read(key, defaultValue);
+}
+bool SqlitePreferenceStore::setFloat(const std::string& key, float value) { return write(key, value); }
+
+std::string SqlitePreferenceStore::getString(const std::string& key, const std::string& defaultValue) const {
+  return read(key, defaultValue);
+}
+bool SqlitePreferenceStore::setString(const std::string& key, const std::string& value) { return write(key, value); }
+
+bool SqlitePreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+bool SqlitePreferenceStore::deleteKey(const std::string& key) {
+  sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const bool ok = runWrite(erase_, "delete a setting");
+  values_.erase(key);
+  return ok;
+}
+
+bool SqlitePreferenceStore::deleteAll() {
+  const bool ok = runWrite(eraseAll_, "delete all settings");
+  values_.clear();
+  return ok;
+}
+
+}  // namespace cr::prefs

@@ -1,0 +1,78 @@
+// The durable preference store: one SQLite file, one table (key, type, value).
+//
+// Durability: WAL journal with synchronous=FULL, and every setter is its own
+// committed transaction before it returns, so a write that returned survives
+// the process being killed (and, with FULL, a power cut on a sane disk).
+// All values are read once at open and served from memory; writes go to the
+// file first, then to the in-memory copy. Statements are prepared once.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "platform/prefs/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cr::prefs {
+
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  enum class OpenFailure {
+    None,
+    Corrupt,      // the file is not a database, is damaged, or has a foreign layout
+    Unavailable,  // the file cannot be opened or written (permissions, disk, locks)
+  };
+  struct OpenResult {
+    std::unique_ptr<SqlitePreferenceStore> store;  // set when failure == None
+    OpenFailure failure = OpenFailure::None;
+    std::string error;  // what went wrong, for the warning
+  };
+
+  // Opens or creates the store file. The file's directory must exist.
+  // `warn` hears about rows that cannot be read and writes that fail.
+  static OpenResult open(const std::filesystem::path& file, WarningSink warn = {});
+
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  int getInt(const std::string& key, int defaultValue = 0) const override;
+  bool setInt(const std::string& key, int value) override;
+  float getFloat(const std::string& key, float defaultValue = 0.0f) const override;
+  bool setFloat(const std::string& key, float value) override;
+  std::string getString(const std::string& key, const std::string& defaultValue = {}) const override;
+  bool setString(const std::string& key, const std::string& value) override;
+  bool hasKey(const std::string& key) const override;
+  bool deleteKey(const std::string& key) override;
+  bool deleteAll() override;
+  bool isPersistent() const override { return true; }
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  SqlitePreferenceStore(std::filesystem::path file, WarningSink warn);
+  OpenFailure openFile(std::string& error);
+  bool loadAll(std::string& error);
+  bool write(const std::string& key, const Value& value);
+  bool runWrite(sqlite3_stmt* statement, const char* what);
+  template <typename T>
+  T read(const std::string& key, const T& defaultValue) const;
+
+  std::filesystem::path file_;
+  WarningSink warn_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* eraseAll_ = nullptr;
+  std::map<std::string, Value> values_;
+  bool lastWriteFailed_ = false;  // warn once per run of failing writes
+};
+
+}  // namespace cr::prefs
