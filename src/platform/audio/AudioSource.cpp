@@ -1,0 +1,49 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+
+namespace cr {
+
+const std::string& AudioSource::clipName() const { return clip.empty() ? object().name() : clip; }
+
+void AudioSource::play() {
+  Audio& a = engine().audio();
+  if (voice_ > 0) a.device().stop(voice_);
+  voice_ = a.play(object().name(), clipName(), loop, volume);
+}
+
+void AudioSource::stop() {
+  engine().audio().stop(object().name(), voice_);
+  voice_ = 0;
+}
+
+bool AudioSource::isPlaying() const { return engine().audio().playing(voice_); }
+
+void AudioSource::setVolume(float v) {
+  volume = v;
+  engine().audio().setVolume(voice_, v);
+}
+
+void AudioSource::onEnable() {
+  // Like a device's audio source: play-on-awake starts whenever the object comes alive.
+  if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() {
+  if (voice_ > 0) {
+    engine().audio().device().stop(voice_);
+    voice_ = 0;
+  }
+}
+
+void AudioSource::onDestroy() { onDisable(); }
+
+void AudioSource::describe(Schema<AudioSource>& s) {
+  s.field("clip", &AudioSource::clip);
+  s.field("loop", &AudioSource::loop);
+  s.field("playOnAwake", &AudioSource::playOnAwake);
+  s.field("volume", &AudioSource::volume);
+}
+
+}  // namespace cr

@@ -1,0 +1,32 @@
+// A sound object's audio source: a clip (by name, from content/audio), loop,
+// play on awake, volume. play() restarts the clip from its start.
+#pragma once
+#include <string>
+
+#include "platform/content/Schema.h"
+
+namespace cr {
+
+class AudioSource : public Component {
+ public:
+  std::string clip;  // empty: the object's own name
+  bool loop = false;
+  bool playOnAwake = false;
+  float volume = 1;
+
+  void play();
+  void stop();
+  bool isPlaying() const;
+  void setVolume(float v);
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  static void describe(Schema<AudioSource>& s);
+
+ private:
+  const std::string& clipName() const;
+  int voice_ = 0;
+};
+
+}  // namespace cr

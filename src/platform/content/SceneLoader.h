@@ -1,0 +1,47 @@
+// Builds scene objects from content JSON (scenes/*.json, resources/*.json):
+//
+//   { "objects": [ { "name": "Bar", "tag": "", "active": true,
+//                    "position": [0, 1, 0], "rotation": 0, "scale": [1, 1, 1],
+//                    "components": [ { "type": "Image", "enabled": true, "fillAmount": 0 } ],
+//                    "children": [ ... ] } ] }
+//
+// Objects and components are created first, then every field is read, so a
+// reference may point anywhere in the file ("Canvas/Bar") or at a resource
+// ("@templates/Banknote"). Any fault throws ContentError naming the file, the
+// object path, the component and the field; nothing of a failed file is kept.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/Schema.h"
+
+namespace cr {
+
+class Engine;
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+
+  // Reads and builds a file; the objects are returned without lifecycle calls.
+  std::vector<std::unique_ptr<SceneObject>> loadFile(const std::filesystem::path& file);
+  std::vector<std::unique_ptr<SceneObject>> loadJson(const json& doc, const std::string& fileLabel);
+
+  static json readJsonFile(const std::filesystem::path& file);  // throws ContentError
+
+ private:
+  struct Pending {
+    Component* component;
+    const json* data;
+    std::string objectPath;
+  };
+  std::unique_ptr<SceneObject> build(const json& obj, SceneObject* parent, const std::string& parentPath);
+  Engine& engine_;
+  std::string file_;
+  std::vector<Pending> pending_;
+  std::vector<SceneObject*> roots_;
+};
+
+}  // namespace cr

@@ -1,0 +1,420 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/clock/SystemClock.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/input/Input.h"
+#include "platform/net/FixedConnectivity.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/RecordingHttpClient.h"
+#include "platform/net/RecordingUrlOpener.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/render/Assets.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Gui.h"
+#include "platform/core/BuiltinComponents.h"
+
+namespace cr {
+
+EngineServices::EngineServices() = default;
+EngineServices::EngineServices(EngineServices&&) noexcept = default;
+EngineServices& EngineServices::operator=(EngineServices&&) noexcept = default;
+EngineServices::~EngineServices() = default;
+
+Engine::Engine(EngineConfig config, EngineServices services)
+    : config_(std::move(config)),
+      services_(std::move(services)),
+      random_(config_.seed),
+      screenW_(config_.screenWidth),
+      screenH_(config_.screenHeight) {
+  if (!services_.prefs) services_.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
+  if (!services_.http) services_.http = std::make_unique<net::RecordingHttpClient>();
+  if (!services_.connectivity) services_.connectivity = std::make_unique<net::FixedConnectivity>();
+  if (!services_.urls) services_.urls = std::make_unique<net::RecordingUrlOpener>();
+  if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
+  if (!services_.audio) services_.audio = std::make_unique<SilentAudioDevice>();
+  registry_ = std::make_unique<ComponentRegistry>();
+  registerBuiltinComponents(*registry_);
+  sequences_ = std::make_unique<SequenceRunner>(time_, log_);
+  tweens_ = std::make_unique<TweenRunner>();
+  assets_ = std::make_unique<Assets>(config_.contentDir, log_);
+  audio_ = std::make_unique<Audio>(*services_.audio, *assets_, log_);
+  physics_ = std::make_unique<Physics>(*this);
+  input_ = std::make_unique<Input>(*this);
+  gui_ = std::make_unique<Gui>(*this);
+  resourceHolder_ = std::make_unique<SceneObject>(*this, "(resources)");
+  resourceHolder_->active_ = false;
+  loadBuildOrder();
+}
+
+Engine::~Engine() {
+  // Scene objects first (their components may still talk to modules), then modules.
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) destroyNow(it->get());
+  roots_.clear();
+  resourceRoots_.clear();
+  resourceHolder_.reset();
+  renderer_.reset();
+}
+
+void Engine::attachRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+
+void Engine::setScreenSize(int w, int h) {
+  screenW_ = std::max(1, w);
+  screenH_ = std::max(1, h);
+}
+
+void Engine::loadBuildOrder() {
+  auto file = config_.contentDir / "scenes" / "build.json";
+  if (!std::filesystem::exists(file)) return;
+  json doc = SceneLoader::readJsonFile(file);
+  ContentLocation where{file.string(), "", "", "scenes"};
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    throw ContentError(where, "expected {\"scenes\": [names in build order]}");
+  for (auto& s : doc["scenes"]) {
+    if (!s.is_string()) throw ContentError(where, "every scene name must be a string");
+    buildOrder_.push_back(s.get<std::string>());
+  }
+}
+
+std::filesystem::path Engine::sceneFile(const std::string& name) const {
+  return config_.contentDir / "scenes" / (name + ".json");
+}
+
+bool Engine::loadScene(const std::string& name) {
+  if (std::find(buildOrder_.begin(), buildOrder_.end(), name) == buildOrder_.end()) {
+    log_.error("Scene '" + name + "' couldn't be loaded because it is not in the build order");
+    return false;
+  }
+  pendingScene_ = name;
+  return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) {
+    log_.error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: there are " +
+               std::to_string(buildOrder_.size()) + " scenes in the build order");
+    return false;
+  }
+  pendingScene_ = buildOrder_[buildIndex];
+  return true;
+}
+
+void Engine::loadSceneNow(const std::string& name) { loadSceneFileNow(sceneFile(name)); }
+
+void Engine::loadSceneFileNow(const std::filesystem::path& file) {
+  SceneLoader loader(*this);
+  ++loading_;
+  std::vector<std::unique_ptr<SceneObject>> built;
+  try {
+    built = loader.loadFile(file);
+  } catch (...) {
+    --loading_;
+    throw;
+  }
+  // The old scene goes first; persistent objects stay.
+  std::vector<std::unique_ptr<SceneObject>> keep;
+  for (auto& r : roots_) {
+    if (r->persistent_) keep.push_back(std::move(r));
+  }
+  auto old = std::move(roots_);
+  roots_ = std::move(keep);
+  for (auto it = old.rbegin(); it != old.rend(); ++it)
+    if (*it) destroyNow(it->get());
+  old.clear();
+  std::vector<SceneObject*> added;
+  for (auto& b : built) {
+    added.push_back(b.get());
+    roots_.push_back(std::move(b));
+  }
+  activeScene_ = file.stem().string();
+  ++sceneLoads_;
+  for (SceneObject* r : added) runLifecycleFor(*r);
+  --loading_;
+  for (auto& l : sceneListeners_) l(activeScene_);
+}
+
+void Engine::doSceneLoad(const std::string& name) {
+  try {
+    loadSceneNow(name);
+  } catch (const ContentError& e) {
+    log_.error(e.what());
+  }
+}
+
+namespace {
+void markLive(SceneObject& o, std::vector<SceneObject*>& all) {
+  all.push_back(&o);
+  for (auto& c : o.children()) markLive(*c, all);
+}
+}  // namespace
+
+void Engine::runLifecycleFor(SceneObject& root) {
+  std::vector<SceneObject*> all;
+  markLive(root, all);
+  for (SceneObject* o : all) {
+    o->lifecycleLive_ = true;
+    for (auto& c : o->components_) componentAttached(*c);
+  }
+  // Awake (and onEnable) for every active object before any start runs.
+  if (root.activeInHierarchy()) root.propagateActive(true);
+}
+
+void Engine::componentAttached(Component& c) { updateList_.emplace_back(&c); }
+
+void Engine::queueStart(Component& c) {
+  if (c.startQueued_ || c.started_) return;
+  c.startQueued_ = true;
+  startQueue_.emplace_back(&c);
+}
+
+void Engine::queueRemoval(Component& c) { removeQueue_.emplace_back(&c); }
+
+SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
+  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject* raw = obj.get();
+  obj->parent_ = parent;
+  if (parent) parent->children_.push_back(std::move(obj));
+  else roots_.push_back(std::move(obj));
+  raw->lifecycleLive_ = parent ? parent->lifecycleLive_ : true;
+  return raw;
+}
+
+SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent) {
+  RemapTable map;
+  std::vector<std::pair<Component*, const Component*>> comps;
+  std::function<std::unique_ptr<SceneObject>(const SceneObject&, SceneObject*)> clone =
+      [&](const SceneObject& src, SceneObject* p) {
+        auto copy = std::make_unique<SceneObject>(*this, src.name_);
+        map[&src] = copy.get();
+        copy->parent_ = p;
+        copy->tag_ = src.tag_;
+        copy->active_ = src.active_;
+        copy->localPos_ = src.localPos_;
+        copy->localRot_ = src.localRot_;
+        copy->localScale_ = src.localScale_;
+        copy->lifecycleLive_ = false;
+        for (auto& c : src.components_) {
+          if (c->removing_) continue;
+          const TypeInfo* type = c->typeInfo();
+          if (!type) continue;
+          auto made = type->create();
+          made->enabled_ = c->enabled_;
+          Component* raw = copy->attach(std::move(made), type);
+          comps.push_back({raw, c.get()});
+        }
+        for (auto& ch : src.children_) copy->children_.push_back(clone(*ch, copy.get()));
+        return copy;
+      };
+  auto root = clone(original, parent);
+  root->name_ = original.name_ + "(Clone)";
+  if (!parent) {
+    root->localPos_ = original.position();
+    root->localRot_ = original.rotation();
+    root->localScale_ = original.lossyScale();
+  }
+  for (auto& [dst, src] : comps)
+    for (auto& f : src->typeInfo()->fields) f.copy(*dst, *src, map);
+  SceneObject* raw = root.get();
+  if (parent) parent->children_.push_back(std::move(root));
+  else roots_.push_back(std::move(root));
+  if (!parent || parent->lifecycleLive_) runLifecycleFor(*raw);
+  return raw;
+}
+
+void Engine::destroy(SceneObject* o) {
+  if (!o || o->destroying_) return;
+  std::function<void(SceneObject&)> mark = [&](SceneObject& x) {
+    x.destroying_ = true;
+    for (auto& c : x.components_) sequences_->stopAllOf(c.get());
+    for (auto& ch : x.children_) mark(*ch);
+  };
+  mark(*o);
+  destroyQueue_.emplace_back(o);
+}
+
+void Engine::destroy(Component* c) {
+  if (c) c->object().removeComponent(c);
+}
+
+void Engine::destroyNow(SceneObject* o) {
+  // Disable and destroy callbacks, children first; then unlink and delete.
+  std::function<void(SceneObject&)> notify = [&](SceneObject& x) {
+    for (auto& ch : x.children_) notify(*ch);
+    x.destroying_ = true;
+    for (auto& c : x.components_) {
+      sequences_->stopAllOf(c.get());
+      if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->onDisable();
+      }
+      if (c->awoken_) c->onDestroy();
+      c->removing_ = true;
+    }
+  };
+  notify(*o);
+  auto& list = o->parent_ ? o->parent_->children_ : roots_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == o) {
+      std::unique_ptr<SceneObject> dead = std::move(*it);
+      list.erase(it);
+      return;  // deleted here
+    }
+}
+
+SceneObject* Engine::find(const std::string& name) const {
+  SceneObject* found = nullptr;
+  forEachActive([&](SceneObject& o) {
+    if (o.name() == name && !o.isBeingDestroyed()) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> out;
+  forEachActive([&](SceneObject& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return true;
+  });
+  return out;
+}
+
+void Engine::forEachActive(const std::function<bool(SceneObject&)>& visit) const {
+  std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
+    if (!o.activeSelf()) return true;
+    if (!visit(o)) return false;
+    for (size_t i = 0; i < o.children_.size(); ++i)
+      if (!walk(*o.children_[i])) return false;
+    return true;
+  };
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (!walk(*roots_[i])) return;
+}
+
+Camera* Engine::mainCamera() const {
+  Camera* cam = nullptr;
+  forEachActive([&](SceneObject& o) {
+    if (o.tag() == "MainCamera")
+      if (auto* c = o.getComponent<Camera>(); c && c->enabled()) cam = c;
+    return cam == nullptr;
+  });
+  return cam;
+}
+
+SceneObject* Engine::resource(const std::string& path) {
+  auto slash = path.find('/');
+  std::string fileName = path.substr(0, slash);
+  std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  SceneObject* fileRoot = resourceHolder_->findChild(fileName);
+  if (!fileRoot) {
+    auto file = config_.contentDir / "resources" / (fileName + ".json");
+    if (!std::filesystem::exists(file)) return nullptr;
+    // The holder keeps one inactive object per file, holding that file's objects.
+    auto holder = std::make_unique<SceneObject>(*this, fileName);
+    holder->parent_ = resourceHolder_.get();
+    holder->active_ = false;
+    holder->lifecycleLive_ = false;
+    fileRoot = holder.get();
+    resourceHolder_->children_.push_back(std::move(holder));
+    SceneLoader loader(*this);
+    try {
+      auto objs = loader.loadFile(file);
+      for (auto& o : objs) {
+        o->parent_ = fileRoot;
+        fileRoot->children_.push_back(std::move(o));
+      }
+    } catch (...) {
+      resourceHolder_->children_.pop_back();
+      throw;
+    }
+  }
+  if (rest.empty()) return fileRoot->child(0);
+  SceneObject* cur = fileRoot;
+  size_t pos = 0;
+  while (cur && pos <= rest.size()) {
+    size_t next = rest.find('/', pos);
+    cur = cur->findChild(rest.substr(pos, next == std::string::npos ? std::string::npos : next - pos));
+    if (next == std::string::npos) break;
+    pos = next + 1;
+  }
+  return cur;
+}
+
+void Engine::runPendingStarts() {
+  // Starts queued while starting (components added in a start) run in this pass too.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i].get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->start();
+  }
+  startQueue_.clear();
+}
+
+void Engine::runUpdates() {
+  size_t n = updateList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = updateList_[i].get();
+    if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+  }
+}
+
+void Engine::flushDestruction() {
+  for (size_t i = 0; i < removeQueue_.size(); ++i) {
+    Component* c = removeQueue_[i].get();
+    if (!c) continue;
+    SceneObject& o = c->object();
+    if (c->enabledNotified_) {
+      c->enabledNotified_ = false;
+      c->onDisable();
+    }
+    if (c->awoken_) c->onDestroy();
+    for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
+      if (it->get() == c) {
+        o.components_.erase(it);
+        break;
+      }
+  }
+  removeQueue_.clear();
+  for (size_t i = 0; i < destroyQueue_.size(); ++i)
+    if (SceneObject* o = destroyQueue_[i].get()) destroyNow(o);
+  destroyQueue_.clear();
+  std::erase_if(updateList_, [](const Ref<Component>& r) { return !r; });
+}
+
+void Engine::notifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  for (auto& l : quitListeners_) l();
+}
+
+void Engine::frame(double realDt) {
+  time_.advance(realDt);                       // 1
+  services_.http->pump();                      //   finished requests are handled now
+  runPendingStarts();                          // 2
+  input_->process();                           // 3
+  physics_->simulate(time_.deltaTime);         // 4
+  runUpdates();                                // 5
+  sequences_->resumeDue();                     // 6
+  tweens_->advance(time_.deltaTime);           // 7
+  gui_->runFrame(input_->eventsThisFrame());   // 8
+  if (renderer_) renderer_->render(*this);     // 9
+  flushDestruction();                          // 10
+  if (pendingScene_) {
+    std::string next = *pendingScene_;
+    pendingScene_.reset();
+    doSceneLoad(next);
+  }
+}
+
+}  // namespace cr

@@ -1,0 +1,213 @@
+// The engine: owns the scene (root objects and the persistent ones), the clocks,
+// the random source, the log, the component registry and every module and
+// service, and runs the frame. No globals: game code reaches the engine through
+// its component (`engine()`).
+//
+// Frame order (Engine::frame, the only place it is written down in code):
+//   1. advance clocks            2. pending starts        3. input (UI, colliders, keys)
+//   4. physics in fixed steps    5. update                6. due sequences
+//   7. tweens (completion actions run here)                8. immediate-mode GUI passes
+//   9. render (when a target is attached)                  10. deferred destruction, pending scene load
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+namespace cr {
+
+class ComponentRegistry;
+class SequenceRunner;
+class TweenRunner;
+class Physics;
+class Input;
+class Gui;
+class Renderer;
+class Audio;
+class AudioDevice;
+class Assets;
+class Camera;
+class SceneLoader;
+namespace prefs {
+class PreferenceStore;
+}  // namespace prefs
+class Clock;
+namespace net {
+class HttpClient;
+class Connectivity;
+class UrlOpener;
+}  // namespace net
+
+struct EngineConfig {
+  std::filesystem::path contentDir = "content";
+  uint64_t seed = 1;
+  int screenWidth = 720;  // pixels of the (letterboxed 2:3) game view
+  int screenHeight = 1080;
+};
+
+// Outside services. Anything left empty gets a safe local default: an in-memory
+// store, no network, a recording URL opener, the system clock, silent audio.
+struct EngineServices {
+  std::unique_ptr<prefs::PreferenceStore> prefs;
+  std::unique_ptr<net::HttpClient> http;
+  std::unique_ptr<net::Connectivity> connectivity;
+  std::unique_ptr<net::UrlOpener> urls;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<AudioDevice> audio;
+  EngineServices();
+  EngineServices(EngineServices&&) noexcept;
+  EngineServices& operator=(EngineServices&&) noexcept;
+  ~EngineServices();
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {}, EngineServices services = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  const EngineConfig& config() const { return config_; }
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  ComponentRegistry& registry() { return *registry_; }
+  SequenceRunner& sequences() { return *sequences_; }
+  TweenRunner& tweens() { return *tweens_; }
+  Physics& physics() { return *physics_; }
+  Input& input() { return *input_; }
+  Gui& gui() { return *gui_; }
+  Audio& audio() { return *audio_; }
+  Assets& assets() { return *assets_; }
+  prefs::PreferenceStore& prefs() { return *services_.prefs; }
+  net::HttpClient& http() { return *services_.http; }
+  net::Connectivity& connectivity() { return *services_.connectivity; }
+  net::UrlOpener& urls() { return *services_.urls; }
+  Clock& clock() { return *services_.clock; }
+  EngineServices& services() { return services_; }
+
+  // Rendering target; none in pure logic tests.
+  void attachRenderer(std::unique_ptr<Renderer> r);
+  Renderer* renderer() { return renderer_.get(); }
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+  void setScreenSize(int w, int h);
+
+  // Scenes. Loads happen at the end of the frame; an unknown name or index logs
+  // an error and changes nothing.
+  const std::vector<std::string>& buildOrder() const { return buildOrder_; }
+  bool loadScene(const std::string& name);
+  bool loadScene(int buildIndex);
+  // Loads now (boot and tests). Throws ContentError on bad content.
+  void loadSceneNow(const std::string& name);
+  void loadSceneFileNow(const std::filesystem::path& file);
+  const std::string& activeScene() const { return activeScene_; }
+  long long sceneLoadCount() const { return sceneLoads_; }
+  // Called after every scene load (trace, autoplay).
+  void addSceneLoadedListener(std::function<void(const std::string&)> l) { sceneListeners_.push_back(std::move(l)); }
+
+  // Objects.
+  SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+  // Deep copy of an object and its subtree; references inside it point to the copy.
+  SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  // Deferred to the end of the frame; no callbacks after the current one.
+  void destroy(SceneObject* o);
+  void destroy(Component* c);
+  // Active objects only, exact name, depth first in scene order.
+  SceneObject* find(const std::string& name) const;
+  std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+  template <class T>
+  T* findObjectOfType() const {
+    T* found = nullptr;
+    forEachActive([&](SceneObject& o) {
+      if (!found) found = o.getComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> out;
+    forEachActive([&](SceneObject& o) {
+      for (T* t : o.getComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  // Visits active objects depth first; the visitor returns false to stop.
+  void forEachActive(const std::function<bool(SceneObject&)>& visit) const;
+  Camera* mainCamera() const;
+
+  // Resources: template objects and settings assets from content/resources/*.json,
+  // loaded on first use and kept for the run (never active, never found by find).
+  SceneObject* resource(const std::string& path);
+
+  // One frame of the loop with this much real time passed.
+  void frame(double realDt);
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  void addQuitListener(std::function<void()> l) { quitListeners_.push_back(std::move(l)); }
+  // Runs quit listeners once (application quit).
+  void notifyQuit();
+
+  // Bookkeeping used by SceneObject and Component.
+  void componentAttached(Component& c);
+  void queueStart(Component& c);
+  void queueRemoval(Component& c);
+  void runLifecycleFor(SceneObject& root);
+  bool inLoad() const { return loading_ > 0; }
+
+ private:
+  friend class SceneLoader;
+  friend class SceneObject;
+  void runPendingStarts();
+  void runUpdates();
+  void flushDestruction();
+  void doSceneLoad(const std::string& name);
+  void destroyNow(SceneObject* o);
+  void loadBuildOrder();
+  std::filesystem::path sceneFile(const std::string& name) const;
+
+  EngineConfig config_;
+  EngineServices services_;
+  Log log_;
+  Time time_;
+  Random random_;
+  std::unique_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<SequenceRunner> sequences_;
+  std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Gui> gui_;
+  std::unique_ptr<Renderer> renderer_;
+  int screenW_, screenH_;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<std::unique_ptr<SceneObject>> resourceRoots_;  // templates, settings assets
+  std::unique_ptr<SceneObject> resourceHolder_;
+  std::vector<Ref<Component>> updateList_;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> removeQueue_;
+  std::vector<std::string> buildOrder_;
+  std::optional<std::string> pendingScene_;
+  std::string activeScene_;
+  long long sceneLoads_ = 0;
+  int loading_ = 0;
+  bool quit_ = false;
+  bool quitNotified_ = false;
+  std::vector<std::function<void(const std::string&)>> sceneListeners_;
+  std::vector<std::function<void()>> quitListeners_;
+};
+
+}  // namespace cr

@@ -1,0 +1,41 @@
+// Art and sound files by name. Sprites come from content/art/<name>.png with
+// optional metadata in content/art/sprites.json ({"name": {"pivot": [x, y],
+// "ppu": 100, "border": [l, b, r, t]}}); clips from content/audio/<name>.ogg|wav.
+// Everything loaded is kept for the run.
+#pragma once
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "platform/render/Sprite.h"
+
+namespace cr {
+
+class Log;
+
+class Assets {
+ public:
+  Assets(std::filesystem::path contentDir, Log& log);
+  // A sprite by name; nullptr (and one logged error) when the file is missing or unreadable.
+  SpriteRef sprite(const std::string& name);
+  bool spriteExists(const std::string& name) const;
+  std::filesystem::path audioFile(const std::string& clip) const;  // empty when missing
+  const std::filesystem::path& contentDir() const { return dir_; }
+  uint64_t nextTextureId() { return ++textureIds_; }
+  size_t loadedSprites() const { return sprites_.size(); }
+
+ private:
+  void loadMeta();
+  std::filesystem::path dir_;
+  Log& log_;
+  std::map<std::string, SpriteRef> sprites_;
+  std::map<std::string, std::string> failed_;
+  bool metaLoaded_ = false;
+  std::map<std::string, std::tuple<Vec2, float, std::array<float, 4>>> meta_;
+  uint64_t textureIds_ = 0;
+};
+
+}  // namespace cr

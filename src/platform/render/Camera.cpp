@@ -1,0 +1,39 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace cr {
+
+float Camera::effectiveAspect() const {
+  if (aspect > 0) return aspect;
+  const Engine& e = engine();
+  return e.screenHeight() > 0 ? static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight()) : 1.0f;
+}
+
+Vec3 Camera::screenToWorld(Vec3 screen) const {
+  const Engine& e = engine();
+  float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  Vec3 c = object().position();
+  float nx = w > 0 ? screen.x / w * 2 - 1 : 0;
+  float ny = h > 0 ? screen.y / h * 2 - 1 : 0;
+  return {c.x + nx * halfWidth(), c.y + ny * halfHeight(), c.z + screen.z};
+}
+
+Vec3 Camera::worldToScreen(Vec3 world) const {
+  const Engine& e = engine();
+  float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  Vec3 c = object().position();
+  float nx = halfWidth() != 0 ? (world.x - c.x) / halfWidth() : 0;
+  float ny = halfHeight() != 0 ? (world.y - c.y) / halfHeight() : 0;
+  return {(nx + 1) / 2 * w, (ny + 1) / 2 * h, world.z - c.z};
+}
+
+void Camera::describe(Schema<Camera>& s) {
+  s.field("orthographicSize", &Camera::orthographicSize);
+  s.field("aspect", &Camera::aspect);
+  s.field("backgroundColor", &Camera::backgroundColor);
+  s.field("depth", &Camera::depth);
+}
+
+}  // namespace cr

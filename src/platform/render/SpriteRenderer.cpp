@@ -1,0 +1,64 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Assets.h"
+
+namespace cr {
+
+void FieldTraits<SpriteRef>::load(SpriteRef& out, const json& v, LoadContext& ctx) {
+  if (v.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!v.is_string()) ctx.fail("expected a sprite name, got " + std::string(v.type_name()));
+  std::string name = v.get<std::string>();
+  if (!ctx.engine().assets().spriteExists(name)) ctx.fail("no sprite '" + name + "' in content/art");
+  out = ctx.engine().assets().sprite(name);
+  if (!out) ctx.fail("sprite '" + name + "' could not be read");
+}
+
+int sortingLayerIndex(const std::string& layer) {
+  if (layer == "Default") return 0;
+  if (layer == "Canvas") return 1;
+  if (layer == "Background") return -1;
+  return 0;
+}
+
+Vec2 SpriteRenderer::drawnSize() const {
+  if (drawMode != DrawMode::Simple) return size;
+  return sprite ? sprite->sizeInUnits() : Vec2{0, 0};
+}
+
+Rect SpriteRenderer::worldBounds() const {
+  Vec2 sz = drawnSize();
+  Vec2 pivot = (drawMode == DrawMode::Simple && sprite) ? sprite->pivot : Vec2{0.5f, 0.5f};
+  Affine m = object().localToWorld();
+  float xs[2] = {-pivot.x * sz.x, (1 - pivot.x) * sz.x};
+  float ys[2] = {-pivot.y * sz.y, (1 - pivot.y) * sz.y};
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (float x : xs)
+    for (float y : ys) {
+      Vec3 p = m.apply({x, y, 0});
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void SpriteRenderer::describe(Schema<SpriteRenderer>& s) {
+  s.field("sprite", &SpriteRenderer::sprite);
+  s.field("color", &SpriteRenderer::color);
+  s.field("sortingLayer", &SpriteRenderer::sortingLayer);
+  s.field("sortingOrder", &SpriteRenderer::sortingOrder);
+  s.field("maskInteraction", &SpriteRenderer::maskInteraction);
+  s.field("drawMode", &SpriteRenderer::drawMode);
+  s.field("size", &SpriteRenderer::size);
+  s.field("flipX", &SpriteRenderer::flipX);
+  s.field("flipY", &SpriteRenderer::flipY);
+}
+
+}  // namespace cr
