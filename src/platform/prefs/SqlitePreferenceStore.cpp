@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <set>
 
@@ -41,6 +42,28 @@ int execute(sqlite3* db, const char* sql) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// An absent or empty file becomes a new store; anything else must carry the
+// SQLite header and hold at least one page (512 bytes is the smallest).
+bool looksLikeDatabase(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;  // absent, or unreadable: let SQLite report it
+  char header[16] = {};
+  in.read(header, sizeof header);
+  const auto got = in.gcount();
+  if (got == 0) return true;
+  in.seekg(0, std::ios::end);
+  const auto size = static_cast<long long>(in.tellg());
+  if (got < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    error = "the file is not an SQLite database";
+    return false;
+  }
+  if (size < 512) {
+    error = "the file is shorter than one database page";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, WarningSink warn)
@@ -66,6 +89,10 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
     error = std::string(step) + ": " + describe(db_, rc);
     return isCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Unavailable;
   };
+
+  // Garbage is recognised before SQLite opens the file, so that nothing (a
+  // stale journal beside it, say) is touched before it is moved aside.
+  if (!looksLikeDatabase(file_, error)) return OpenFailure::Corrupt;
 
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
@@ -94,13 +121,6 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
     }
   }
 
-  if ((rc = execute(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal");
-  if ((rc = execute(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
-  rc = execute(db_,
-               "CREATE TABLE IF NOT EXISTS prefs ("
-               "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
-  if (rc != SQLITE_OK) return fail(rc, "create table");
-
   // A table called prefs from some other program: refuse it rather than
   // guess at its meaning.
   {
@@ -113,11 +133,18 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
     }
     sqlite3_finalize(info);
     if (rc != SQLITE_DONE) return fail(rc, "layout");
-    if (columns != std::set<std::string>{"key", "type", "value"}) {
+    if (!columns.empty() && columns != std::set<std::string>{"key", "type", "value"}) {
       error = "the prefs table has a layout this game does not know";
       return OpenFailure::Corrupt;
     }
   }
+
+  if ((rc = execute(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal");
+  if ((rc = execute(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
+  rc = execute(db_,
+               "CREATE TABLE IF NOT EXISTS prefs ("
+               "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
+  if (rc != SQLITE_OK) return fail(rc, "create table");
 
   const struct {
     sqlite3_stmt** target;
