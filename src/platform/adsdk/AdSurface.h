@@ -1,0 +1,83 @@
+// AdSurface: what the engine's main loop, renderer and input need of an ad network.
+//
+// Both ad SDKs implement it. Once per frame, on the main thread, the main loop calls
+// pump() with the real (unscaled) frame time; every SDK callback runs inside pump()
+// and nowhere else. The renderer draws overlay() above the game; input offers each
+// tap to tap() first and drops it when the network takes it (a full-screen ad takes
+// every tap, so nothing under it can be pressed).
+//
+// Screen coordinates are normalised: (0, 0) is the top-left corner of the game
+// screen, (1, 1) the bottom-right; x grows rightwards, y downwards.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cr::adsdk {
+
+struct ScreenPoint {
+    float x = 0;
+    float y = 0;
+};
+
+struct ScreenRect {
+    float x = 0;  // left edge
+    float y = 0;  // top edge
+    float width = 0;
+    float height = 0;
+
+    bool contains(ScreenPoint p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+};
+
+// A banner strip drawn over the game.
+struct BannerStrip {
+    std::string adUnitId;
+    ScreenRect rect;
+    std::string label;  // e.g. "Test Ad 320x50"
+};
+
+enum class CardKind {
+    Interstitial,
+    Rewarded,              // earns a reward when its countdown ends
+    RewardedInterstitial,  // as Rewarded
+    AppOpen,
+    LandingPage,           // opened by a tap on a banner
+};
+
+// A full-screen ad card covering the whole screen until it is closed.
+struct FullScreenCard {
+    CardKind kind = CardKind::Interstitial;
+    std::string adUnitId;
+    std::string title;        // e.g. "Test interstitial"
+    std::string label;        // e.g. "Test Ad"
+    ScreenRect closeButton;   // a tap inside closes the card
+    double countdownSeconds = 0;  // left before the reward is earned; 0 when none or done
+    bool rewardEarned = false;
+};
+
+struct AdOverlay {
+    std::vector<BannerStrip> banners;   // in drawing order
+    std::optional<FullScreenCard> card; // drawn above the banners
+
+    bool showingFullScreen() const { return card.has_value(); }
+};
+
+class AdSurface {
+public:
+    virtual ~AdSurface() = default;
+
+    // Advances the network by one frame of realDtSeconds and runs the callbacks that
+    // are due. Call once per frame from the thread that created the SDK.
+    virtual void pump(double realDtSeconds) = 0;
+
+    // What to draw now.
+    virtual AdOverlay overlay() const = 0;
+
+    // Offers a tap; true when the network took it (the game must not see it).
+    virtual bool tap(ScreenPoint point) = 0;
+};
+
+}  // namespace cr::adsdk
