@@ -93,9 +93,24 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::loadJson(const json& doc,
       if (!f) ctx.fail("unknown field");
       f->load(*p.component, value, ctx);
     }
+    applySettings(*p.component, p.objectPath);
   }
   pending_.clear();
   return out;
+}
+
+void SceneLoader::applySettings(Component& c, const std::string& objectPath) {
+  const auto& settings = engine_.config().settings;
+  if (settings.empty()) return;
+  const TypeInfo* type = c.typeInfo();
+  std::string prefix = type->name + ".";
+  for (auto it = settings.lower_bound(prefix); it != settings.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+    std::string field = it->first.substr(prefix.size());
+    FileContext ctx(engine_, {engine_.config().settingsLabel, objectPath, type->name, field}, roots_);
+    const FieldInfo* f = type->findField(field);
+    if (!f) ctx.fail("unknown field in setting '" + it->first + "'");
+    f->load(c, it->second, ctx);
+  }
 }
 
 std::unique_ptr<SceneObject> SceneLoader::build(const json& o, SceneObject* parent, const std::string& parentPath) {

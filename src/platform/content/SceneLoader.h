@@ -37,6 +37,7 @@ class SceneLoader {
     const json* data;
     std::string objectPath;
   };
+  void applySettings(Component& c, const std::string& objectPath);
   std::unique_ptr<SceneObject> build(const json& obj, SceneObject* parent, const std::string& parentPath);
   Engine& engine_;
   std::string file_;

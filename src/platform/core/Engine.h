@@ -11,6 +11,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +52,11 @@ struct EngineConfig {
   uint64_t seed = 1;
   int screenWidth = 720;  // pixels of the (letterboxed 2:3) game view
   int screenHeight = 1080;
+  // Settings: values for scene-configured fields, by "ComponentType.field", applied
+  // to every component of that type as it is loaded (ad units, addresses, package
+  // name). Filled from the settings file and the command line.
+  std::map<std::string, nlohmann::json> settings;
+  std::string settingsLabel = "settings";
 };
 
 // Outside services. Anything left empty gets a safe local default: an in-memory

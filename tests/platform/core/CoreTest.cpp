@@ -2,6 +2,7 @@
 
 #include "TestComponents.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/Settings.h"
 #include "support/Fixture.h"
 
 using namespace cr;
@@ -241,5 +242,40 @@ TEST(Content, BadFilesAreRefusedWithAPreciseMessage) {
       EXPECT_NE(std::string(e.what()).find("S.json"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(h->engine().roots().empty()) << "a half-loaded scene was kept for " << tc.json;
+  }
+}
+
+TEST(Content, SettingsOverrideSceneConfiguredFieldsAndBadOnesNameTheSetting) {
+  TempContent c;
+  c.write("scenes/S.json", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "scene", "speed": 1}]}]})");
+  c.write("settings.json", R"({"// note": "studio values", "Recorder.label": "studio", "Recorder.speed": 3})");
+  SettingsMap settings;
+  loadSettingsFile(c.dir() / "settings.json", settings);
+  applySettingArgument("Recorder.speed=4.5", settings);
+  applySettingArgument("Recorder.flag=true", settings);
+  EXPECT_EQ(settings["Recorder.label"], "studio");
+  EngineConfig cfg;
+  cfg.contentDir = c.dir();
+  cfg.settings = settings;
+  Engine e(cfg);
+  registerTestComponents(e.registry());
+  e.loadSceneNow("S");
+  auto* r = e.find("A")->getComponent<Recorder>();
+  EXPECT_EQ(r->label, "studio");
+  EXPECT_FLOAT_EQ(r->speed, 4.5f);
+  EXPECT_TRUE(r->flag);
+
+  EXPECT_THROW(applySettingArgument("noDot=1", settings), ContentError);
+  EXPECT_THROW(applySettingArgument("Recorder.speed", settings), ContentError);
+  cfg.settings = {{"Recorder.nope", 1}};
+  cfg.settingsLabel = "my-settings.json";
+  Engine bad(cfg);
+  registerTestComponents(bad.registry());
+  try {
+    bad.loadSceneNow("S");
+    ADD_FAILURE() << "accepted an unknown setting";
+  } catch (const ContentError& err) {
+    EXPECT_NE(std::string(err.what()).find("my-settings.json: object 'A', component 'Recorder', field 'nope'"), std::string::npos)
+        << err.what();
   }
 }
