@@ -1,2 +1,21 @@
-// Entry point: parses the command line and runs the desktop or headless runner.
-int main() { return 0; }
+// Entry point: parses the command line and runs the desktop or headless game.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto opts = cr::app::parseOptions(args, error);
+  if (!opts) {
+    std::cerr << "chillyrolls: " << error << "\n" << cr::app::usage();
+    return 2;
+  }
+  if (opts->help) {
+    std::cout << cr::app::usage();
+    return 0;
+  }
+  return cr::app::run(*opts);
+}

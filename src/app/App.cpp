@@ -1,0 +1,60 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "game/GameComponents.h"
+#include "platform/clock/SystemClock.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/content/Settings.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/DesktopConnectivity.h"
+#include "platform/net/DesktopUrlOpener.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace cr::app {
+
+std::filesystem::path defaultContentDir() {
+  std::filesystem::path here = std::filesystem::current_path() / "content";
+  if (std::filesystem::exists(here / "scenes" / "build.json")) return here;
+  return std::filesystem::path(CHILLY_SOURCE_DIR) / "content";
+}
+
+std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeight) {
+  EngineConfig cfg;
+  cfg.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
+  cfg.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  cfg.screenWidth = viewWidth;
+  cfg.screenHeight = viewHeight;
+  auto settingsFile = o.settingsFile.empty() ? cfg.contentDir / "settings.json" : o.settingsFile;
+  if (!o.settingsFile.empty() || std::filesystem::exists(settingsFile)) loadSettingsFile(settingsFile, cfg.settings);
+  cfg.settingsLabel = settingsFile.string();
+  for (auto& s : o.settings) applySettingArgument(s, cfg.settings);
+  if (!o.settings.empty()) cfg.settingsLabel += " (with --set)";
+
+  std::vector<std::string> warnings;
+  EngineServices services;
+  auto dataDir = o.dataDir.empty() ? prefs::defaultDataDir() : o.dataDir;
+  services.prefs = prefs::openPreferenceStore(dataDir, [&](const std::string& w) { warnings.push_back(w); });
+  services.http = std::make_unique<net::CurlHttpClient>();
+  services.connectivity = std::make_unique<net::DesktopConnectivity>(o.offline);
+  services.urls = std::make_unique<net::DesktopUrlOpener>();
+  services.clock = std::make_unique<SystemClock>();
+  auto engine = std::make_unique<Engine>(cfg, std::move(services));
+  for (auto& w : warnings) engine->log().warning(w);
+  registerGameComponents(engine->registry());
+  return engine;
+}
+
+void validateContent(Engine& e) {
+  if (e.buildOrder().empty())
+    throw ContentError({(e.config().contentDir / "scenes" / "build.json").string(), "", "", "scenes"},
+                       "no scenes to play (missing or empty build order)");
+  for (auto& name : e.buildOrder()) {
+    SceneLoader loader(e);
+    loader.loadFile(e.config().contentDir / "scenes" / (name + ".json"));
+  }
+}
+
+}  // namespace cr::app

@@ -1,0 +1,90 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace cr::app {
+
+namespace {
+bool toInt(const std::string& s, long long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::string usage() {
+  return "usage: chillyrolls [options]\n"
+         "  --content DIR          game content (scenes, art, audio)\n"
+         "  --data-dir DIR         where the player's progress is kept\n"
+         "  --settings FILE        studio settings (default: <content>/settings.json)\n"
+         "  --set Type.field=VAL   override one setting (repeatable)\n"
+         "  --offline              behave as if the device had no connection\n"
+         "  --size WxH             window size (default 480x720)\n"
+         "  --scene NAME           start in this scene instead of the first one\n"
+         "  --headless             run without a window (fixed 1/60 s frames)\n"
+         "  --frames N             headless: run N frames, then quit\n"
+         "  --autoplay N           headless: play N whole visits with synthetic touches\n"
+         "  --seed S               random seed (same seed, same run)\n"
+         "  --screenshots DIR      headless: write a PNG per autoplay phase\n"
+         "  --trace FILE           headless: write every log, scene, sound, ad and url event\n"
+         "  --help                 this text\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](long long& out, long long min) {
+      std::string v;
+      if (!value(v)) return false;
+      if (!toInt(v, out) || out < min) {
+        error = a + " needs a whole number of at least " + std::to_string(min) + ", got '" + v + "'";
+        return false;
+      }
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--offline") o.offline = true;
+    else if (a == "--content") { if (!value(v)) return {}; o.contentDir = v; }
+    else if (a == "--data-dir") { if (!value(v)) return {}; o.dataDir = v; }
+    else if (a == "--settings") { if (!value(v)) return {}; o.settingsFile = v; }
+    else if (a == "--set") { if (!value(v)) return {}; o.settings.push_back(v); }
+    else if (a == "--screenshots") { if (!value(v)) return {}; o.screenshots = v; }
+    else if (a == "--trace") { if (!value(v)) return {}; o.trace = v; }
+    else if (a == "--scene") { if (!value(v)) return {}; o.startScene = v; }
+    else if (a == "--autoplay") { if (!number(n, 1)) return {}; o.autoplay = static_cast<int>(n); }
+    else if (a == "--frames") { if (!number(n, 1)) return {}; o.frames = static_cast<int>(n); }
+    else if (a == "--seed") { if (!number(n, 0)) return {}; o.seed = static_cast<uint64_t>(n); o.seedGiven = true; }
+    else if (a == "--size") {
+      if (!value(v)) return {};
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT (64 to 8192 each), got '" + v + "'";
+        return {};
+      }
+      o.width = static_cast<int>(w), o.height = static_cast<int>(h), o.sizeGiven = true;
+    } else {
+      error = "unknown option '" + a + "'";
+      return {};
+    }
+  }
+  if ((o.autoplay || o.frames || !o.screenshots.empty() || !o.trace.empty()) && !o.headless) {
+    error = "--autoplay, --frames, --screenshots and --trace need --headless";
+    return {};
+  }
+  return o;
+}
+
+}  // namespace cr::app

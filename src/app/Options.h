@@ -1,0 +1,34 @@
+// The command line of `chillyrolls`.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cr::app {
+
+struct Options {
+  std::filesystem::path contentDir;   // --content DIR (default: the content folder next to the build)
+  std::filesystem::path dataDir;      // --data-dir DIR (default: $XDG_DATA_HOME/chillyrolls)
+  std::filesystem::path settingsFile; // --settings FILE (default: <content>/settings.json)
+  std::vector<std::string> settings;  // --set Type.field=value (repeatable)
+  bool headless = false;              // --headless
+  int autoplay = 0;                   // --autoplay N (visits, headless)
+  uint64_t seed = 0;                  // --seed S (0: from the clock)
+  bool seedGiven = false;
+  std::filesystem::path screenshots;  // --screenshots DIR
+  std::filesystem::path trace;        // --trace FILE
+  bool offline = false;               // --offline
+  int frames = 0;                     // --frames N (headless without autoplay: run N frames)
+  int width = 480, height = 720;      // --size WxH (window; headless view 720x1080 unless given)
+  bool sizeGiven = false;
+  std::string startScene;             // --scene NAME (default: build index 0)
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace cr::app

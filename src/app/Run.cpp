@@ -1,0 +1,41 @@
+#include <iostream>
+
+#include "app/App.h"
+#include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/content/ContentError.h"
+
+namespace cr::app {
+
+namespace {
+// Log lines go to stderr as they are written (the texts exactly, as the game logs them).
+void echoLog(Engine& e) {
+  e.log().addListener([](const LogLine& l) {
+    const char* tag = l.level == LogLevel::Error ? "error: " : l.level == LogLevel::Warning ? "warning: " : "";
+    std::cerr << tag << l.text << "\n";
+  });
+}
+
+int runHeadless(const Options& o) {
+  auto engine = makeEngine(o, o.sizeGiven ? o.width : 720, o.sizeGiven ? o.height : 1080);
+  echoLog(*engine);
+  validateContent(*engine);
+  engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
+  int frames = o.frames ? o.frames : 600;
+  for (int i = 0; i < frames && !engine->quitRequested(); ++i) engine->frame(1.0 / 60.0);
+  engine->notifyQuit();
+  return 0;
+}
+}  // namespace
+
+int run(const Options& o) {
+  try {
+    if (o.headless) return runHeadless(o);
+    std::cerr << "chillyrolls: the desktop window is not available in this build yet; use --headless\n";
+    return 1;
+  } catch (const ContentError& e) {
+    std::cerr << "chillyrolls: " << e.what() << "\n";
+    return 3;
+  }
+}
+
+}  // namespace cr::app
