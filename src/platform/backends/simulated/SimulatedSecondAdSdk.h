@@ -1,8 +1,8 @@
 // SimulatedSecondAdSdk: a stand-in for the second (fallback) ad network, used by
 // the desktop build and by tests.
 //
-// It answers with test creatives: a banner strip in its one banner slot and
-// full-screen cards with a close button; an ad unit whose name contains
+// It answers with test creatives: a 320x50 banner strip in its one banner slot
+// (top centre until bannerSetPosition moves it) and full-screen cards with a close button; an ad unit whose name contains
 // "rewarded" (any case), or that is listed in rewardedAdUnits, plays as a rewarded
 // video with a countdown. Initialisation failure, fill, latency, show failures and
 // the viewer's outcome (completed, skipped, not known) are scriptable per ad unit,
