@@ -18,6 +18,8 @@ class DesktopUrlOpener final : public UrlOpener {
   // `command`: the program and its leading arguments; the address is added last.
   explicit DesktopUrlOpener(std::vector<std::string> command = {"xdg-open"});
   ~DesktopUrlOpener() override;
+  DesktopUrlOpener(const DesktopUrlOpener&) = delete;
+  DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
 
   bool open(const std::string& url) override;
 
