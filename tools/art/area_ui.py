@@ -1,0 +1,209 @@
+"""ui/: buttons, popups, stars, the loading bar and the fader texture.
+Drawn at the UI reference scale (1080x1920 canvas, 1 unit = 1 px)."""
+
+from kit import (OUT, OW, WHITE, CREAM, PINK, PINK_DARK, MINT, MINT_DARK, SKY, SKY_DARK, SUN, SUN_DARK, ORANGE,
+                 RED, GREEN, GREEN_DARK, BLUE, PURPLE, PURPLE_DARK, GRAY, GRAY_DARK, BROWN, FLAVOURS, num,
+                 circle, ellipse, rect, path, rounded_poly, star_points, cloud, sparkle, darker, lighter, face)
+from registry import register
+import widgets as w
+
+# Round icon buttons: name, canvas size, colour, icon.
+ROUND = [
+    ("ui/button_play", 300, GREEN, w.icon_play),
+    ("ui/button_privacy", 200, BLUE, w.icon_shield),
+    ("ui/button_ok", 200, GREEN, w.icon_ok_text),
+    ("ui/button_yes", 200, GREEN, w.icon_check),
+    ("ui/button_no", 200, RED, w.icon_cross),
+    ("ui/button_next", 200, ORANGE, w.icon_arrow),
+    ("ui/button_home", 200, SKY_DARK, w.icon_house),
+    ("ui/button_next_customer", 200, PINK, w.icon_face_arrow),
+    ("ui/button_settings", 170, PURPLE, w.icon_gear),
+    ("ui/button_music_on", 150, MINT_DARK, lambda d, x, y, s: w.icon_note(d, x, y, s)),
+    ("ui/button_music_off", 150, GRAY_DARK, lambda d, x, y, s: w.icon_note(d, x, y, s, slash=True)),
+    ("ui/button_rate", 150, SUN_DARK, lambda d, x, y, s: w.icon_star(d, x, y, s, WHITE)),
+    ("ui/button_more", 150, BLUE, w.icon_grid),
+    ("ui/button_video", 180, PURPLE_DARK, w.icon_film),
+    ("ui/button_close", 120, RED, w.icon_cross),
+]
+
+
+def _round(size, color, icon):
+    def draw(doc):
+        r = size / 2 - 8
+        cx = size / 2
+        cy = size / 2 - 4
+        w.round_button(doc, cx, cy, r, color)
+        icon(doc, cx, cy - r * 0.03, r * 0.58)
+    return draw
+
+
+for _name, _size, _color, _icon in ROUND:
+    register(_name, _size, _size + 10, _round(_size, _color, _icon))
+
+
+def _badge(icon, color):
+    def draw(doc):
+        w.round_button(doc, 48, 46, 40, color)
+        icon(doc, 48, 45, 24)
+    return draw
+
+
+register("ui/badge_video", 96, 96, _badge(w.icon_film, PURPLE_DARK))
+register("ui/badge_lock", 96, 96, lambda d: w.icon_lock(d, 48, 44, 48))
+
+
+def _tap_to_eat(doc):
+    w.pill_button(doc, 8, 6, 364, 150, PINK)
+    # A cup of rolls and an open happy mouth: "feed me".
+    cup = rounded_poly([(62, 76), (162, 76), (150, 136), (74, 136)], 8)
+    for i, x in enumerate((84, 112, 140)):
+        f = FLAVOURS[["strawberry", "blueberry", "kiwi"][i]]
+        y = 58 if i != 1 else 50
+        doc.fill(circle(x, y, 22), f["base"], OUT, 4)
+        doc.line(path("M%s %s m-10 0 a10 10 0 1 1 10 10 a6 6 0 1 1 -6 -6" % (num(x), num(y))), f["shade"], 4)
+    doc.shaded(cup, SKY, SKY_DARK, dx=-4, dy=-5, sw=4)
+    doc.fill(rect(56, 70, 112, 14, 7), lighter(SKY, 0.4), OUT, 4)
+    w.icon_mouth(doc, 270, 72, 62)
+
+
+register("ui/button_tap_to_eat", 380, 170, _tap_to_eat)
+
+# Plain buttons for labelled choices (the label is UI text); sliceable.
+for _name, _color in (("ui/button_green", GREEN), ("ui/button_orange", ORANGE), ("ui/button_gray", GRAY_DARK),
+                      ("ui/button_pink", PINK)):
+    register(_name, 320, 140, (lambda c: lambda d: w.pill_button(d, 8, 6, 304, 128, c))(_color),
+             border=(56, 56, 56, 56))
+
+
+# ---------------------------------------------------------------- popups --
+def _popup(width, height, border, icon, badge_color):
+    def draw(doc):
+        w.panel(doc, 10, 80, width - 20, height - 90, border)
+        w.round_button(doc, width / 2, 86, 76, badge_color)
+        icon(doc, width / 2, 84, 46)
+        for x in (70, width - 70):
+            sparkle(doc, x, 150, 16, WHITE, 0.8)
+    return draw
+
+
+POPUPS = [
+    ("ui/popup_privacy", 900, 1200, SKY, w.icon_shield, BLUE),
+    ("ui/popup_exit", 860, 700, ORANGE, w.icon_door, SUN_DARK),
+    ("ui/popup_rate_us", 860, 820, PINK, w.icon_heart, PINK_DARK),
+    ("ui/popup_stars", 900, 860, PURPLE, lambda d, x, y, s: w.icon_star(d, x, y, s, SUN), PURPLE_DARK),
+    ("ui/popup_yes_no", 860, 700, MINT, w.icon_question, MINT_DARK),
+    ("ui/popup_video_offer", 860, 700, PURPLE, w.icon_film, PURPLE_DARK),
+    ("ui/popup_video_missing", 860, 700, GRAY, w.icon_film, GRAY_DARK),
+    ("ui/popup_no_internet", 860, 700, SKY, w.icon_cloud_off, SKY_DARK),
+]
+for _name, _w, _h, _border, _icon, _badge_c in POPUPS:
+    register(_name, _w, _h, _popup(_w, _h, _border, _icon, _badge_c))
+
+# A plain panel for any other box, sliceable.
+register("ui/popup_panel", 400, 400, lambda d: w.panel(d, 8, 8, 384, 384, PINK), border=(90, 90, 90, 90))
+
+
+def _star(filled):
+    def draw(doc):
+        shape = rounded_poly(star_points(65, 70, 60, 28), 9)
+        if filled:
+            doc.shaded(shape, SUN, SUN_DARK, dx=-6, dy=-8)
+            sparkle(doc, 44, 50, 10, WHITE, 0.9)
+        else:
+            doc.fill(shape, "#E6E0F0", GRAY_DARK, OW)
+            doc.line(rounded_poly(star_points(65, 72, 40, 19), 6), "#D2CADF", 6)
+    return draw
+
+
+register("ui/star_empty", 130, 130, _star(False))
+register("ui/star_filled", 130, 130, _star(True))
+
+
+# ---------------------------------------------------------------- loading --
+def _loading_frame(doc):
+    doc.fill(rect(6, 10, 748, 96, 46), darker(PURPLE, 0.35))
+    doc.flat(rect(18, 18, 724, 74, 37), "#4B3A66")
+    doc.line(rect(6, 10, 748, 96, 46), OUT, OW)
+    doc.flat(rect(40, 16, 680, 8, 4), WHITE, opacity=0.3)
+
+
+def _loading_fill(doc):
+    # Pink bar with candy stripes; drawn filled by the UI image.
+    bar = rect(4, 4, 732, 72, 36)
+
+    def stripes():
+        doc.flat(bar, PINK)
+        for x in range(-60, 760, 56):
+            doc.flat(path("M%d 0 L%d 0 L%d 80 L%d 80 Z" % (x, x + 26, x + 6, x - 20)), lighter(PINK, 0.35))
+        doc.flat(rect(4, 54, 732, 22, 11), PINK_DARK, opacity=0.5)
+    doc.clipped(bar, stripes)
+    doc.flat(rect(30, 14, 680, 10, 5), WHITE, opacity=0.5)
+    doc.line(bar, OUT, 4)
+
+
+register("ui/loading_frame", 760, 116, _loading_frame, border=(54, 54, 54, 54))
+register("ui/loading_fill", 740, 80, _loading_fill, border=(36, 36, 36, 36))
+
+
+def _loading_background(doc):
+    # Sky with soft hills; a big cup of rolls in the middle top.
+    doc.flat(rect(0, 0, 1024, 1536), "#BDE8FF")
+    doc.flat(rect(0, 0, 1024, 380), "#A6DDFF")
+    for i, (x, y, s) in enumerate(((160, 230, 70), (820, 160, 55), (620, 420, 45), (260, 560, 40))):
+        doc.fill(cloud(x, y, s), WHITE, "#D6EEFF", 4)
+    doc.flat(path("M0 1100 Q260 960 520 1060 Q780 1160 1024 1020 L1024 1536 L0 1536 Z"), "#9BE08A")
+    doc.flat(path("M0 1220 Q300 1120 600 1210 Q840 1280 1024 1200 L1024 1536 L0 1536 Z"), "#7CCB6B")
+    for i in range(14):
+        x = 40 + i * 72
+        y = 1290 + (i % 3) * 60
+        doc.flat(circle(x, y, 10), [PINK, SUN, WHITE][i % 3])
+        doc.flat(circle(x, y, 4), SUN_DARK)
+    # Cup of rolls.
+    cx, cy = 512, 700
+    for i, (fl, dx) in enumerate((("strawberry", -90), ("blueberry", 0), ("kiwi", 90))):
+        f = FLAVOURS[fl]
+        doc.shaded(circle(cx + dx, cy - 70 - (20 if i == 1 else 0), 78), f["base"], f["shade"])
+        doc.line(path("M%s %s m-40 0 a40 40 0 1 1 40 40 a28 28 0 1 1 -28 -28 a16 16 0 1 1 16 16"
+                      % (num(cx + dx), num(cy - 70 - (20 if i == 1 else 0)))), f["shade"], 7)
+    cup = rounded_poly([(cx - 200, cy - 30), (cx + 200, cy - 30), (cx + 160, cy + 260), (cx - 160, cy + 260)], 26)
+    doc.shaded(cup, PINK, PINK_DARK, dx=-10, dy=-12)
+    doc.fill(rect(cx - 215, cy - 50, 430, 50, 25), lighter(PINK, 0.4))
+    for i in range(5):
+        doc.flat(circle(cx - 120 + i * 60, cy + 110 + (i % 2) * 50, 16), WHITE, opacity=0.8)
+    face(doc, cx, cy + 120, 2.2, "grin")
+
+
+register("ui/loading_background", 1024, 1536, _loading_background)
+
+
+def _loading_label(doc):
+    doc.text(260, 92, "Loading", 96, SUN, OUT, 16)
+    for i in range(3):
+        doc.fill(circle(452 + i * 26, 82, 9), SUN, OUT, 4)
+
+
+register("ui/loading_label", 520, 130, _loading_label)
+
+
+def _ad_badge(doc):
+    doc.shaded(rect(6, 6, 128, 68, 24), SUN, SUN_DARK, dx=-4, dy=-6)
+    doc.text(70, 58, "AD", 48, WHITE, OUT, 9)
+
+
+register("ui/loading_ad_badge", 140, 80, _ad_badge)
+
+
+def _runner(doc):
+    # Little cone mascot that rides along the bar.
+    cone = rounded_poly([(30, 70), (100, 70), (65, 158)], 10)
+    doc.shaded(cone, "#F2C27A", "#D89A48", dx=-4, dy=-5)
+    doc.line(path("M44 92 L84 92 M52 114 L78 114"), "#C98A3C", 4)
+    doc.shaded(circle(65, 56, 42), PINK, PINK_DARK)
+    doc.fill(circle(65, 16, 10), RED, OUT, 4)
+    face(doc, 65, 54, 0.8, "grin")
+
+
+register("ui/loading_runner", 130, 170, _runner, pivot=(0.5, 0.1))
+
+# The fader is a tiny solid texture drawn stretched over the screen.
+register("ui/fader", 16, 16, lambda d: d.flat(rect(0, 0, 16, 16), "#2A1D38"))

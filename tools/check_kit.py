@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Checks the committed kit against what the scenes need.
+
+Usage: check_kit.py art|sounds|all
+
+art:    every required sprite exists as a PNG whose size matches its SVG
+        source, names are lower-case snake_case paths, sprites.json only
+        names existing sprites with sane pivots and borders, and the contact
+        sheet exists.
+sounds: every sound name the scenes look up exists under content/audio/,
+        decodes, is mono, and is short (effects) or long enough (music);
+        "BGSound" is at least 30 s and its loop point has no jump.
+Exit status 1 with one line per problem when anything is wrong.
+"""
+
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ART = os.path.join(ROOT, "content", "art")
+AUDIO = os.path.join(ROOT, "content", "audio")
+FLAVOURS = ["blueberry", "chocolate", "pineapple", "strawberry", "orange", "kiwi"]
+FAMILIES = ["bears", "chocolate", "circle_toffes", "circles", "jellies", "hollow"]
+ROLLS = 4  # cuttings per sheet; one plate roll and one cup roll each
+
+
+def required_sprites():
+    """(pattern, minimum count) pairs; a pattern is a regular expression
+    matched against whole sprite names."""
+    req = [
+        ("common/indicator", 1), ("common/hit_[1-4]", 4), ("common/decore_particle", 1), ("common/shine", 1),
+        ("order/background", 1), ("order/counter", 1), ("order/customer_[1-3]", 3),
+        ("order/customer_[1-3]_eat", 3), ("order/order_box", 1), ("order/banknote", 1), ("order/till", 1),
+        ("order/payment_area", 1), ("order/flavour_panel", 1),
+        ("machine/background", 1), ("machine/machine", 1), ("machine/frost", 1), ("machine/button_on", 1),
+        ("machine/button_off", 1), ("machine/temp_[0-9]", 3), ("machine/light_[0-9]", 3),
+        ("machine/milk", 1), ("machine/milk_cap", 1), ("machine/sugar", 1), ("machine/vanilla", 1),
+        ("machine/poured_(milk|sugar|vanilla)", 3), ("machine/stream_(milk|sugar|vanilla)", 3),
+        ("process/cold_plate", 1), ("process/cutting_line", 1), ("process/mask_strip", 1),
+        ("process/spoon", 1), ("process/spoon_stir_[0-9]", 2), ("process/scraper", 1),
+        ("process/scraper_blade", 1), ("process/topping_bar", 1), ("process/topping_[a-z_]+", 6 + 1),
+        ("process/sheet_topping_[a-z_]+", 6), ("process/cup", 1), ("process/cup_front", 1),
+        ("decor/cup_front_[0-9]", 4), ("decor/stick_[0-9]", 4), ("decor/tab_[a-z]+", 3), ("decor/panel", 1),
+        ("decor/banner", 1), ("decor/jar_[a-z_]+", 6),
+        ("ui/button_(play|privacy|ok|yes|no|next|home|next_customer|settings|music_on|music_off|tap_to_eat)", 12),
+        ("ui/badge_(video|lock)", 2),
+        ("ui/popup_(privacy|exit|rate_us|stars|yes_no)", 5), ("ui/star_(empty|filled)", 2),
+        ("ui/loading_(frame|fill)", 2), ("ui/fader", 1),
+        ("eating/bite", 1), ("eating/tap_hint", 1), ("promo/app_icon_[a-z]+", 3),
+    ]
+    for f in FLAVOURS:
+        req += [("order/flavour_" + f, 1), ("order/food_" + f, 1), ("process/mixture_%s_[0-4]" % f, 5),
+                ("process/roll_%s_[0-9]" % f, ROLLS), ("process/cup_roll_%s_[0-9]" % f, ROLLS)]
+    for fam in FAMILIES:
+        req.append(("decor/sprinkle_%s_[0-9]" % fam, 3))
+    return req
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(33)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise ValueError("not a PNG")
+    w, h = struct.unpack(">II", head[16:24])
+    return w, h
+
+
+def png_is_blank(path):
+    """True when every pixel is fully transparent (a sprite drew nothing)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, ihdr = 8, b"", None
+    while pos < len(data):
+        ln, = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + ln]
+        if kind == b"IHDR":
+            ihdr = body
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + ln
+    w, h, depth, ctype = struct.unpack(">IIBB", ihdr[:10])
+    if ctype != 6 or depth != 8:
+        return False
+    raw = zlib.decompress(idat)
+    stride = w * 4 + 1
+    # Any non-zero alpha byte in any row means something was drawn; filters
+    # keep zero rows zero, so a scan of the raw alpha bytes is enough for
+    # the all-transparent case.
+    for y in range(h):
+        row = raw[y * stride + 1:(y + 1) * stride]
+        if any(row[3::4]):
+            return False
+    return True
+
+
+def svg_size(path):
+    with open(path, encoding="utf-8") as f:
+        head = f.read(600)
+    m = re.search(r'<svg[^>]*\bwidth="(\d+)"[^>]*\bheight="(\d+)"', head)
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+def check_art(problems):
+    names = {}
+    for dirpath, dirs, files in os.walk(ART):
+        if os.path.normpath(dirpath).startswith(os.path.join(ART, "src")):
+            continue
+        for fn in files:
+            if fn.endswith(".png") and fn != "contact-sheet.png":
+                p = os.path.join(dirpath, fn)
+                names[os.path.relpath(p, ART)[:-4].replace(os.sep, "/")] = p
+    for name, p in sorted(names.items()):
+        if not re.fullmatch(r"[a-z]+(/[a-z0-9_]+)+", name):
+            problems.append("sprite name is not lower-case snake_case under an area folder: " + name)
+        svg = os.path.join(ART, "src", name + ".svg")
+        if not os.path.exists(svg):
+            problems.append("PNG without SVG source: " + name)
+            continue
+        try:
+            size = png_size(p)
+        except ValueError as e:
+            problems.append("%s: %s" % (name, e))
+            continue
+        if svg_size(svg) != size:
+            problems.append("%s: PNG is %dx%d, SVG says %s" % (name, size[0], size[1], svg_size(svg)))
+        if png_is_blank(p):
+            problems.append("%s: nothing is drawn" % name)
+    for pattern, count in required_sprites():
+        got = [n for n in names if re.fullmatch(pattern, n)]
+        if len(got) < count:
+            problems.append("need %d sprite(s) matching %s, found %d" % (count, pattern, len(got)))
+    meta_path = os.path.join(ART, "sprites.json")
+    try:
+        with open(meta_path, encoding="utf-8") as f:
+            meta = json.load(f)
+    except (OSError, ValueError) as e:
+        problems.append("sprites.json: %s" % e)
+        meta = {}
+    for name, m in meta.items():
+        if name not in names:
+            problems.append("sprites.json names a missing sprite: " + name)
+            continue
+        w, h = png_size(names[name])
+        if set(m) - {"pivot", "ppu", "border"}:
+            problems.append("sprites.json %s: unknown keys %s" % (name, sorted(set(m) - {"pivot", "ppu", "border"})))
+        piv = m.get("pivot", [0.5, 0.5])
+        if len(piv) != 2 or not all(0 <= v <= 1 for v in piv):
+            problems.append("sprites.json %s: pivot must be two numbers in 0..1" % name)
+        b = m.get("border")
+        if b is not None and (len(b) != 4 or b[0] + b[2] >= w or b[1] + b[3] >= h or min(b) < 0):
+            problems.append("sprites.json %s: border %s does not fit %dx%d" % (name, b, w, h))
+    if not os.path.exists(os.path.join(ART, "contact-sheet.png")):
+        problems.append("contact-sheet.png is missing")
+
+
+# ---------------------------------------------------------------- sounds --
+SOUNDS = ["click", "Click", "letsplay", "Tin", "wohoo", "cash register", "CuteThankYou", "Ding", "Candies",
+          "Pouring", "task"] + ["A%d" % i for i in range(1, 14)] + ["Ice scapper", "DragSound", "Toppings",
+                                                                    "eating", "BGSound"]
+
+
+def decode(path):
+    """Samples of a sound file as signed 16-bit mono ints, via sox."""
+    out = subprocess.run(["sox", "-D", path, "-t", "raw", "-e", "signed", "-b", "16", "-c", "1", "-r", "22050",
+                          "-L", "-"], capture_output=True, check=True).stdout
+    return struct.unpack("<%dh" % (len(out) // 2), out)
+
+
+def soxi(path, flag):
+    return subprocess.run(["soxi", flag, path], capture_output=True, text=True, check=True).stdout.strip()
+
+
+def check_sounds(problems):
+    found = {}
+    for fn in os.listdir(AUDIO) if os.path.isdir(AUDIO) else []:
+        base, ext = os.path.splitext(fn)
+        if ext in (".ogg", ".wav"):
+            if base in found:
+                problems.append("sound %r exists twice (%s and %s)" % (base, found[base], fn))
+            found[base] = fn
+    for name in SOUNDS:
+        if name not in found:
+            problems.append("missing sound %r (content/audio/%s.ogg)" % (name, name))
+            continue
+        p = os.path.join(AUDIO, found[name])
+        try:
+            ch = int(soxi(p, "-c"))
+            dur = float(soxi(p, "-D"))
+        except (subprocess.CalledProcessError, ValueError) as e:
+            problems.append("%s: does not decode (%s)" % (found[name], e))
+            continue
+        if ch != 1:
+            problems.append("%s: %d channels, want mono" % (found[name], ch))
+        if name == "BGSound":
+            if dur < 30:
+                problems.append("BGSound is %.2f s, want at least 30 s" % dur)
+            check_loop(p, problems)
+        elif not 0.02 <= dur <= 4.0:
+            problems.append("%s: %.2f s is not a short effect" % (found[name], dur))
+        s = decode(p)
+        if max(abs(v) for v in s) < 3000:
+            problems.append("%s: nearly silent" % found[name])
+    for a in range(1, 14):
+        for b in range(a + 1, 14):
+            pa = os.path.join(AUDIO, found.get("A%d" % a, "?"))
+            pb = os.path.join(AUDIO, found.get("A%d" % b, "?"))
+            if os.path.exists(pa) and os.path.exists(pb) and open(pa, "rb").read() == open(pb, "rb").read():
+                problems.append("A%d and A%d are the same sound" % (a, b))
+    for a, b in (("click", "Click"),):
+        pa, pb = os.path.join(AUDIO, found.get(a, "?")), os.path.join(AUDIO, found.get(b, "?"))
+        if os.path.exists(pa) and os.path.exists(pb) and decode(pa) == decode(pb):
+            problems.append("%r and %r must be two different clicks" % (a, b))
+
+
+def check_loop(path, problems):
+    """The step from the last sample back to the first must be no larger
+    than the steps the music takes anyway, and both ends must be quiet
+    enough that no fade is needed."""
+    s = decode(path)
+    jump = abs(s[0] - s[-1])
+    steps = sorted(abs(s[i + 1] - s[i]) for i in range(0, len(s) - 1, 7))
+    typical = steps[int(len(steps) * 0.99)]
+    if jump > max(typical, 200):
+        problems.append("BGSound loop point jumps by %d (99th percentile step %d)" % (jump, typical))
+
+
+def main():
+    what = sys.argv[1] if len(sys.argv) > 1 else "all"
+    if what not in ("art", "sounds", "all"):
+        print(__doc__)
+        return 2
+    problems = []
+    if what in ("art", "all"):
+        check_art(problems)
+    if what in ("sounds", "all"):
+        check_sounds(problems)
+    for p in problems:
+        print("check_kit:", p)
+    if not problems:
+        print("check_kit: %s ok" % what)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

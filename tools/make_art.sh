@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Re-creates the sprite kit from its sources:
+#   1. tools/art/build.py writes the generated SVGs to content/art/src/ and
+#      content/art/sprites.json (hand-made SVGs in src/ are left alone);
+#   2. every SVG under content/art/src/ is rasterised with rsvg-convert to
+#      the PNG of the same path under content/art/ (PNGs without a source
+#      are removed);
+#   3. content/art/contact-sheet.png shows every sprite with its name;
+#   4. tools/check_kit.py checks the result.
+# The output is byte-identical from run to run on the same Debian release.
+# Usage: tools/make_art.sh [--no-install]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+art="$root/content/art"
+src="$art/src"
+[ "${1:-}" = "--no-install" ] || "$here/ensure_tools.sh"
+export LC_ALL=C
+
+python3 "$here/art/build.py"
+
+# 2. Rasterise, eight at a time. rsvg-convert writes no time stamps.
+find "$src" -name '*.svg' -print0 | sort -z | xargs -0 -n 1 -P 8 sh -c '
+  rel="${3#$1/}"; out="$2/${rel%.svg}.png"
+  mkdir -p "$(dirname "$out")"
+  rsvg-convert --format=png --output="$out.tmp" "$3" && mv -f "$out.tmp" "$out"
+' sh "$src" "$art"
+find "$art" -path "$src" -prune -o -name '*.png' ! -name 'contact-sheet.png' -print | sort | while read -r png; do
+  rel="${png#$art/}"
+  [ -f "$src/${rel%.png}.svg" ] || { echo "removed stale ${png#$root/}"; rm -f "$png"; }
+done
+find "$art" -path "$src" -prune -o -type d -empty -print | xargs -r rmdir
+
+# 3. Contact sheet: every sprite scaled into a tile, its name below it, on
+# a light lilac ground so white parts show.
+labels=()
+while IFS= read -r -d '' png; do
+  rel="${png#$art/}"
+  labels+=(-label "${rel%.png}" "$png")
+done < <(find "$art" -path "$src" -prune -o -name '*.png' ! -name 'contact-sheet.png' -print0 | sort -z)
+montage -font "$(fc-match -f '%{file}' 'Andika')" -pointsize 12 -background '#ECE6F2' -fill '#3D2B4F' \
+  "${labels[@]}" -geometry '176x150>+6+6' -tile 11x -strip \
+  -define png:exclude-chunks=date,time -define png:compression-level=9 \
+  "PNG24:$art/contact-sheet.png"
+
+python3 "$here/check_kit.py" art
