@@ -4,6 +4,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
+#include "platform/backends/simulated/SimulatedSecondAdSdk.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneLoader.h"
@@ -41,6 +43,8 @@ Engine::Engine(EngineConfig config, EngineServices services)
   if (!services_.urls) services_.urls = std::make_unique<net::RecordingUrlOpener>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.audio) services_.audio = std::make_unique<SilentAudioDevice>();
+  if (!services_.primaryAds) services_.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>();
+  if (!services_.secondAds) services_.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>();
   registry_ = std::make_unique<ComponentRegistry>();
   registerBuiltinComponents(*registry_);
   sequences_ = std::make_unique<SequenceRunner>(time_, log_);
@@ -400,7 +404,9 @@ void Engine::notifyQuit() {
 
 void Engine::frame(double realDt) {
   time_.advance(realDt);                       // 1
-  services_.http->pump();                      //   finished requests are handled now
+  services_.http->pump();                      //   finished requests and ad events are handled now
+  services_.primaryAds->pump(realDt);
+  services_.secondAds->pump(realDt);
   runPendingStarts();                          // 2
   input_->process();                           // 3
   physics_->simulate(time_.deltaTime);         // 4

@@ -41,6 +41,10 @@ namespace prefs {
 class PreferenceStore;
 }  // namespace prefs
 class Clock;
+namespace adsdk {
+class PrimaryAdSdk;
+class SecondAdSdk;
+}  // namespace adsdk
 namespace net {
 class HttpClient;
 class Connectivity;
@@ -68,6 +72,8 @@ struct EngineServices {
   std::unique_ptr<net::UrlOpener> urls;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<adsdk::PrimaryAdSdk> primaryAds;  // default: the simulated networks
+  std::unique_ptr<adsdk::SecondAdSdk> secondAds;
   EngineServices();
   EngineServices(EngineServices&&) noexcept;
   EngineServices& operator=(EngineServices&&) noexcept;
@@ -98,6 +104,8 @@ class Engine {
   net::Connectivity& connectivity() { return *services_.connectivity; }
   net::UrlOpener& urls() { return *services_.urls; }
   Clock& clock() { return *services_.clock; }
+  adsdk::PrimaryAdSdk& primaryAds() { return *services_.primaryAds; }
+  adsdk::SecondAdSdk& secondAds() { return *services_.secondAds; }
   EngineServices& services() { return services_; }
 
   // Rendering target; none in pure logic tests.
