@@ -14,6 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/RecordingHttpClient.h"
 #include "platform/net/RecordingUrlOpener.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/render/Assets.h"
@@ -394,6 +395,15 @@ void Engine::flushDestruction() {
     if (SceneObject* o = destroyQueue_[i].get()) destroyNow(o);
   destroyQueue_.clear();
   std::erase_if(updateList_, [](const Ref<Component>& r) { return !r; });
+}
+
+bool Engine::openUrl(const std::string& url) {
+  report("url", url);
+  return services_.urls->open(url);
+}
+
+void Engine::report(const std::string& kind, const std::string& text) {
+  for (auto& l : reportListeners_) l(kind, text);
 }
 
 void Engine::notifyQuit() {

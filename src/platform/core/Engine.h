@@ -169,6 +169,14 @@ class Engine {
   void frame(double realDt);
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // Opens an address through the URL opener (allow-listed schemes) and reports it as "url".
+  bool openUrl(const std::string& url);
+  // Events worth a line in a run's trace that are not log lines: "ad" (an ad operation
+  // asked of the manager, or a network event), "url" (an address opened).
+  void report(const std::string& kind, const std::string& text);
+  void addReportListener(std::function<void(const std::string&, const std::string&)> l) {
+    reportListeners_.push_back(std::move(l));
+  }
   void addQuitListener(std::function<void()> l) { quitListeners_.push_back(std::move(l)); }
   // Runs quit listeners once (application quit).
   void notifyQuit();
@@ -223,6 +231,7 @@ class Engine {
   bool quitNotified_ = false;
   std::vector<std::function<void(const std::string&)>> sceneListeners_;
   std::vector<std::function<void()>> quitListeners_;
+  std::vector<std::function<void(const std::string&, const std::string&)>> reportListeners_;
 };
 
 }  // namespace cr

@@ -1,0 +1,50 @@
+#include "app/Trace.h"
+
+#include <cstdio>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+
+namespace cr::app {
+
+std::string escapeTraceText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+bool Trace::open(const std::string& path, std::string& error) {
+  out_.open(path, std::ios::trunc);
+  if (!out_) {
+    error = "cannot write the trace file " + path;
+    return false;
+  }
+  return true;
+}
+
+void Trace::write(const Engine& e, const char* kind, const std::string& text) {
+  if (!out_.is_open()) return;
+  char t[32];
+  std::snprintf(t, sizeof t, "%.3f", e.time().time);
+  out_ << e.time().frameCount << '\t' << t << '\t' << kind << '\t' << escapeTraceText(text) << '\n';
+}
+
+void Trace::attach(Engine& e) {
+  e.log().addListener([this, &e](const LogLine& l) {
+    write(e, l.level == LogLevel::Error ? "error" : l.level == LogLevel::Warning ? "warning" : "log", l.text);
+  });
+  e.addSceneLoadedListener([this, &e](const std::string& name) { write(e, "scene", name); });
+  e.addReportListener([this, &e](const std::string& kind, const std::string& text) { write(e, kind.c_str(), text); });
+  e.audio().addListener([this, &e](const SoundEvent& s) {
+    if (s.kind == SoundEvent::Play) write(e, "sound", s.object);
+  });
+}
+
+}  // namespace cr::app
