@@ -1,0 +1,16 @@
+#include "promo/PromoComponents.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "promo/ScaleIcons.h"
+#include "promo/ServerIconAD.h"
+
+namespace cr {
+
+void registerPromoComponents(ComponentRegistry& r) {
+  r.add<ServerIconAD>("ServerIconAD");
+  r.add<ScaleIcons>("ScaleIcons");
+}
+
+void resetPromoState() { ServerIconAD::serverAdInstance = nullptr; }
+
+}  // namespace cr

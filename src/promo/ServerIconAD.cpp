@@ -1,0 +1,172 @@
+#include "promo/ServerIconAD.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "platform/net/Connectivity.h"
+#include "platform/render/Assets.h"
+
+namespace cr {
+
+Ref<ServerIconAD> ServerIconAD::serverAdInstance;
+
+void ServerIconAD::describe(Schema<ServerIconAD>& s) {
+  s.field("waitTime", &ServerIconAD::waitTime);
+  s.field("fetchURL", &ServerIconAD::fetchURL);
+  s.field("iconsPlacements", &ServerIconAD::iconsPlacements);
+  s.field("storeHost", &ServerIconAD::storeHost);
+  s.hook("EnableMenuIconAd", &ServerIconAD::EnableMenuIconAd);
+  s.hook("DisableMenuIconAd", &ServerIconAD::DisableMenuIconAd);
+  s.hook("EnablePopupIconAd", &ServerIconAD::EnablePopupIconAd);
+  s.hook("DisablePopupIconAd", &ServerIconAD::DisablePopupIconAd);
+}
+
+void ServerIconAD::awake() {
+  if (serverAdInstance) {
+    // A later scene's copy: the first catalogue, with its entries, stays.
+    engine().destroy(&object());
+    return;
+  }
+  serverAdInstance = this;
+  object().markPersistent();
+  if (!net::isHttpUrl(fetchURL)) {
+    engine().log().error("ServerIconAD: fetchURL is not an http or https address; no catalogue this run");
+    return;
+  }
+  fetching_ = true;
+  startSequence(fetchCatalogue());
+}
+
+void ServerIconAD::onEnable() {
+  // A fetch cut off by a deactivation starts over when the object is back.
+  if (interrupted_ && !adsFetched && fetching_) {
+    interrupted_ = false;
+    startSequence(fetchCatalogue());
+  }
+}
+
+void ServerIconAD::onDisable() {
+  if (!fetching_) return;
+  interrupted_ = true;  // the runner drops our sequences now
+  if (catalogueRequest_) {
+    engine().http().cancel(catalogueRequest_);
+    forget(catalogueRequest_);
+    catalogueRequest_ = 0;
+  }
+}
+
+void ServerIconAD::onDestroy() {
+  for (net::RequestId id : inFlight_) engine().http().cancel(id);
+  inFlight_.clear();
+  if (serverAdInstance == this) serverAdInstance = nullptr;
+}
+
+Sequence ServerIconAD::fetchCatalogue() {
+  for (;;) {
+    ++attempts_;
+    bool answered = false;
+    if (net::isOnline(engine().connectivity().reachability())) {
+      auto result = std::make_shared<std::optional<net::HttpResponse>>();
+      net::RequestId id = engine().http().get(fetchURL, [this, result](net::HttpResponse r) {
+        *result = std::move(r);
+        forget(catalogueRequest_);
+        catalogueRequest_ = 0;
+      });
+      catalogueRequest_ = id;
+      inFlight_.push_back(id);
+      while (!result->has_value()) co_await nextFrame();
+      const net::HttpResponse& r = **result;
+      if (r.ok() && r.body.size() <= kMaxCatalogueBytes) {
+        bool complete = false;
+        fetchedAds = parseCatalogue(r.body, complete);
+        if (complete) {
+          for (auto& ad : fetchedAds) downloadImage(ad);
+          adsFetched = true;
+        }
+        answered = true;
+      }
+    }
+    if (answered) break;
+    // Offline, a failed request or a status other than 200: wait 1, 2, ... 10 s.
+    co_await waitSeconds(waitTime);
+    if (waitTime <= 9) ++waitTime;
+  }
+  fetching_ = false;
+}
+
+std::vector<std::shared_ptr<IconAd>> ServerIconAD::parseCatalogue(const std::string& body, bool& complete) {
+  std::vector<std::shared_ptr<IconAd>> out;
+  complete = true;
+  size_t pieceStart = 0;
+  for (;;) {
+    size_t close = body.find('}', pieceStart);
+    if (close == std::string::npos) break;  // the last piece ("]" and what follows) is not mapped
+    std::string piece = body.substr(pieceStart, close - pieceStart);
+    pieceStart = close + 1;
+    // Drop the character before the object: "[" for the first, "," for the others.
+    std::string text = (piece.empty() ? std::string() : piece.substr(1)) + "}";
+    auto ad = IconAd::CreateIconFromJSON(text);
+    if (!ad) {
+      complete = false;
+      break;
+    }
+    out.push_back(std::move(ad));
+  }
+  return out;
+}
+
+void ServerIconAD::downloadImage(const std::shared_ptr<IconAd>& ad) {
+  // Only http(s) images are requested; any other address leaves the entry not ready.
+  if (!net::isHttpUrl(ad->image_link)) return;
+  auto idHolder = std::make_shared<net::RequestId>(0);
+  net::RequestId id = engine().http().getImage(ad->image_link, [this, ad, idHolder](net::ImageResponse r) {
+    forget(*idHolder);
+    if (!r.ok()) return;
+    const net::DecodedImage& img = r.image;
+    if (img.width <= 0 || img.height <= 0 || img.width > kMaxImageSide || img.height > kMaxImageSide ||
+        img.rgba.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4)
+      return;
+    auto tex = std::make_shared<Texture>();
+    tex->width = img.width;
+    tex->height = img.height;
+    tex->rgba = std::move(r.image.rgba);
+    tex->name = "IconAd " + std::to_string(ad->id);
+    tex->id = engine().assets().nextTextureId();
+    ad->myTexture = tex;
+    ad->spriteRunTime = makeSprite(tex, 100, {0.5f, 0.5f}, tex->name);
+    ad->ready = true;
+  });
+  *idHolder = id;
+  inFlight_.push_back(id);
+}
+
+void ServerIconAD::forget(net::RequestId id) {
+  inFlight_.erase(std::remove(inFlight_.begin(), inFlight_.end(), id), inFlight_.end());
+}
+
+void ServerIconAD::setPlacements(size_t from, size_t to, bool on) {
+  for (size_t i = from; i <= to && i < iconsPlacements.size(); ++i)
+    if (SceneObject* o = iconsPlacements[i].get()) o->setActive(on);
+}
+
+void ServerIconAD::EnableMenuIconAd() { setPlacements(0, 1, true); }
+void ServerIconAD::DisableMenuIconAd() { setPlacements(0, 1, false); }
+void ServerIconAD::EnablePopupIconAd() { setPlacements(2, 2, true); }
+void ServerIconAD::DisablePopupIconAd() { setPlacements(2, 2, false); }
+
+SceneObject* ServerIconAD::catalogueObject(Engine& e) {
+  if (ServerIconAD* live = serverAdInstance.get())
+    if (!live->object().isBeingDestroyed()) return &live->object();
+  for (ServerIconAD* c : e.findObjectsOfType<ServerIconAD>())
+    if (!c->object().isBeingDestroyed()) return &c->object();
+  return nullptr;
+}
+
+SceneObject* ServerIconAD::iconCanvas(Engine& e, size_t i) {
+  SceneObject* o = catalogueObject(e);
+  SceneObject* holder = o ? o->child(0) : nullptr;
+  return holder ? holder->child(i) : nullptr;
+}
+
+}  // namespace cr
