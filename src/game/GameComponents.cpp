@@ -1,12 +1,16 @@
 #include "game/GameComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "platform/content/ComponentRegistry.h"
 #include "promo/PromoComponents.h"
+#include "shell/ShellComponents.h"
 
 namespace cr {
 
 // Each subsystem registers its own types; add a line here when a folder gains one.
 void registerGameComponents(ComponentRegistry& r) {
+  registerShellComponents(r);
+  registerAdsComponents(r);
   registerPromoComponents(r);
 }
 

@@ -1,0 +1,28 @@
+// Scene-button hooks onto the ad manager: each method forwards to the live
+// MobAdsNetwork::instance (and does nothing when there is none), plus a
+// direct scene change by name (no loading scene, no fade).
+#pragma once
+#include <string>
+
+#include "platform/content/Schema.h"
+
+namespace cr {
+
+class AdsCallingScript : public Component {
+ public:
+  void ShowBanner();
+  void HideBanner();
+  void ShowCustomBanner();
+  void HideCustomBanner();
+  void ShowInterstitialAd();
+  void ShowRewardedAd();
+  void ShowRewawrdedInterstitialAd();
+  void ShowAppOpenAd();
+  void ShowNativeAd();
+  void HideNativeAd();
+  void ChangeScene(const std::string& sceneName);
+
+  static void describe(Schema<AdsCallingScript>& s);
+};
+
+}  // namespace cr

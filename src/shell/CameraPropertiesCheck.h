@@ -1,0 +1,42 @@
+// Fits the main camera's orthographic size once per installation so that the
+// visible width along the bottom of the screen is 10.24 world units, and keeps
+// the result under the preference key "CameraSize". Every later start applies
+// the stored size without measuring.
+//
+// The fit walks the size in 0.01 steps from the configured one, placing the
+// two markers at the bottom corners (depth 10) and measuring between them:
+// growing ends one step back (just below 10.24), shrinking ends one step back
+// (just above it); a width of exactly 10.24 keeps the size.
+#pragma once
+#include "platform/content/Schema.h"
+
+namespace cr {
+
+class Camera;
+
+class CameraPropertiesCheck : public Component {
+ public:
+  Ref<Camera> mainCam;
+  Ref<SceneObject> leftSide;   // placed at the bottom-left corner during the fit
+  Ref<SceneObject> rightSide;  // placed at the bottom-right corner
+  // The fitted size for the whole process; 0 until a fit or a stored value is applied.
+  inline static float cameraSize = 0;
+
+  static constexpr const char* kPrefKey = "CameraSize";
+  static constexpr float kTargetWidth = 10.24f;
+  static constexpr float kStep = 0.01f;
+  static constexpr float kMarkerDepth = 10;
+  // Stops a fit that cannot converge (a camera with no width, say).
+  static constexpr int kMaxSteps = 100000;
+
+  void start() override;
+
+  static void describe(Schema<CameraPropertiesCheck>& s);
+
+ private:
+  void placeMarkers();
+  float measure() const;
+  bool fit();
+};
+
+}  // namespace cr

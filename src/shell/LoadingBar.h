@@ -1,0 +1,41 @@
+// The loading scene's bar. When the scene starts it asks the ad manager for a
+// banner, shows the online or offline status object, and fills the bar's image
+// to half in 2 s of game time, asks for an interstitial, fills it to full in
+// 2 s more and loads the scene named by `nextLevelToLoad`. An empty or unknown
+// name is logged as an error and build index 0 is loaded instead, so the
+// player is never left on a full bar.
+#pragma once
+#include <string>
+
+#include "platform/content/Schema.h"
+
+namespace cr {
+
+class Image;
+
+class LoadingBar : public Component {
+ public:
+  // The scene the loading scene goes on to; written by every hand-over, kept
+  // for the whole process (it is not cleared after use).
+  inline static std::string nextLevelToLoad;
+
+  Ref<SceneObject> fillBar;   // has a UI image in filled mode
+  Ref<SceneObject> loadingAd;  // shown while the device is online
+  Ref<SceneObject> loading;    // shown while it is not
+  Ref<SceneObject> movingObjectOnBar;  // content only; nothing reads these three
+  float fillingLimit = 0;
+  float movingObjectEndingPosition = 0;
+
+  static constexpr float kCameraAspect = 0.6666667f;
+  static constexpr float kHalfSeconds = 2.0f;
+
+  void start() override;
+
+  static void describe(Schema<LoadingBar>& s);
+
+ private:
+  void firstHalfDone();
+  void loadNext();
+};
+
+}  // namespace cr

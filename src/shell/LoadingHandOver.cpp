@@ -1,0 +1,18 @@
+#include "shell/LoadingHandOver.h"
+
+#include "platform/core/Engine.h"
+#include "shell/SceneFlow.h"
+
+namespace cr {
+
+void LoadingHandOver::Load() { loadingHandOver(engine(), target); }
+
+void LoadingHandOver::FadeAndLoad() { startSequence(fadeAndLoadSequence(engine(), target)); }
+
+void LoadingHandOver::describe(Schema<LoadingHandOver>& s) {
+  s.field("target", &LoadingHandOver::target);
+  s.hook("Load", &LoadingHandOver::Load);
+  s.hook("FadeAndLoad", &LoadingHandOver::FadeAndLoad);
+}
+
+}  // namespace cr

@@ -1,0 +1,3 @@
+#include "shell/MakingItemsDrag.h"
+
+// MakingItemsDrag adds nothing to the drag cycle of DragPiece.

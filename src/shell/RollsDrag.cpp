@@ -1,0 +1,22 @@
+#include "shell/RollsDrag.h"
+
+namespace cr {
+
+void RollsDrag::press() {
+  takeOffset();
+  saveRestingState();
+  pickUp();
+  ActionDownEvent.raise();
+}
+
+void RollsDrag::release() {
+  restorePosition();
+  restoreSorting();
+  startIdlePulse();
+  hideIndicator();
+  ActionUpEvent.raise();
+}
+
+void RollsDrag::describe(Schema<RollsDrag>& s) { s.base<DragPiece>(); }
+
+}  // namespace cr

@@ -1,0 +1,57 @@
+#include "shell/SpoonDrag.h"
+
+#include <typeindex>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+
+namespace cr {
+
+bool SpoonDrag::isSpoon() const { return object().name() == kSpoonName; }
+
+void SpoonDrag::press() {
+  if (isColide) return;
+  isColide = true;
+  takeOffset();
+  saveRestingState();
+  engine().log().log("Original;" + std::to_string(originalSortingOrder));
+  pickUp(!isSpoon());
+  ActionDownEvent.raise();
+}
+
+void SpoonDrag::dragStep() {
+  if (!isColide) return;
+  DragPiece::dragStep();
+}
+
+void SpoonDrag::release() {
+  if (!isColide) return;
+  restorePosition();
+  isColide = false;
+  restoreSorting();
+  if (isSpoon()) stopSpoonEffects();
+  hideIndicator();
+  startIdlePulse();
+  ActionUpEvent.raise();
+}
+
+void SpoonDrag::stopSpoonEffects() {
+  if (const TypeInfo* animator = engine().registry().find("Animator"))
+    for (auto& c : object().components()) {
+      Component& comp = *c;
+      if (std::type_index(typeid(comp)) == animator->type) comp.setEnabled(false);
+    }
+  if (SceneObject* s = engine().find("Ice scapper"))
+    if (auto* src = s->getComponent<AudioSource>()) src->stop();
+}
+
+void SpoonDrag::describe(Schema<SpoonDrag>& s) {
+  s.base<DragPiece>();
+  s.field("milk", &SpoonDrag::milk);
+  s.field("vanila", &SpoonDrag::vanila);
+  s.field("sugar", &SpoonDrag::sugar);
+  s.field("isColide", &SpoonDrag::isColide);
+}
+
+}  // namespace cr
