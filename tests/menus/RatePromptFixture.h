@@ -1,0 +1,67 @@
+// Boots the game headless with a real SQLite preference store in a temporary
+// folder and a hand-set local clock, so tests can read back what the rating
+// prompt stored and move the calendar by hours.
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "menus/RateGame.h"
+#include "order/LevelSelection.h"
+#include "platform/clock/ManualClock.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "shell/ShellComponents.h"
+#include "support/Fixture.h"
+
+namespace crtest {
+
+// A store folder that outlives several engines (one per simulated app start).
+class StoreDir {
+ public:
+  StoreDir() {
+    static int n = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("chilly-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  ~StoreDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// 2026-03-10 09:00 local, UTC+1.
+inline std::chrono::sys_seconds testUtcStart() {
+  using namespace std::chrono;
+  return sys_days{2026y / 3 / 10} + 8h;
+}
+
+struct Booted {
+  std::unique_ptr<cr::HeadlessRunner> runner;
+  cr::ManualClock* clock = nullptr;
+  cr::Engine& engine() { return runner->engine(); }
+};
+
+// One app start: fresh process-wide state, the store in `store`, the clock at `utc`.
+inline Booted bootGame(const std::filesystem::path& content, const StoreDir& store,
+                       std::chrono::system_clock::time_point utc = testUtcStart(), uint64_t seed = 1) {
+  cr::RateGame::resetState();
+  cr::LevelSelection::resetState();
+  cr::resetShellState();
+  cr::EngineServices services;
+  services.prefs = cr::prefs::openPreferenceStore(store.dir(), {});
+  auto clock = std::make_unique<cr::ManualClock>(utc, std::chrono::hours(1));
+  cr::ManualClock* raw = clock.get();
+  services.clock = std::move(clock);
+  Booted b;
+  b.runner = boot(content, std::move(services), seed);
+  b.clock = raw;
+  return b;
+}
+
+}  // namespace crtest
