@@ -22,4 +22,8 @@ void CashDrag::start() {
   });
 }
 
+void CashDrag::afterFollow() {
+  if (auto* taker = dynamic_cast<BanknoteTaker*>(cashCounter.get())) taker->takeBanknote(*this);
+}
+
 }  // namespace cr
