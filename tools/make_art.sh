@@ -41,6 +41,6 @@ done < <(find "$art" -path "$src" -prune -o -name '*.png' ! -name 'contact-sheet
 montage -font "$(fc-match -f '%{file}' 'Andika')" -pointsize 12 -background '#ECE6F2' -fill '#3D2B4F' \
   "${labels[@]}" -geometry '176x150>+6+6' -tile 11x -strip \
   -define png:exclude-chunks=date,time -define png:compression-level=9 \
-  "PNG24:$art/contact-sheet.png"
+  -dither None -colors 256 "PNG8:$art/contact-sheet.png"
 
 python3 "$here/check_kit.py" art

@@ -8,7 +8,7 @@ from kit import (OUT, WHITE, SUN, SUN_DARK, PINK, PINK_DARK, MINT, MINT_DARK, PU
 from registry import register, sprite
 
 
-@sprite("common/indicator", 160, 200, pivot=(0.5, 0.3))
+@sprite("common/indicator", 160, 200, pivot=(0.5, 0.2))  # the ring's centre
 def indicator(doc):
     # A target ring where the piece should go and a fat arrow bobbing above it.
     doc.flat(ellipse(80, 160, 66, 28), SUN, opacity=0.35)
@@ -67,7 +67,7 @@ def shine(doc):
     doc.raw('<circle cx="96" cy="96" r="70" fill="url(#%s)"/>' % gid)
 
 
-@sprite("common/hand", 150, 180, pivot=(0.3, 0.9))
+@sprite("common/hand", 150, 180, pivot=(0.31, 0.93))  # the finger tip
 def hand(doc):
     # A pointing hand for hints; the finger tip is near the top left.
     draw_hand(doc, 0, 0)

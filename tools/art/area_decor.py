@@ -78,7 +78,9 @@ def lollipop(doc):
 
 STICKS = [wafer, candy_cane, choc_stick, lollipop]
 for _i, _fn in enumerate(STICKS):
-    register("decor/stick_%d" % (_i + 1), 104 if _fn is candy_cane else 72, 270, _fn, pivot=(0.5, 0.2))
+    # Pivot low on the stick, where it goes into the ice cream.
+    register("decor/stick_%d" % (_i + 1), 104 if _fn is candy_cane else 72, 270, _fn,
+             pivot=(0.34 if _fn is candy_cane else 0.5, 0.2))
 
 
 # ------------------------------------------------------------ sprinkles --

@@ -9,7 +9,7 @@ from area_common import draw_hand
 
 
 def background(doc):
-    street(doc, tone=0.45)
+    street(doc, sky="#FFD8C4")  # late-afternoon peach sky
     awning(doc, 1024, 0, 150, colors=(MINT, WHITE))
     doc.group("translate(0 1100)", lambda: counter(doc, 1024, 436))
 
@@ -18,17 +18,17 @@ register("eating/background", 1024, 1536, background)
 
 
 def bite(doc):
-    # A scalloped chomp with a few crumbs: reads as "a bite was taken here"
-    # on any ice cream colour.
-    d = ("M20 70 A20 20 0 0 1 52 46 A22 22 0 0 1 92 40 A22 22 0 0 1 130 52 A20 20 0 0 1 150 80 "
-         "Q150 112 86 114 Q20 112 20 70 Z")
-    doc.fill(path(d), CREAM, OUT, 0)
-    doc.flat(path(d), "#F7E6CC")
-    doc.flat(path("M34 78 A16 16 0 0 1 60 60 A18 18 0 0 1 94 56 A18 18 0 0 1 126 66 Q130 98 86 100 Q36 100 34 78 Z"),
-             "#FFF6E5")
-    doc.line(path("M20 70 A20 20 0 0 1 52 46 A22 22 0 0 1 92 40 A22 22 0 0 1 130 52 A20 20 0 0 1 150 80"), OUT, 5)
-    for (x, y, r) in ((40, 20, 6), (128, 22, 5), (160, 44, 4)):
-        doc.fill(circle(x, y, r), "#F7E6CC", OUT, 3)
+    # A cartoon bite: three round tooth scallops cut into a pale "inside",
+    # a darker rim along the cut, and a few crumbs.
+    cut = ("M12 84 A26 26 0 0 1 58 60 A26 26 0 0 1 104 52 A26 26 0 0 1 150 66 A24 24 0 0 1 160 92 "
+           "Q150 118 86 120 Q20 118 12 84 Z")
+    doc.fill(path(cut), "#FFF3DE", OUT, 0)
+    doc.flat(path("M24 94 A20 20 0 0 1 60 76 A20 20 0 0 1 104 68 A20 20 0 0 1 146 80 Q140 108 86 110 Q32 108 24 94 Z"),
+             "#FBE3C0")
+    doc.line(path("M12 84 A26 26 0 0 1 58 60 A26 26 0 0 1 104 52 A26 26 0 0 1 150 66 A24 24 0 0 1 160 92"), OUT, 6)
+    doc.line(path("M16 92 A24 24 0 0 1 58 70 A24 24 0 0 1 104 62 A24 24 0 0 1 148 76"), "#E9C9A0", 4)
+    for (x, y, r) in ((40, 26, 7), (118, 20, 6), (160, 40, 5), (80, 12, 4)):
+        doc.fill(circle(x, y, r), "#FBE3C0", OUT, 3)
 
 
 register("eating/bite", 170, 124, bite)
@@ -44,4 +44,4 @@ def tap_hint(doc):
     doc.group("translate(20 40)", lambda: draw_hand(doc, 0, 0))
 
 
-register("eating/tap_hint", 180, 230, tap_hint, pivot=(0.35, 0.75))
+register("eating/tap_hint", 180, 230, tap_hint, pivot=(0.37, 0.77))  # the finger tip

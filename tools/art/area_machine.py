@@ -71,17 +71,19 @@ BODY_DARK = "#46AFC9"
 
 
 def machine(doc):
-    # Feet.
+    # A tabletop freezer: the big steel pan overhangs a cabinet whose front
+    # holds the display, the lights and the button.
     for x in (110, 480):
         doc.fill(rect(x, 620, 50, 70, 14), STEEL_DARK)
-    # Cabinet.
-    cab = rect(20, 60, 600, 580, 60)
+    cab = rect(56, 360, 528, 280, 40)
     doc.shaded(cab, BODY, BODY_DARK, dx=-10, dy=-12)
-    doc.flat(rect(44, 430, 552, 16, 8), BODY_DARK, opacity=0.6)
+    doc.flat(rect(58, 458, 524, 20), BODY_DARK, opacity=0.8)
     # Pan seen from above and in front: a steel tray, wider at the front,
-    # with the far inner wall showing as a darker band.
-    rim = rounded_poly([(120, 80), (520, 80), (560, 428), (80, 428)], 30)
+    # with the far inner wall showing as a darker band and a front lip.
+    rim = rounded_poly([(100, 70), (540, 70), (588, 436), (52, 436)], 30)
     doc.shaded(rim, STEEL, STEEL_DARK, dx=-6, dy=-8)
+    doc.fill(rect(44, 424, 552, 36, 16), STEEL_DARK)
+    doc.flat(rect(60, 430, 520, 8, 4), WHITE, opacity=0.4)
     inner = rounded_poly(PAN, 18)
     doc.fill(inner, ICE, STEEL_DARK, 4)
 
@@ -92,7 +94,7 @@ def machine(doc):
         for (x, y, r) in ((170, 170, 12), (460, 160, 9), (330, 360, 10)):
             sparkle(doc, x, y, r, WHITE, 0.9)
     doc.clipped(inner, surface)
-    for (x, y) in ((110, 100), (530, 100), (96, 412), (544, 412)):
+    for (x, y) in ((116, 90), (524, 90), (84, 410), (556, 410)):
         doc.fill(circle(x, y, 7), STEEL_DARK, OUT, 3)
     # Front panel with sockets for the display, lights and the button.
     doc.fill(rect(60, 462, 520, 146, 34), PANEL)
@@ -101,8 +103,9 @@ def machine(doc):
         doc.fill(circle(x, 535, 21), "#5E5570", OUT, 4)
         doc.flat(circle(x - 6, 528, 6), WHITE, opacity=0.25)
     doc.fill(circle(510, 535, 52), "#2E2240", OUT, 4)
-    # Snowflake badge on the cabinet.
-    snowflake(doc, 56, 92, 20, WHITE)
+    # Snowflake badges on the cabinet's corners.
+    snowflake(doc, 94, 620, 14, WHITE)
+    snowflake(doc, 546, 620, 14, WHITE)
 
 
 def snowflake(doc, cx, cy, r, color, sw=None):
@@ -139,13 +142,13 @@ def frost(doc):
             sparkle(doc, x, y, r, WHITE, 1)
     doc.clipped(inner, crystals)
     # Snow cap along the rim and icicles.
-    cap = path("M112 92 Q124 64 160 72 Q200 56 240 70 Q290 54 320 68 Q370 52 420 68 Q470 56 500 70 Q526 66 530 92 "
-               "L530 106 L112 106 Z")
+    cap = path("M96 84 Q110 52 150 62 Q200 46 240 60 Q290 44 320 58 Q370 42 420 58 Q470 46 500 60 Q540 52 546 84 "
+               "L546 100 L96 100 Z")
     doc.fill(cap, WHITE, ICE_DARK, 4)
-    for x, h in ((110, 40), (180, 26), (250, 50), (330, 32), (410, 46), (480, 28), (540, 38)):
-        doc.fill(rounded_poly([(x - 12, 424), (x + 12, 424), (x, 424 + h)], 4), "#EAF7FF", ICE_DARK, 3)
-    doc.flat(rect(84, 418, 472, 12, 6), WHITE, opacity=0.9)
-    for (x, y, r) in ((60, 200, 18), (590, 240, 22), (600, 120, 14), (40, 360, 12)):
+    for x, h in ((90, 40), (170, 26), (250, 50), (330, 32), (410, 46), (480, 28), (550, 38)):
+        doc.fill(rounded_poly([(x - 12, 456), (x + 12, 456), (x, 456 + h)], 4), "#EAF7FF", ICE_DARK, 3)
+    doc.flat(rect(48, 424, 544, 12, 6), WHITE, opacity=0.9)
+    for (x, y, r) in ((30, 200, 16), (610, 240, 18), (612, 120, 14), (28, 360, 12)):
         snowflake(doc, x, y, r, WHITE)
 
 

@@ -28,10 +28,9 @@ def awning(doc, width, y0, depth, colors=(PINK, WHITE), n=8):
     doc.line(path("M0 %s L%s %s" % (num(y0 + depth), num(width), num(y0 + depth))), darker(colors[0], 0.3), OW_BG)
 
 
-def street(doc, horizon=820, tone=0.0):
-    """Sky, clouds, a row of pastel houses and trees, pavement. tone > 0
-    warms the sky (used for the eating scene's late-afternoon look)."""
-    sky_top = mix("#9EDCFF", "#FFC7A8", tone)
+def street(doc, horizon=820, sky="#9EDCFF"):
+    """Sky, clouds, a row of pastel houses and trees, pavement."""
+    sky_top = sky
     doc.flat(rect(0, 0, 1024, 1536), sky_top)
     doc.flat(rect(0, horizon - 380, 1024, 380), lighter(sky_top, 0.25))
     doc.flat(circle(840, 330, 80), "#FFE98A")
@@ -222,7 +221,7 @@ def order_box(doc):
         doc.fill(heart_path(x, y, 12), PINK, OUT, 3)
 
 
-register("order/order_box", 320, 300, order_box, pivot=(0.2, 0.05))
+register("order/order_box", 320, 300, order_box, pivot=(0.125, 0.02))  # the tail's tip
 
 
 # ------------------------------------------------------ flavours and food --
@@ -292,7 +291,7 @@ def till(doc):
     doc.fill(rect(120, 232, 60, 14, 7), STEEL, OUT, 3.5)
 
 
-register("order/till", 300, 280, till, pivot=(0.5, 0.2))
+register("order/till", 300, 280, till)
 
 
 def payment_area(doc):

@@ -190,7 +190,9 @@ def scraper_blade(doc):
     doc.line(path("M14 10 L126 10"), WHITE, 3, opacity=0.9)
 
 
-register("process/scraper", 140, 300, scraper)
+# Pivot at the top of the steel body, where the blade sits, so placing the
+# scraper on a cutting puts its blade on the line.
+register("process/scraper", 140, 300, scraper, pivot=(0.5, 0.87))
 register("process/scraper_blade", 140, 32, scraper_blade)
 
 

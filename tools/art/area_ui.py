@@ -203,7 +203,7 @@ def _runner(doc):
     face(doc, 65, 54, 0.8, "grin")
 
 
-register("ui/loading_runner", 130, 170, _runner, pivot=(0.5, 0.1))
+register("ui/loading_runner", 130, 170, _runner, pivot=(0.5, 0.07))  # the cone's tip
 
 # The fader is a tiny solid texture drawn stretched over the screen.
 register("ui/fader", 16, 16, lambda d: d.flat(rect(0, 0, 16, 16), "#2A1D38"))

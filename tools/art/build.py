@@ -72,7 +72,9 @@ def main():
                         os.remove(p)
                         print("removed stale", os.path.relpath(p, ROOT))
     meta = {n: SPRITES[n]["meta"] for n in sorted(SPRITES) if SPRITES[n]["meta"]}
-    changed += write_if_changed(os.path.join(ART, "sprites.json"), json.dumps(meta, indent=2, sort_keys=True) + "\n")
+    # One sprite per line keeps the file short and its diffs readable.
+    lines = ['  %s: %s' % (json.dumps(n), json.dumps(meta[n], sort_keys=True)) for n in sorted(meta)]
+    changed += write_if_changed(os.path.join(ART, "sprites.json"), "{\n" + ",\n".join(lines) + "\n}\n")
     print("art: %d sprites, %d files changed" % (len(SPRITES), changed))
     return 0
 

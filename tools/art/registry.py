@@ -8,7 +8,10 @@ def register(name, w, h, draw, pivot=None, border=None, ppu=None):
     """name: sprite name (path under content/art without .png);
     w, h: canvas size in px (100 px per world unit, UI at 1080x1920);
     draw: function(doc) that paints the sprite;
-    pivot/border/ppu: only when they differ from the engine's defaults."""
+    pivot/border/ppu: only when they differ from the engine's defaults.
+    A pivot is (x, y) as fractions of the width and height measured from
+    the bottom-left corner (x right, y up, like world units); a border is
+    (left, bottom, right, top) in pixels."""
     if name in SPRITES:
         raise ValueError("sprite registered twice: " + name)
     meta = {}
