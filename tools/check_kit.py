@@ -54,7 +54,7 @@ def required_sprites():
         ("eating/bite", 1), ("eating/tap_hint", 1), ("promo/app_icon_[a-z]+", 3),
     ]
     for f in FLAVOURS:
-        req += [("order/flavour_" + f, 1), ("order/food_" + f, 1), ("process/mixture_%s_[0-4]" % f, 5),
+        req += [("order/flavour_" + f, 1), ("order/food/" + f.capitalize(), 1), ("process/mixture_%s_[0-4]" % f, 5),
                 ("process/roll_%s_[0-9]" % f, ROLLS), ("process/cup_roll_%s_[0-9]" % f, ROLLS)]
     for fam in FAMILIES:
         req.append(("decor/sprinkle_%s_[0-9]" % fam, 3))
@@ -116,7 +116,8 @@ def check_art(problems):
                 p = os.path.join(dirpath, fn)
                 names[os.path.relpath(p, ART)[:-4].replace(os.sep, "/")] = p
     for name, p in sorted(names.items()):
-        if not re.fullmatch(r"[a-z]+(/[a-z0-9_]+)+", name):
+        # The food icons carry the flavour buttons' names, which the game matches exactly.
+        if not re.fullmatch(r"[a-z]+(/[a-z0-9_]+)+", name) and not re.fullmatch(r"order/food/[A-Z][a-z]+", name):
             problems.append("sprite name is not lower-case snake_case under an area folder: " + name)
         svg = os.path.join(ART, "src", name + ".svg")
         if not os.path.exists(svg):

@@ -240,9 +240,12 @@ def food_icon(kind):
     return lambda doc: food.fruit(doc, kind, 80, 82, 66)
 
 
+# The food icons are named exactly like the flavour buttons' scene objects
+# ("order/food/Kiwi"): the order screen enables the button whose name equals
+# the ordered icon's sprite name.
 for _k in FLAVOUR_ORDER:
     register("order/flavour_" + _k, 180, 190, flavour_button(_k))
-    register("order/food_" + _k, 160, 170, food_icon(_k))
+    register("order/food/" + _k.capitalize(), 160, 170, food_icon(_k))
 
 
 def flavour_panel(doc):
