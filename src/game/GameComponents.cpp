@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "ads/AdsComponents.h"
+#include "menus/MainMenuComponents.h"
 #include "platform/content/ComponentRegistry.h"
 #include "promo/PromoComponents.h"
 #include "shell/ShellComponents.h"
@@ -12,6 +13,7 @@ void registerGameComponents(ComponentRegistry& r) {
   registerShellComponents(r);
   registerAdsComponents(r);
   registerPromoComponents(r);
+  registerMainMenuComponents(r);
 }
 
 }  // namespace cr

@@ -1,0 +1,55 @@
+#include "menus/PrivacyPolicyController.h"
+
+#include "ads/MobAdsNetwork.h"
+#include "menus/MainMenu.h"
+#include "platform/core/Engine.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/tween/Tween.h"
+
+namespace cr {
+
+void PrivacyPolicyController::describe(Schema<PrivacyPolicyController>& s) {
+  s.field("mainMenu", &PrivacyPolicyController::mainMenu);
+  s.field("btnPrivacyPolicy", &PrivacyPolicyController::btnPrivacyPolicy);
+  s.field("btnPlay", &PrivacyPolicyController::btnPlay);
+  s.field("IconCanvas", &PrivacyPolicyController::IconCanvas);
+  s.field("privacyPolicyURL", &PrivacyPolicyController::privacyPolicyURL);
+  s.hook("openPrivacyPolicy", &PrivacyPolicyController::openPrivacyPolicy);
+  s.hook("btnOk", &PrivacyPolicyController::btnOk);
+}
+
+void PrivacyPolicyController::start() { menu::fillIconCanvases(engine(), IconCanvas); }
+
+void PrivacyPolicyController::onEnable() {
+  menu::setButtonInteractable(btnPrivacyPolicy.get(), false);
+  menu::setButtonInteractable(btnPlay.get(), false);
+  tween::moveX(object(), kShownWorldX, kSlideSeconds);
+}
+
+void PrivacyPolicyController::openPrivacyPolicy() {
+  // The opener takes only http(s) and store addresses; anything else is refused
+  // and the popup simply stays.
+  if (!engine().urls().open(privacyPolicyURL))
+    engine().log().warning("PrivacyPolicyController: privacy page address refused: '" + privacyPolicyURL + "'");
+}
+
+void PrivacyPolicyController::btnOk() {
+  menu::setIconCanvasesActive(IconCanvas, true);
+  engine().prefs().setInt(MainMenu::kPrivacyKey, 1);
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
+    if (ads->initialized) ads->ShowBanner();
+    else ads->InitializeAds();
+  }
+  menu::playSound(engine(), "click");
+  tween::localMoveX(object(), kHiddenLocalX, kSlideSeconds).onComplete([self = Ref<PrivacyPolicyController>(this)] {
+    PrivacyPolicyController* p = self.get();
+    if (!p) return;
+    menu::setButtonInteractable(p->btnPrivacyPolicy.get(), true);
+    menu::setButtonInteractable(p->btnPlay.get(), true);
+    if (MainMenu* m = p->mainMenu.get()) m->blExitPopup = true;
+    p->object().setActive(false);
+  });
+}
+
+}  // namespace cr
