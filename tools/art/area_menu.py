@@ -25,25 +25,33 @@ def park(doc):
         doc.fill(rect(x - 12, y - 20, 24, 120, 8), "#B0825A", "#7E5634", OW_BG)
         doc.fill(Group([circle(x, y - 70, 70), circle(x - 50, y - 30, 50), circle(x + 50, y - 30, 50)]), "#8ED67A",
                  "#4F9E45", OW_BG)
-    # The stall: awning, posts, counter.
-    doc.fill(rect(250, 880, 524, 340, 20), "#FFF6E5", "#C98A9C", OW_BG)
-    doc.group("translate(230 0)", lambda: doc.clipped(rect(0, 700, 564, 190),
-                                                     lambda: awning(doc, 564, 720, 130, (PINK, WHITE), 6)))
-    doc.fill(rounded_poly([(236, 720), (788, 720), (788, 740), (236, 740)], 6), PINK_DARK, "#C9607F", OW_BG)
-    for x in (262, 742):
-        doc.fill(rect(x, 850, 20, 260, 8), "#FFD45C", "#D9A21D", OW_BG)
-    doc.fill(rect(230, 1080, 564, 60, 16), WOOD, WOOD_DARK, OW_BG)
-    doc.fill(rect(244, 1138, 536, 180, 16), PINK, PINK_DARK, OW_BG)
-    for x in range(270, 780, 72):
-        doc.flat(rect(x, 1150, 32, 160, 10), lighter(PINK, 0.35))
-    for i, fl in enumerate(("strawberry", "blueberry", "kiwi", "orange")):
-        doc.group("translate(%d 1000) scale(0.9)" % (330 + i * 110),
-                  (lambda k: lambda: food.fruit(doc, k, 0, 0, 44, 5))(fl))
+    # Flowers in the grass, behind the stall.
     for i in range(18):
         x = 30 + i * 57
         y = 1260 + (i % 3) * 70
         doc.flat(circle(x, y, 11), [PINK, SUN, WHITE][i % 3])
         doc.flat(circle(x, y, 4), SUN_DARK)
+    # The stall: awning, posts, counter.
+    doc.fill(rect(250, 880, 524, 340, 20), "#FFF6E5", "#C98A9C", OW_BG)
+    doc.group("translate(230 0)", lambda: doc.clipped(rect(0, 700, 564, 190),
+                                                     lambda: awning(doc, 564, 720, 130, (PINK, WHITE), 6)))
+    doc.fill(rounded_poly([(236, 720), (788, 720), (788, 740), (236, 740)], 6), PINK_DARK, "#C9607F", OW_BG)
+    # A sign board on the roof with a cone and two sparkles.
+    doc.fill(rect(330, 610, 364, 104, 30), SUN, SUN_DARK, OW_BG)
+    doc.fill(rounded_poly([(490, 650), (534, 650), (512, 700)], 6), "#F2C27A", "#C98A3C", 4)
+    doc.fill(circle(512, 642, 20), PINK, PINK_DARK, 4)
+    for x in (400, 624):
+        sparkle(doc, x, 662, 18, WHITE, 1)
+    for x in (262, 742):
+        doc.fill(rect(x, 850, 20, 260, 8), "#FFD45C", "#D9A21D", OW_BG)
+    doc.fill(rect(230, 1080, 564, 60, 16), WOOD, WOOD_DARK, OW_BG)
+    front = rect(244, 1138, 536, 180, 16)
+    doc.fill(front, PINK, PINK_DARK, 0)
+    doc.clipped(front, lambda: [doc.flat(rect(x, 1150, 32, 160, 10), lighter(PINK, 0.35)) for x in range(266, 780, 72)])
+    doc.line(front, PINK_DARK, OW_BG)
+    for i, fl in enumerate(("strawberry", "blueberry", "kiwi", "orange")):
+        doc.group("translate(%d 1000) scale(0.9)" % (330 + i * 110),
+                  (lambda k: lambda: food.fruit(doc, k, 0, 0, 44, 5))(fl))
 
 
 register("menu/background", 1024, 1536, park)

@@ -14,7 +14,7 @@ import math
 from kit import (OUT, OW, WHITE, CREAM, PINK, PINK_DARK, MINT, MINT_DARK, SKY, SKY_DARK, SUN, SUN_DARK, ORANGE,
                  RED, RED_DARK, GREEN, BLUE, PURPLE, BROWN, BROWN_DARK, WOOD, WOOD_DARK, STEEL, STEEL_DARK, GRAY,
                  GRAY_DARK, FLAVOURS, FLAVOUR_ORDER, num, circle, ellipse, rect, path, rounded_poly, sparkle,
-                 darker, lighter, mix, Rand, seed_of)
+                 darker, lighter, mix, Rand, seed_of, scatter)
 from registry import register
 import food
 
@@ -75,8 +75,8 @@ def mixture(kind, stage):
             doc.shaded(shape, "#FBF8FF", "#E2DCEC", dx=-6, dy=-8)
             doc.clipped(shape, lambda: [doc.flat(blob_path(cx + rnd.uniform(-70, 70), cy + rnd.uniform(-40, 40), 34, 22,
                                                            0.3, seed + i), f["base"], opacity=0.9) for i in range(4)])
-            for i in range(7):
-                food.fruit_piece(doc, kind, cx + rnd.uniform(-80, 80), cy + rnd.uniform(-42, 42), 12, rnd.uniform(0, 90))
+            for x, y in scatter(rnd, cx - 80, cy - 42, 160, 84, 7):
+                food.fruit_piece(doc, kind, x, y, 12, rnd.uniform(0, 90))
             return
         if stage in (1, 2):
             rx, ry = (140, 96) if stage == 1 else (156, 108)
@@ -106,9 +106,8 @@ def mixture(kind, stage):
 
         def inside():
             texture()
-            for i in range(count):
-                food.fruit_piece(doc, kind, cx + rnd.uniform(-reach[0], reach[0]), cy + rnd.uniform(-reach[1], reach[1]),
-                                 size, rnd.uniform(0, 90))
+            for x, y in scatter(rnd, cx - reach[0], cy - reach[1], reach[0] * 2, reach[1] * 2, count):
+                food.fruit_piece(doc, kind, x, y, size, rnd.uniform(0, 90))
         doc.clipped(shape, inside)
         doc.line(shape, OUT, OW)
     return draw
@@ -255,9 +254,8 @@ def sheet_topping(t):
                 doc.line(path(d), "#E09A3A", 10)
                 doc.line(path(d), "#FFD08A", 3, opacity=0.8)
             return
-        for i in range(22):
-            topping_piece(doc, t, x0 + rnd.uniform(0, SHEET_W - 32), y0 + rnd.uniform(0, SHEET_H - 32), 10,
-                          rnd.uniform(0, 90))
+        for x, y in scatter(rnd, x0, y0, SHEET_W - 32, SHEET_H - 32, 24):
+            topping_piece(doc, t, x, y, 10, rnd.uniform(0, 90))
     return draw
 
 

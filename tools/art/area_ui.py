@@ -168,9 +168,8 @@ def _loading_background(doc):
     cup = rounded_poly([(cx - 200, cy - 30), (cx + 200, cy - 30), (cx + 160, cy + 260), (cx - 160, cy + 260)], 26)
     doc.shaded(cup, PINK, PINK_DARK, dx=-10, dy=-12)
     doc.fill(rect(cx - 215, cy - 50, 430, 50, 25), lighter(PINK, 0.4))
-    for i in range(5):
-        doc.flat(circle(cx - 120 + i * 60, cy + 110 + (i % 2) * 50, 16), WHITE, opacity=0.8)
-    face(doc, cx, cy + 120, 2.2, "grin")
+    doc.clipped(cup, lambda: doc.flat(rect(cx - 220, cy + 200, 440, 34), lighter(PINK, 0.35)))
+    face(doc, cx, cy + 100, 2.2, "grin")
 
 
 register("ui/loading_background", 1024, 1536, _loading_background)

@@ -405,6 +405,23 @@ class Rand:
         return seq[int(self.next() * len(seq)) % len(seq)]
 
 
+def scatter(rnd, x0, y0, w, h, count, jitter=0.8):
+    """count points spread evenly over a box: a jittered grid, so scattered
+    pieces cover the area without clumps or holes."""
+    cols = max(1, int(round(math.sqrt(count * w / h))))
+    rows = max(1, int(math.ceil(count / cols)))
+    cw, ch = w / cols, h / rows
+    cells = [(i % cols, i // cols) for i in range(cols * rows)]
+    # Drop surplus cells spread over the grid rather than all from the end.
+    while len(cells) > count:
+        cells.pop(int(rnd.next() * len(cells)) % len(cells))
+    out = []
+    for cx, cy in cells:
+        out.append((x0 + (cx + 0.5 + rnd.uniform(-0.5, 0.5) * jitter) * cw,
+                    y0 + (cy + 0.5 + rnd.uniform(-0.5, 0.5) * jitter) * ch))
+    return out
+
+
 def seed_of(text):
     h = 7
     for ch in text:
