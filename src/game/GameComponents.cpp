@@ -1,8 +1,10 @@
 #include "game/GameComponents.h"
 
 #include "ads/AdsComponents.h"
+#include "machine/MachineComponents.h"
 #include "menus/MainMenuComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "process/ProcessComponents.h"
 #include "promo/PromoComponents.h"
 #include "shell/ShellComponents.h"
 
@@ -14,6 +16,8 @@ void registerGameComponents(ComponentRegistry& r) {
   registerAdsComponents(r);
   registerPromoComponents(r);
   registerMainMenuComponents(r);
+  registerMachineComponents(r);
+  registerProcessComponents(r);
 }
 
 }  // namespace cr

@@ -1,0 +1,58 @@
+// Small scene helpers shared by the workshop's steps (machine, process,
+// decoration): sounds and particle systems found by object name, the 2D
+// collider and animator of an object, the idle pulse, the "Indicator" drop
+// hint and the random praise. Missing content is skipped with a warning in the
+// log, so a child's game never stops over a lost sound or effect.
+#pragma once
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace cr {
+
+class Collider;
+class Component;
+class Engine;
+class SceneObject;
+class SpriteRenderer;
+
+namespace workshop {
+
+// Sound objects by exact name (active objects only): play from the start / stop.
+void playSound(Engine& e, const std::string& name);
+void stopSound(Engine& e, const std::string& name);
+
+// Particle systems: on an object, or on the active object of that name.
+void playParticles(SceneObject* o);
+void stopParticles(SceneObject* o);
+void playParticles(Engine& e, const std::string& name);
+
+// The object's own 2D collider (box or circle), or nullptr.
+Collider* colliderOf(SceneObject& o);
+void setColliderEnabled(SceneObject* o, bool on);
+// True when the object's collider is enabled and its world bounds hold the point.
+bool colliderHit(SceneObject& o, Vec2 world);
+// Deferred removal of the object's collider.
+void destroyCollider(SceneObject& o);
+
+// The object's animator (enabled flag only), or nullptr.
+Component* animatorOf(SceneObject& o);
+void setAnimatorEnabled(SceneObject& o, bool on);
+
+SpriteRenderer* spriteOf(SceneObject* o);
+// Sets the whole sprite colour; skipped without a sprite.
+void setSpriteColor(SceneObject* o, Color c);
+
+// The idle pulse of a waiting piece: endless colour tween of its sprite toward
+// gray over 1 s, the library's default ease.
+void idlePulse(SceneObject* o);
+
+// The "Indicator" drop hint: colour (shown (1, 1, 1, 1) / hidden (1, 1, 1, 0)) and place.
+void hideIndicator(Engine& e);
+void placeIndicator(Engine& e, Vec3 world);
+
+// Random praise: "A" + 1..13, "task", the particles of "hit" + 1..4.
+void randomPraise(Engine& e);
+
+}  // namespace workshop
+}  // namespace cr

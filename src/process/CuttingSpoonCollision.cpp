@@ -1,0 +1,32 @@
+#include "process/CuttingSpoonCollision.h"
+
+#include "machine/WorkshopParts.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "process/IceCreamMakingProcess.h"
+#include "shell/SpoonDrag.h"
+
+namespace cr {
+
+void CuttingSpoonCollision::onTriggerEnter(Collider& other) {
+  SceneObject& blade = other.object();
+  if (blade.name() != kBladeName) return;
+  engine().log().log("Col" + blade.name());
+  SceneObject* scraper = blade.parent();
+  if (scraper) {
+    // The scraper stops following the pointer and gets no release handling.
+    if (auto* drag = scraper->getComponent<SpoonDrag>()) scraper->removeComponent(drag);
+    workshop::setColliderEnabled(scraper, false);
+  }
+  workshop::destroyCollider(object());
+  Ref<IceCreamMakingProcess> process = icecreamMakingProcess;
+  SceneObject& cutting = object();
+  object().removeComponent(this);
+  if (process && scraper) process->afterCollision(scraper, &cutting);
+}
+
+void CuttingSpoonCollision::describe(Schema<CuttingSpoonCollision>& s) {
+  s.field("icecreamMakingProcess", &CuttingSpoonCollision::icecreamMakingProcess);
+}
+
+}  // namespace cr

@@ -1,0 +1,325 @@
+#include "process/IceCreamMakingProcess.h"
+
+#include "ads/MobAdsNetwork.h"
+#include "machine/WorkshopParts.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Assets.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "shell/RollsDrag.h"
+#include "shell/SceneFlow.h"
+#include "shell/SpoonDrag.h"
+
+namespace cr {
+
+namespace {
+SceneObject* head(const std::vector<Ref<SceneObject>>& list) { return list.empty() ? nullptr : list.front().get(); }
+void popHead(std::vector<Ref<SceneObject>>& list) {
+  if (!list.empty()) list.erase(list.begin());
+}
+void setActive(const Ref<SceneObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+// The sprite of a world sprite or of a UI image, whichever the object has.
+void setSpriteOf(SceneObject* o, const SpriteRef& sprite) {
+  if (!o || !sprite) return;
+  if (auto* r = o->getComponent<SpriteRenderer>()) r->sprite = sprite;
+  else if (auto* i = o->getComponent<Image>()) i->sprite = sprite;
+}
+void setMaskInteraction(SceneObject* o, MaskInteraction m) {
+  if (SpriteRenderer* r = workshop::spriteOf(o)) r->maskInteraction = m;
+}
+}  // namespace
+
+// --- arrival and mixing ----------------------------------------------------------
+
+void IceCreamMakingProcess::start() {
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+  comeIngredients();
+}
+
+void IceCreamMakingProcess::comeIngredients() {
+  for (auto& stage : makingFruitMixture)
+    if (stage) tween::moveX(*stage, 0, kMixtureInSeconds);
+  if (!spoon) return;
+  workshop::idlePulse(spoon.get());
+  Ref<SceneObject> s = spoon;
+  tween::moveY(*spoon, kSpoonInY, kSpoonInSeconds).delay(kSpoonInDelay).onComplete([s] {
+    workshop::setColliderEnabled(s.get(), true);
+  });
+}
+
+void IceCreamMakingProcess::makingDone() {
+  for (auto& c : cuttings) setActive(c, true);
+  if (!makingFruitMixture.empty()) setActive(makingFruitMixture[0], false);
+  if (makingFruitMixture.size() > 4) setMaskInteraction(makingFruitMixture[4].get(), MaskInteraction::VisibleOutsideMask);
+  if (!spoon) return;
+  Ref<SceneObject> bar = toppingBar;
+  tween::moveY(*spoon, kSpoonOutY, kSpoonOutSeconds).onComplete([bar] {
+    if (bar) tween::moveY(*bar, kToppingBarUpY, kToppingBarUpSeconds);
+  });
+}
+
+// --- scraping --------------------------------------------------------------------
+
+void IceCreamMakingProcess::offerScraper() {
+  if (SceneObject* cut = head(cuttings)) {
+    Vec3 p = cut->position();
+    workshop::placeIndicator(engine(), {p.x, p.y - kIndicatorBelowCutting, 0});
+  }
+  workshop::setColliderEnabled(cuttingSpoon.get(), true);
+  workshop::idlePulse(cuttingSpoon.get());
+}
+
+void IceCreamMakingProcess::afterCollision(SceneObject* colider, SceneObject* /*myObject*/) {
+  if (!colider) return;
+  engine().log().log(" Checking:" + colider->name());
+  randomSound();
+  Ref<SceneObject> scraper(colider);
+  if (SceneObject* cut = head(cuttings)) {
+    Vec3 p = cut->position();
+    tween::move(*colider, {p.x, p.y, 0}, kToCuttingSeconds);
+  }
+  popHead(cuttings);
+  workshop::hideIndicator(engine());
+  if (SceneObject* mask = head(masks)) tween::localMoveY(*mask, kMaskLocalY, kMaskSeconds);
+  workshop::playSound(engine(), "Ice scapper");
+  setActive(roolOnSpoon, true);
+  // Runs alongside the move to the cutting: after 0.2 s only the height goes on.
+  Ref<IceCreamMakingProcess> self(this);
+  tween::moveY(*colider, kScrapeToY, kScrapeSeconds).onComplete([self, scraper] {
+    if (self && scraper) self->rollFormed(scraper);
+  });
+}
+
+void IceCreamMakingProcess::rollFormed(Ref<SceneObject> scraper) {
+  workshop::stopSound(engine(), "Ice scapper");
+  setActive(roolOnSpoon, false);
+  size_t formed = static_cast<size_t>(horizontolRollsCount);
+  if (formed < horizontalRolls.size()) setActive(horizontalRolls[formed], true);
+  ++horizontolRollsCount;
+  popHead(masks);
+
+  if (SceneObject* next = head(cuttings)) {
+    Vec3 p = next->position();
+    workshop::placeIndicator(engine(), {p.x, p.y - kIndicatorBelowCutting, 0});
+    if (SpriteRenderer* r = workshop::spriteOf(scraper.get())) r->sortingOrder = kScraperSortingOrder;
+    workshop::setColliderEnabled(next, true);
+    // A fresh drag component for the next cutting; no idle pulse here.
+    scraper->addComponent<SpoonDrag>();
+    workshop::setColliderEnabled(scraper.get(), true);
+    return;
+  }
+
+  engine().log().log("Cuttings Done");
+  workshop::hideIndicator(engine());
+  if (iceCreamCup) workshop::placeIndicator(engine(), iceCreamCup->position());
+  randomSound();
+  Ref<IceCreamMakingProcess> self(this);
+  tween::moveY(*scraper, kScraperOutY, kScraperOutSeconds).onComplete([self] {
+    if (!self || !self->iceCreamCup) return;
+    tween::moveY(*self->iceCreamCup, kCupUpY, kCupUpSeconds).onComplete([self] {
+      if (!self || !self->iceCreamCup) return;
+      workshop::setColliderEnabled(self->iceCreamCup.get(), true);
+      workshop::placeIndicator(self->engine(), self->iceCreamCup->position());
+      self->offerHeadRoll();
+    });
+  });
+}
+
+// --- rolls into the cup ----------------------------------------------------------
+
+void IceCreamMakingProcess::offerHeadRoll() {
+  SceneObject* roll = head(horizontalRolls);
+  workshop::setColliderEnabled(roll, true);
+  workshop::idlePulse(roll);
+}
+
+void IceCreamMakingProcess::afterCupCollision(SceneObject* colider, SceneObject* myObject) {
+  if (!colider) return;
+  engine().log().log(colider->name());
+  workshop::hideIndicator(engine());
+  if (SpriteRenderer* r = workshop::spriteOf(colider)) {
+    r->sortingLayer = "Default";
+    r->sortingOrder = kRollInCupSortingOrder;
+  }
+  tween::rotate(*colider, kRollTurnDegrees, kRollTurnSeconds);
+  Vec3 target = myObject ? myObject->position() : colider->position();
+  Ref<IceCreamMakingProcess> self(this);
+  Ref<SceneObject> roll(colider);
+  tween::jump(*colider, target, kRollJumpPower, 1, kRollJumpSeconds).onComplete([self, roll] {
+    if (self) self->rollLanded(roll);
+  });
+}
+
+void IceCreamMakingProcess::rollLanded(Ref<SceneObject> roll) {
+  setActive(roll, false);
+  popHead(horizontalRolls);
+  size_t placed = static_cast<size_t>(verticaltolRollsCount);
+  if (placed < verticalRolls.size() && verticalRolls[placed])
+    tween::scale(*verticalRolls[placed], {kCupRollScale, kCupRollScale, kCupRollScale}, kCupRollGrowSeconds);
+  ++verticaltolRollsCount;
+  randomSound();
+  if (!horizontalRolls.empty()) {
+    offerHeadRoll();
+    workshop::setColliderEnabled(iceCreamCup.get(), true);
+    return;
+  }
+  allRollsPlaced();
+}
+
+void IceCreamMakingProcess::allRollsPlaced() {
+  engine().log().log("All rolls placed");
+  workshop::hideIndicator(engine());
+  screenFading();
+  if (iceCreamCup) iceCreamCup->setPosition(kDecorationCupPosition);
+  for (auto& r : verticalRolls) setMaskInteraction(r.get(), MaskInteraction::VisibleOutsideMask);
+  setActive(cupColider, true);
+  setActive(groundColider, true);
+  setActive(tableColider, true);
+  setActive(iceCreamStick, true);
+  setActive(makingProcessPopup, false);
+  setActive(decorationPopup, true);
+}
+
+void IceCreamMakingProcess::randomSound() { workshop::randomPraise(engine()); }
+
+void IceCreamMakingProcess::screenFading() { startSequence(fadeOnlySequence()); }
+
+// --- topping and decoration ------------------------------------------------------
+
+SpriteRef IceCreamMakingProcess::spriteNamed(const std::string& name) { return engine().assets().sprite(name); }
+
+void IceCreamMakingProcess::toppingChangeClickEvent(const SpriteRef& changeWithTopping) {
+  workshop::playSound(engine(), "Click");
+  setActive(toppingOnIcecream, true);
+  setActive(nextButton, true);
+  setSpriteOf(toppingOnIcecream.get(), changeWithTopping);
+}
+
+void IceCreamMakingProcess::nextButtonClickEvent(int btnCount) {
+  setActive(nextButton, false);
+  workshop::playSound(engine(), "Click");
+  if (btnCount == 1) {
+    workshop::playSound(engine(), "CuteThankYou");
+    if (!toppingBar) return;
+    Ref<IceCreamMakingProcess> self(this);
+    tween::moveY(*toppingBar, kToppingBarDownY, kToppingBarDownSeconds).onComplete([self] {
+      if (!self || !self->cuttingSpoon) return;
+      tween::moveY(*self->cuttingSpoon, kScraperInY, kScraperInSeconds).onComplete([self] {
+        if (self) self->offerScraper();
+      });
+    });
+  } else if (btnCount == 2) {
+    setActive(nextButtonTapToEat, false);
+    setActive(decorationPopup, false);
+    if (iceCreamCup) tween::moveY(*iceCreamCup, kEatingCupY, kEatingCupSeconds);
+    // The eating controller sits in this popup and starts when it first shows.
+    setActive(tapToEatPopup, true);
+  }
+}
+
+void IceCreamMakingProcess::decorationSelectionEventClick(SceneObject* myObject) {
+  workshop::playSound(engine(), "Click");
+  for (auto& panel : decorationLists) setActive(panel, false);
+  setActive(decorationBanner, true);
+  if (myObject) myObject->setActive(true);
+}
+
+void IceCreamMakingProcess::decorationStickEventClick(const SpriteRef& mySprite) {
+  workshop::playSound(engine(), "Click");
+  workshop::playParticles(engine(), "DecoreParticles");
+  setSpriteOf(iceCreamStick.get(), mySprite);
+  setActive(nextButtonTapToEat, true);
+}
+
+void IceCreamMakingProcess::decorationCupEventClick(const SpriteRef& mySprite) {
+  workshop::playSound(engine(), "Click");
+  workshop::playParticles(engine(), "DecoreParticles");
+  setSpriteOf(iceCreamCupFront.get(), mySprite);
+  setActive(nextButtonTapToEat, true);
+}
+
+const std::vector<Ref<SceneObject>>* IceCreamMakingProcess::sprinkleFamily(const std::string& name) const {
+  if (name == "Bears") return &toppingsListBears;
+  if (name == "Chocolate") return &toppingsListChocolate;
+  if (name == "Circle Toffes") return &toppingsListCircleToffes;
+  if (name == "Circles") return &toppingsListCircles;
+  if (name == "Jellies") return &toppingsListJellies;
+  if (name == "Hollow") return &toppingsListHollow;
+  return nullptr;
+}
+
+void IceCreamMakingProcess::decorationSprinklesEventClick(const std::string& myObject) {
+  workshop::playSound(engine(), "Toppings");
+  workshop::playParticles(engine(), "DecoreParticles");
+  if (const auto* family = sprinkleFamily(myObject)) {
+    Random& random = engine().random();
+    for (const auto& templ : *family) {
+      if (!templ) continue;
+      float x = random.range(kSprinkleMinX, kSprinkleMaxX);
+      SceneObject* copy = engine().instantiate(*templ);
+      copy->setPosition({x, kSprinkleY, 0});
+      copy->setRotation(0);
+      float gravity = random.range(kSprinkleMinGravity, kSprinkleMaxGravity);
+      if (auto* body = copy->getComponent<Rigidbody2D>()) body->gravityScale = gravity;
+      setMaskInteraction(copy, MaskInteraction::VisibleOutsideMask);
+      if (iceCreamCup) copy->setParent(iceCreamCup.get(), true);
+    }
+  }
+  setActive(nextButtonTapToEat, true);
+}
+
+void IceCreamMakingProcess::toppingChangeByName(const std::string& sprite) { toppingChangeClickEvent(spriteNamed(sprite)); }
+void IceCreamMakingProcess::decorationStickByName(const std::string& sprite) {
+  decorationStickEventClick(spriteNamed(sprite));
+}
+void IceCreamMakingProcess::decorationCupByName(const std::string& sprite) { decorationCupEventClick(spriteNamed(sprite)); }
+
+void IceCreamMakingProcess::describe(Schema<IceCreamMakingProcess>& s) {
+  s.field("horizontolRollsCount", &IceCreamMakingProcess::horizontolRollsCount);
+  s.field("verticaltolRollsCount", &IceCreamMakingProcess::verticaltolRollsCount);
+  s.field("makingFruitMixture", &IceCreamMakingProcess::makingFruitMixture);
+  s.field("horizontalRolls", &IceCreamMakingProcess::horizontalRolls);
+  s.field("verticalRolls", &IceCreamMakingProcess::verticalRolls);
+  s.field("cuttings", &IceCreamMakingProcess::cuttings);
+  s.field("masks", &IceCreamMakingProcess::masks);
+  s.field("decorationLists", &IceCreamMakingProcess::decorationLists);
+  s.field("bg", &IceCreamMakingProcess::bg);
+  s.field("roolOnSpoon", &IceCreamMakingProcess::roolOnSpoon);
+  s.field("iceCreamCup", &IceCreamMakingProcess::iceCreamCup);
+  s.field("iceCreamCupFront", &IceCreamMakingProcess::iceCreamCupFront);
+  s.field("iceCreamStick", &IceCreamMakingProcess::iceCreamStick);
+  s.field("nextButton", &IceCreamMakingProcess::nextButton);
+  s.field("nextButtonTapToEat", &IceCreamMakingProcess::nextButtonTapToEat);
+  s.field("lines", &IceCreamMakingProcess::lines);
+  s.field("spoon", &IceCreamMakingProcess::spoon);
+  s.field("cuttingSpoon", &IceCreamMakingProcess::cuttingSpoon);
+  s.field("toppingBar", &IceCreamMakingProcess::toppingBar);
+  s.field("toppingOnIcecream", &IceCreamMakingProcess::toppingOnIcecream);
+  s.field("decorationBanner", &IceCreamMakingProcess::decorationBanner);
+  s.field("toppingsDropiingLocation", &IceCreamMakingProcess::toppingsDropiingLocation);
+  s.field("tableColider", &IceCreamMakingProcess::tableColider);
+  s.field("cupColider", &IceCreamMakingProcess::cupColider);
+  s.field("groundColider", &IceCreamMakingProcess::groundColider);
+  s.field("makingProcessPopup", &IceCreamMakingProcess::makingProcessPopup);
+  s.field("decorationPopup", &IceCreamMakingProcess::decorationPopup);
+  s.field("tapToEatPopup", &IceCreamMakingProcess::tapToEatPopup);
+  s.field("toppingsListBears", &IceCreamMakingProcess::toppingsListBears);
+  s.field("toppingsListChocolate", &IceCreamMakingProcess::toppingsListChocolate);
+  s.field("toppingsListCircleToffes", &IceCreamMakingProcess::toppingsListCircleToffes);
+  s.field("toppingsListCircles", &IceCreamMakingProcess::toppingsListCircles);
+  s.field("toppingsListHollow", &IceCreamMakingProcess::toppingsListHollow);
+  s.field("toppingsListJellies", &IceCreamMakingProcess::toppingsListJellies);
+  // Sprite arguments are bound by the sprite's art name.
+  s.hook("toppingChangeClickEvent", &IceCreamMakingProcess::toppingChangeByName);
+  s.hook("nextButtonClickEvent", &IceCreamMakingProcess::nextButtonClickEvent);
+  s.hook("decorationSelectionEventClick", &IceCreamMakingProcess::decorationSelectionEventClick);
+  s.hook("decorationStickEventClick", &IceCreamMakingProcess::decorationStickByName);
+  s.hook("decorationCupEventClick", &IceCreamMakingProcess::decorationCupByName);
+  s.hook("decorationSprinklesEventClick", &IceCreamMakingProcess::decorationSprinklesEventClick);
+}
+
+}  // namespace cr
