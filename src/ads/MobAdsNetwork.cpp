@@ -87,9 +87,7 @@ void MobAdsNetwork::subscribeBanner(adsdk::BannerView& view, bool custom) {
   // The views belong to this manager and die with it, so `this` outlives every event.
   view.onAdLoaded.add([this, custom] {
     engine().log().log("HandleAdLoaded event received");
-    BannerStatus wanted = custom ? statusOfCustomBanner : statusOfBanner;
-    if (custom) wanted == BannerStatus::Hide ? HideCustomBanner() : ShowCustomBanner();
-    else wanted == BannerStatus::Hide ? HideBanner() : ShowBanner();
+    applyBannerState(custom);
   });
   view.onAdFailedToLoad.add([this](const adsdk::AdError& e) {
     // No retry: the view stays and later show requests show it.
@@ -116,32 +114,44 @@ void MobAdsNetwork::RequestCustomBanner() {
   customBannerView_->loadAd(adsdk::AdRequest{});
 }
 
+// Applies the wanted state of one banner: shown (requested when there is no
+// view yet) or hidden; before initialisation only the wanted state counts.
+void MobAdsNetwork::applyBannerState(bool custom) {
+  if (!initialized) return;
+  auto& view = custom ? customBannerView_ : bannerView_;
+  if ((custom ? statusOfCustomBanner : statusOfBanner) == BannerStatus::Hide) {
+    if (view) view->hide();
+  } else if (view) {
+    view->show();
+  } else if (custom) {
+    RequestCustomBanner();
+  } else {
+    RequestBanner();
+  }
+}
+
 void MobAdsNetwork::ShowBanner() {
   report("ShowBanner");
   statusOfBanner = BannerStatus::Show;
-  if (!initialized) return;
-  if (bannerView_) bannerView_->show();
-  else RequestBanner();
+  applyBannerState(false);
 }
 
 void MobAdsNetwork::HideBanner() {
   report("HideBanner");
   statusOfBanner = BannerStatus::Hide;
-  if (initialized && bannerView_) bannerView_->hide();
+  applyBannerState(false);
 }
 
 void MobAdsNetwork::ShowCustomBanner() {
   report("ShowCustomBanner");
   statusOfCustomBanner = BannerStatus::Show;
-  if (!initialized) return;
-  if (customBannerView_) customBannerView_->show();
-  else RequestCustomBanner();
+  applyBannerState(true);
 }
 
 void MobAdsNetwork::HideCustomBanner() {
   report("HideCustomBanner");
   statusOfCustomBanner = BannerStatus::Hide;
-  if (initialized && customBannerView_) customBannerView_->hide();
+  applyBannerState(true);
 }
 
 // --- full-screen formats --------------------------------------------------------
@@ -202,6 +212,7 @@ void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("NativeId", &MobAdsNetwork::NativeId);
   s.field("PackageName", &MobAdsNetwork::PackageName);
   s.field("InterstitialIds", &MobAdsNetwork::InterstitialIds);
+  s.field("interstitialCounter", &MobAdsNetwork::interstitialCounter);
   s.field("bannerUsed", &MobAdsNetwork::bannerUsed);
   s.field("customBannerUsed", &MobAdsNetwork::customBannerUsed);
   s.field("intersitialUsed", &MobAdsNetwork::intersitialUsed);

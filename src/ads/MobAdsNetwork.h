@@ -123,6 +123,7 @@ class MobAdsNetwork : public Component {
   void RequestBanner();
   void RequestCustomBanner();
   void subscribeBanner(adsdk::BannerView& view, bool custom);
+  void applyBannerState(bool custom);
   void fallbackShowInterstitial();
   void fallbackShowRewardedAd();
 

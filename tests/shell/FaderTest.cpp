@@ -1,0 +1,163 @@
+// The screen fader and the fade sequences on small fixture scenes: stepping
+// on every GUI pass, the real-time wait against game-time fading, and a
+// sequence that finds no fader.
+#include <gtest/gtest.h>
+
+#include "ShellTestSupport.h"
+#include "platform/sequence/SequenceRunner.h"
+#include "platform/ui/Gui.h"
+#include "shell/LoadingBar.h"
+#include "shell/LoadingHandOver.h"
+#include "shell/SceneFlow.h"
+#include "shell/ScreenFader.h"
+
+using namespace cr;
+using namespace crtest;
+using namespace shelltest;
+
+namespace {
+
+class FaderTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    content.write("scenes/build.json", R"({"scenes": ["A", "LevelSelection", "IceCreamMaking", "LoadingScene"]})");
+    content.write("scenes/A.json", R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Fader", "components": [{"type": "ScreenFader"}]},
+      {"name": "Flow", "components": [{"type": "LoadingHandOver", "target": "LevelSelection"}]}]})");
+    content.write("scenes/NoFader.json", R"({"objects": [
+      {"name": "Flow", "components": [{"type": "LoadingHandOver", "target": "IceCreamMaking"}]}]})");
+    for (const char* s : {"LevelSelection", "IceCreamMaking", "LoadingScene"})
+      content.write(std::string("scenes/") + s + ".json", R"({"objects": [{"name": "Here"}]})");
+  }
+  void bootOn(const std::string& scene) {
+    h = boot(content.dir());
+    h->engine().loadSceneNow(scene);
+  }
+  ScreenFader& fader() { return *ScreenFader::instance; }
+  LoadingHandOver& flow() { return *h->engine().find("Flow")->getComponent<LoadingHandOver>(); }
+
+  TempContent content;
+  std::unique_ptr<HeadlessRunner> h;
+};
+
+}  // namespace
+
+TEST_F(FaderTest, NewFaderStartsCoveredAndClearsIn0625sOrFasterWithInput) {
+  // Two passes per frame: 0.8 x 1/60 each, 75 passes to clear = 37.5 frames.
+  // One input event per frame adds two passes: 18.75 frames.
+  struct Case {
+    int eventsPerFrame;
+    int framesToClear;
+  };
+  for (Case c : {Case{0, 38}, Case{1, 19}}) {
+    SCOPED_TRACE(c.eventsPerFrame);
+    bootOn("A");
+    EXPECT_FLOAT_EQ(fader().a, 1.0f);
+    for (int i = 0; i < c.framesToClear - 1; ++i) {
+      if (c.eventsPerFrame) h->moveTo({10.0f + i, 10});
+      h->step(1);
+    }
+    EXPECT_GT(fader().a, 0.0f);
+    if (c.eventsPerFrame) h->moveTo({5, 5});
+    h->step(1);
+    EXPECT_FLOAT_EQ(fader().a, 0.0f);
+  }
+}
+
+TEST_F(FaderTest, DrawsOverTheWholeScreenAtItsDepthWithItsOpacityEvenWhenClear) {
+  bootOn("A");
+  for (int frames : {1, 60}) {
+    h->step(frames);
+    const auto& draws = h->engine().gui().draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].depth, -1000);
+    EXPECT_FLOAT_EQ(draws[0].tint.a, fader().a);
+    EXPECT_FLOAT_EQ(draws[0].screen.w, static_cast<float>(h->engine().screenWidth()));
+    EXPECT_FLOAT_EQ(draws[0].screen.h, static_cast<float>(h->engine().screenHeight()));
+    EXPECT_TRUE(draws[0].texture) << "a fader without art still draws (plain black)";
+  }
+  EXPECT_FLOAT_EQ(fader().a, 0.0f);
+}
+
+TEST_F(FaderTest, FadeAndLoadCoversIn0625sAndHandsOverAfter08sRealTime) {
+  bootOn("A");
+  h->step(60);
+  ASSERT_FLOAT_EQ(fader().a, 0.0f);
+  flow().FadeAndLoad();
+  EXPECT_EQ(fader().FadingDirection, 1);
+  h->step(37);
+  EXPECT_LT(fader().a, 1.0f);
+  h->step(1);  // 0.633 s: covered (stepping once a frame would give only 0.51 here, 0.64 at the hand-over)
+  EXPECT_FLOAT_EQ(fader().a, 1.0f);
+  h->step(9);  // 47 frames: still waiting
+  EXPECT_EQ(h->engine().activeScene(), "A");
+  h->step(1);  // 48 frames = 0.8 s
+  EXPECT_EQ(h->engine().activeScene(), "LoadingScene");
+  EXPECT_EQ(LoadingBar::nextLevelToLoad, "LevelSelection");
+}
+
+TEST_F(FaderTest, TimeScaleZeroFreezesTheOverlayButNotTheRealTimeWait) {
+  bootOn("A");
+  h->step(20);
+  float a = fader().a;
+  h->engine().time().timeScale = 0;
+  flow().FadeAndLoad();
+  h->step(47);
+  EXPECT_FLOAT_EQ(fader().a, a);
+  EXPECT_EQ(h->engine().activeScene(), "A");
+  h->step(1);
+  EXPECT_EQ(h->engine().activeScene(), "LoadingScene");
+}
+
+TEST_F(FaderTest, WithoutALiveFaderTheSequenceStillWaits08sAndHandsOver) {
+  struct Case {
+    const char* name;
+    const char* scene;
+    bool destroyFader;
+  };
+  for (Case c : {Case{"scene without fader", "NoFader", false}, Case{"fader destroyed", "A", true}}) {
+    SCOPED_TRACE(c.name);
+    bootOn(c.scene);
+    h->step(1);
+    if (c.destroyFader) {
+      h->engine().destroy(h->engine().find("Fader"));
+      h->step(1);
+    }
+    ASSERT_FALSE(ScreenFader::instance);
+    std::string target = flow().target;
+    flow().FadeAndLoad();
+    h->step(47);
+    EXPECT_NE(h->engine().activeScene(), "LoadingScene");
+    h->step(1);
+    EXPECT_EQ(h->engine().activeScene(), "LoadingScene");
+    EXPECT_EQ(LoadingBar::nextLevelToLoad, target);
+  }
+}
+
+TEST_F(FaderTest, FadeOnlyCoversAndEndsWithoutChangingScene) {
+  bootOn("A");
+  h->step(60);
+  size_t before = h->engine().sequences().running();
+  bool extraRan = false;
+  flow().startSequence(fadeOnlySequence([&] { extraRan = true; }));
+  EXPECT_TRUE(extraRan);
+  EXPECT_EQ(h->engine().sequences().running(), before + 1);
+  h->step(48);
+  EXPECT_EQ(h->engine().sequences().running(), before);
+  h->step(60);
+  EXPECT_EQ(h->engine().activeScene(), "A");
+  EXPECT_EQ(fader().FadingDirection, 1);  // nothing turns it back
+  EXPECT_FLOAT_EQ(fader().a, 1.0f);
+}
+
+TEST_F(FaderTest, ASlowerFaderWaitsItsOwnSpeedInRealSeconds) {
+  bootOn("A");
+  fader().FadingSpeed = 0.5f;
+  flow().FadeAndLoad();
+  h->step(29);
+  EXPECT_EQ(h->engine().activeScene(), "A");
+  h->step(1);  // 0.5 s
+  EXPECT_EQ(h->engine().activeScene(), "LoadingScene");
+}
