@@ -109,13 +109,15 @@ def choc(doc, kind):
 
 def jelly(doc, color, kind):
     if kind == "bean":
-        doc.shaded(path("M8 22 Q4 6 20 8 Q30 10 34 4 Q44 14 36 28 Q26 42 12 34 Q6 30 8 22 Z"), color,
+        # A kidney-shaped jelly bean.
+        doc.shaded(path("M6 22 C5 10 16 5 24 10 C28 13 31 13 35 10 C42 14 41 30 29 35 C17 40 7 33 6 22 Z"), color,
                    darker(color, 0.2), dx=-3, dy=-3, sw=3.5)
+        doc.flat(ellipse(16, 16, 5, 3, rot=-30), WHITE, opacity=0.7)
     else:
         doc.shaded(path("M6 36 Q6 8 22 6 Q38 8 38 36 Z"), color, darker(color, 0.2), dx=-3, dy=-3, sw=3.5)
-        rnd = Rand(len(color))
-        for i in range(6):
-            doc.flat(circle(rnd.uniform(12, 32), rnd.uniform(16, 32), 2), WHITE, opacity=0.9)
+        # Sugar crystals on the gum drop.
+        for x, y in ((14, 22), (22, 15), (29, 23), (18, 30), (27, 31), (11, 32)):
+            doc.flat(circle(x, y, 1.8), WHITE, opacity=0.9)
 
 
 def hollow(doc, color):
