@@ -30,6 +30,10 @@ void ServerIconAD::awake() {
   }
   serverAdInstance = this;
   object().markPersistent();
+  if (fetchURL.empty()) {
+    engine().log().warning("ServerIconAD: no fetchURL set; no catalogue this run");
+    return;
+  }
   if (!net::isHttpUrl(fetchURL)) {
     engine().log().error("ServerIconAD: fetchURL is not an http or https address; no catalogue this run");
     return;
