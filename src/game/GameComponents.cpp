@@ -3,6 +3,8 @@
 #include "ads/AdsComponents.h"
 #include "machine/MachineComponents.h"
 #include "menus/MainMenuComponents.h"
+#include "menus/RatePromptComponents.h"
+#include "order/OrderComponents.h"
 #include "platform/content/ComponentRegistry.h"
 #include "process/ProcessComponents.h"
 #include "promo/PromoComponents.h"
@@ -18,6 +20,8 @@ void registerGameComponents(ComponentRegistry& r) {
   registerMainMenuComponents(r);
   registerMachineComponents(r);
   registerProcessComponents(r);
+  registerRatePromptComponents(r);
+  registerOrderComponents(r);
 }
 
 }  // namespace cr

@@ -18,6 +18,7 @@
 namespace cr {
 
 class RateGameSettings;
+class Text;
 
 class RateGame : public Component {
  public:
@@ -62,6 +63,9 @@ class RateGame : public Component {
   // takeCustomerOrder() of the LevelSelection on the main camera; nothing when
   // there is none.
   static void takeCustomerOrder(Engine& e);
+  // A popup button's label: shows `value`, or hides the button (the label's
+  // parent) when `value` is empty.
+  static void labelOrHide(Text* label, const std::string& value);
 
   void awake() override;
   void onDestroy() override;

@@ -65,3 +65,32 @@ inline Booted bootGame(const std::filesystem::path& content, const StoreDir& sto
 }
 
 }  // namespace crtest
+
+namespace crtest {
+
+// An object by its path from a root ("PaymentPopup/CashCounter"), active or not.
+inline cr::SceneObject* objectAt(cr::Engine& e, const std::string& path) {
+  size_t start = 0;
+  cr::SceneObject* cur = nullptr;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!cur) {
+      for (auto& r : e.roots())
+        if (r->name() == part && !r->isBeingDestroyed()) cur = r.get();
+    } else {
+      cur = cur->findChild(part);
+    }
+    if (!cur || end == std::string::npos) break;
+    start = end + 1;
+  }
+  return cur;
+}
+
+// Taps a UI element or sprite where it shows on screen, through the real input path.
+inline void tapObject(cr::HeadlessRunner& h, cr::SceneObject* o) {
+  ASSERT_NE(o, nullptr);
+  h.tapWorld(o->position());
+}
+
+}  // namespace crtest
