@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+#include "app/Trace.h"
+
+using cr::app::parseOptions;
+
+TEST(Options, ParsesTheCommandLineAndRefusesBadArguments) {
+  std::string err;
+  auto o = parseOptions({"--headless", "--autoplay", "3", "--seed", "42", "--screenshots", "shots", "--trace", "t.tsv",
+                         "--set", "A.b=1", "--set", "C.d=x", "--size", "600x900", "--offline"},
+                        err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->autoplay, 3);
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_TRUE(o->seedGiven);
+  EXPECT_EQ(o->screenshots, "shots");
+  EXPECT_EQ(o->settings, (std::vector<std::string>{"A.b=1", "C.d=x"}));
+  EXPECT_EQ(o->width, 600);
+  EXPECT_EQ(o->height, 900);
+  EXPECT_TRUE(o->offline);
+
+  struct Bad {
+    std::vector<std::string> args;
+    const char* message;
+  } bad[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--headless", "--autoplay"}, "--autoplay needs a value"},
+      {{"--headless", "--autoplay", "0"}, "--autoplay needs a whole number of at least 1, got '0'"},
+      {{"--headless", "--seed", "-3"}, "--seed needs a whole number of at least 0, got '-3'"},
+      {{"--headless", "--frames", "12x"}, "--frames needs a whole number of at least 1, got '12x'"},
+      {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT (64 to 8192 each), got '10x10'"},
+      {{"--autoplay", "2"}, "--autoplay, --frames, --screenshots and --trace need --headless"},
+  };
+  for (auto& b : bad) {
+    std::string e;
+    EXPECT_FALSE(parseOptions(b.args, e)) << b.message;
+    EXPECT_EQ(e, b.message);
+  }
+}
+
+TEST(Trace, TextsKeepTheLineFormat) {
+  EXPECT_EQ(cr::app::escapeTraceText("a\tb\nc\\d"), "a\\tb\\nc\\\\d");
+  EXPECT_EQ(cr::app::escapeTraceText("Milk "), "Milk ");
+}
