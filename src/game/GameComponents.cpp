@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "ads/AdsComponents.h"
+#include "eating/EatingComponents.h"
 #include "machine/MachineComponents.h"
 #include "menus/MainMenuComponents.h"
 #include "menus/RatePromptComponents.h"
@@ -22,6 +23,7 @@ void registerGameComponents(ComponentRegistry& r) {
   registerProcessComponents(r);
   registerRatePromptComponents(r);
   registerOrderComponents(r);
+  registerEatingComponents(r);
 }
 
 }  // namespace cr

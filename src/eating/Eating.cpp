@@ -1,0 +1,104 @@
+#include "eating/Eating.h"
+
+#include "ads/MobAdsNetwork.h"
+#include "order/LevelSelection.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "shell/SceneFlow.h"
+
+namespace cr {
+
+void Eating::describe(Schema<Eating>& s) {
+  s.field("bg", &Eating::bg);
+  s.field("eatingIndication", &Eating::eatingIndication);
+  s.field("home", &Eating::home);
+  s.field("levelSelection", &Eating::levelSelection);
+  s.field("biteSprite", &Eating::biteSprite);
+  s.field("bite", &Eating::bite);
+  s.field("location", &Eating::location);
+  s.field("iceCreamCup", &Eating::iceCreamCup);
+  s.field("characters", &Eating::characters);
+  s.field("showAd", &Eating::showAd);
+  s.field("game", &Eating::game);
+  s.hook("sceneStart", &Eating::sceneStart);
+  s.hook("HomeBtn", &Eating::HomeBtn);
+  s.hook("SelectionBtn", &Eating::SelectionBtn);
+}
+
+void Eating::start() {
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+  sceneStart();
+}
+
+SceneObject* Eating::servedCustomer() const {
+  const int i = LevelSelection::choosed;
+  if (i < 0 || static_cast<size_t>(i) >= characters.size()) return nullptr;
+  return characters[static_cast<size_t>(i)].get();
+}
+
+Tween Eating::link(SceneObject* target, float duration, float delay, const std::function<Tween(SceneObject&)>& make) {
+  Tween t = target ? make(*target) : tween::value(object(), 0, 1, duration, [](float) {});
+  t.ease(Ease::Linear).delay(delay);
+  return t;
+}
+
+void Eating::then(Tween& t, unsigned chain, void (Eating::*next)(unsigned)) {
+  t.onComplete([self = Ref<Eating>(this), chain, next] {
+    Eating* e = self.get();
+    if (e && e->chain_ == chain) (e->*next)(chain);
+  });
+}
+
+void Eating::sceneStart() {
+  step_.kill();
+  const unsigned chain = ++chain_;
+  SceneObject* customer = servedCustomer();
+  if (!customer)
+    engine().log().error("Eating: no customer figure for index " + std::to_string(LevelSelection::choosed));
+  step_ = link(customer, kCustomerSeconds, 0,
+               [](SceneObject& o) { return tween::moveX(o, kCustomerX, kCustomerSeconds); });
+  then(step_, chain, &Eating::hintDown);
+}
+
+void Eating::hintDown(unsigned chain) {
+  step_ = link(eatingIndication.get(), kHintDownSeconds, 0,
+               [](SceneObject& o) { return tween::moveY(o, kHintDownY, kHintDownSeconds); });
+  then(step_, chain, &Eating::hintUp);
+}
+
+void Eating::hintUp(unsigned chain) {
+  step_ = link(eatingIndication.get(), kHintUpSeconds, kHintUpDelay,
+               [](SceneObject& o) { return tween::moveY(o, kHintUpY, kHintUpSeconds); });
+  then(step_, chain, &Eating::arrived);
+}
+
+void Eating::arrived(unsigned) { bite = true; }
+
+void Eating::update() {
+  if (bite && engine().input().pointerWentDown()) takeBite();
+}
+
+void Eating::takeBite() {
+  Camera* cam = engine().mainCamera();
+  if (!cam) return;  // no camera, no world point to bite at
+  const Vec2 p = engine().input().pointerPosition();
+  const Vec3 w = cam->screenToWorld({p.x, p.y, 0});
+  location = {w.x, w.y, 0};
+  if (SceneObject* t = biteSprite.get()) {
+    SceneObject* copy = engine().instantiate(*t);
+    copy->setPosition(location);
+    copy->setRotation(0);
+  }
+  if (SceneObject* s = engine().find("eating"))
+    if (auto* src = s->getComponent<AudioSource>()) src->play();
+  if (home) home->setActive(true);
+  if (levelSelection) levelSelection->setActive(true);
+}
+
+void Eating::HomeBtn() { loadingHandOver(engine(), scenes::kMainMenu); }
+
+void Eating::SelectionBtn() { loadingHandOver(engine(), scenes::kLevelSelection); }
+
+}  // namespace cr

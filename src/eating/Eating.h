@@ -1,0 +1,75 @@
+// The eating step's controller. When it starts it asks for the banner and
+// runs the arrival chain (linear tweens): the served customer moves to x 0 in
+// 2 s, then the tap hint moves to y 0 in 2 s, then, after 1 s, back up to
+// y 6.63 in 1 s, and from then on `bite` is true. While `bite` is true every
+// frame whose pointer went down (anywhere, over buttons too) leaves a copy of
+// `biteSprite` at the pointer's world point, plays "eating" and shows the two
+// leave buttons.
+//
+// sceneStart may be called again (the rate-us popup does): the chain runs
+// again from wherever the pieces are; a chain still running is superseded so
+// two chains never move the same pieces at once. `bite` never goes back.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/content/Schema.h"
+#include "platform/core/Math.h"
+#include "platform/tween/Tween.h"
+
+namespace cr {
+
+class Eating : public Component {
+ public:
+  Ref<SceneObject> bg;  // content only
+  Ref<SceneObject> eatingIndication;  // the tap hint
+  Ref<SceneObject> home;              // inactive until the first bite
+  Ref<SceneObject> levelSelection;    // the next-customer button; likewise
+  Ref<SceneObject> biteSprite;        // template, one copy per bite
+  bool bite = false;                  // taps count as bites
+  Vec3 location;                      // world point of the last bite
+  Ref<SceneObject> iceCreamCup;       // content only
+  std::vector<Ref<SceneObject>> characters;  // customer figures, indexed like the order screen's
+  Ref<SceneObject> showAd;  // content only
+  Ref<SceneObject> game;    // content only
+
+  static constexpr float kCustomerX = 0.0f;
+  static constexpr float kCustomerSeconds = 2.0f;
+  static constexpr float kHintDownY = 0.0f;
+  static constexpr float kHintDownSeconds = 2.0f;
+  static constexpr float kHintUpY = 6.63f;
+  static constexpr float kHintUpDelay = 1.0f;
+  static constexpr float kHintUpSeconds = 1.0f;
+
+  void start() override;
+  void update() override;
+
+  // Starts (or restarts) the arrival chain.
+  void sceneStart();
+
+  // Button hooks: the loading hand-over to the main menu / the order screen.
+  void HomeBtn();
+  void SelectionBtn();
+
+  // The customer figure the chain moves: characters[LevelSelection::choosed],
+  // or nullptr when the scene has none for that index.
+  SceneObject* servedCustomer() const;
+
+  static void describe(Schema<Eating>& s);
+
+ private:
+  // One link of the chain: a tween on `target`, or a plain wait of the same
+  // length when the scene lacks the piece, so the timing holds either way.
+  Tween link(SceneObject* target, float duration, float delay, const std::function<Tween(SceneObject&)>& make);
+  // Runs `next` when the link ends, unless a newer chain has begun meanwhile.
+  void then(Tween& t, unsigned chain, void (Eating::*next)(unsigned));
+  void hintDown(unsigned chain);
+  void hintUp(unsigned chain);
+  void arrived(unsigned chain);
+  void takeBite();
+
+  unsigned chain_ = 0;  // the running chain; links of older chains do nothing
+  Tween step_;          // the running chain's current link
+};
+
+}  // namespace cr
