@@ -1,5 +1,7 @@
 #include "shell/RollsDrag.h"
 
+#include "process/IceCreamMakingProcess.h"
+
 namespace cr {
 
 void RollsDrag::press() {
@@ -17,6 +19,9 @@ void RollsDrag::release() {
   ActionUpEvent.raise();
 }
 
-void RollsDrag::describe(Schema<RollsDrag>& s) { s.base<DragPiece>(); }
+void RollsDrag::describe(Schema<RollsDrag>& s) {
+  s.base<DragPiece>();
+  s.field("iceCreamMakingProcess", &RollsDrag::iceCreamMakingProcess);
+}
 
 }  // namespace cr

@@ -5,6 +5,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "process/IceCreamMakingProcess.h"
+#include "process/SpoonMixing.h"
 
 namespace cr {
 
@@ -23,6 +25,10 @@ void SpoonDrag::press() {
 void SpoonDrag::dragStep() {
   if (!isColide) return;
   DragPiece::dragStep();
+}
+
+void SpoonDrag::afterFollow() {
+  if (isSpoon()) mixing::step(*this);
 }
 
 void SpoonDrag::release() {
@@ -52,6 +58,7 @@ void SpoonDrag::describe(Schema<SpoonDrag>& s) {
   s.field("vanila", &SpoonDrag::vanila);
   s.field("sugar", &SpoonDrag::sugar);
   s.field("isColide", &SpoonDrag::isColide);
+  s.field("iceCreamMakingProcess", &SpoonDrag::iceCreamMakingProcess);
 }
 
 }  // namespace cr

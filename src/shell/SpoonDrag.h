@@ -28,6 +28,8 @@ class SpoonDrag : public DragPiece {
   void press() override;
   void dragStep() override;
   void release() override;
+  // The spoon's mixing (src/process/SpoonMixing), for the piece named "Spoon" only.
+  void afterFollow() override;
 
  private:
   bool isSpoon() const;
