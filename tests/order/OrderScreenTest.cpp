@@ -3,6 +3,8 @@
 // payment with banknotes dragged to the till.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "menus/RateGame.h"
 #include "menus/RatePromptFixture.h"
 #include "menus/SaveValues.h"
@@ -159,5 +161,145 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   for (auto& line : e.log().lines()) {
     if (std::getenv("ORDER_LOG")) std::printf("%d %s\n", static_cast<int>(line.level), line.text.c_str());
     EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  }
+}
+
+TEST(OrderScreen, ChoosedStaysZeroUntilTheTapWhateverTheCustomer) {
+  // Seeds that pick customers 1 and 2 as well as 0.
+  std::set<int> seen;
+  for (uint64_t seed = 1; seen.size() < 3 && seed < 40; ++seed) {
+    OrderScreen s(seed);
+    s.h().step();
+    int who = s.screen().number;
+    if (!seen.insert(who).second) continue;
+    SCOPED_TRACE(who);
+    LevelSelection::choosed = 7;  // left over from an earlier visit: the start resets it
+    LevelSelection::flavourSelected = "Kiwi";
+    s.engine().loadSceneNow("LevelSelection");
+    s.h().step();
+    who = s.screen().number;
+    EXPECT_EQ(LevelSelection::choosed, 0);
+    EXPECT_EQ(LevelSelection::flavourSelected, "");
+    s.waitForOrder();
+    EXPECT_EQ(LevelSelection::choosed, 0);
+    // Only the customer of this visit walked in.
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(s.screen().characters[i]->position().x == 0.0f, i == who) << i;
+    tapObject(s.h(), s.flavourButton(s.ordered()));
+    EXPECT_EQ(LevelSelection::choosed, who);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(OrderScreen, EveryFlavourCanBeOrderedAndOnlyItsButtonWorks) {
+  std::set<std::string> ordered;
+  for (uint64_t seed = 1; ordered.size() < 6 && seed < 80; ++seed) {
+    OrderScreen s(seed);
+    s.h().step();
+    s.waitForOrder();
+    std::string f = s.ordered();
+    ordered.insert(f);
+    int enabled = 0;
+    for (const char* name : kFlavours) enabled += s.flavourButton(name)->getComponent<Button>()->enabled() ? 1 : 0;
+    EXPECT_EQ(enabled, 1) << f;
+  }
+  EXPECT_EQ(ordered, (std::set<std::string>(std::begin(kFlavours), std::end(kFlavours))));
+}
+
+TEST(OrderScreen, SettingsMenuFansOutFromWhereItStandsAndClosesToTheStack) {
+  OrderScreen s;
+  s.h().step();
+  auto& menu = s.screen().menuButton;
+  ASSERT_EQ(menu.size(), 3u);
+  std::vector<float> start;
+  for (auto& b : menu) start.push_back(b->localPosition().x);
+  SceneObject* settings = s.at("HUDCanvas/SettingsButton");
+  tapObject(s.h(), settings);
+  EXPECT_TRUE(s.screen().openMenu);
+  EXPECT_EQ(s.plays("Click"), 1);
+  EXPECT_TRUE(s.engine().log().contains("Diff:0"));
+  EXPECT_TRUE(s.engine().log().contains("Diff:100"));
+  EXPECT_TRUE(s.engine().log().contains("Diff:200"));
+  EXPECT_FALSE(s.engine().log().contains("Diff:300"));
+  s.h().runGameSeconds(LevelSelection::kMenuSlideSeconds);
+  for (size_t i = 0; i < menu.size(); ++i) EXPECT_NEAR(menu[i]->localPosition().x, start[i] + 100.0f * i, 1e-3f);
+
+  tapObject(s.h(), settings);
+  EXPECT_FALSE(s.screen().openMenu);
+  s.h().runGameSeconds(0.25);  // half way back
+  s.h().pressWorld(settings->position());
+  s.h().step();
+  std::vector<float> midway;  // where the buttons are when the tap lands (input runs before tweens)
+  for (auto& b : menu) midway.push_back(b->localPosition().x);
+  EXPECT_GT(midway[2], -266.0f);
+  s.h().release();
+  s.h().step();  // opens again from where the buttons are now
+  s.h().runGameSeconds(1.0);
+  for (size_t i = 0; i < menu.size(); ++i) EXPECT_NEAR(menu[i]->localPosition().x, midway[i] + 100.0f * i, 1e-3f) << i;
+  tapObject(s.h(), settings);
+  s.h().runGameSeconds(LevelSelection::kMenuSlideSeconds);
+  for (auto& b : menu) EXPECT_NEAR(b->localPosition().x, LevelSelection::kMenuClosedX, 1e-3f);
+  EXPECT_EQ(s.plays("Click"), 4);
+}
+
+TEST(OrderScreen, MusicButtonTurnsTheKeptMusicOffAndOnAndForgetsItsStateOnReturn) {
+  OrderScreen s;
+  s.h().step();
+  auto music = [&] { return s.engine().find("BGSound")->getComponent<AudioSource>(); };
+  auto stops = [&] {
+    int n = 0;
+    for (auto& ev : s.engine().audio().events()) n += ev.kind == SoundEvent::Stop && ev.object == "BGSound" ? 1 : 0;
+    return n;
+  };
+  SceneObject* settings = s.at("HUDCanvas/SettingsButton");
+  tapObject(s.h(), settings);
+  s.h().runGameSeconds(0.5);
+  SceneObject* button = s.at("HUDCanvas/SettingsMenu/BtnMusic");
+  Image* image = button->getComponent<Image>();
+  EXPECT_EQ(image->sprite, s.screen().musicOn);
+  EXPECT_TRUE(music()->isPlaying());
+  int playsBefore = s.plays("BGSound");
+
+  tapObject(s.h(), button);  // off
+  EXPECT_EQ(image->sprite, s.screen().musicOff);
+  EXPECT_FALSE(music()->isPlaying());
+  EXPECT_EQ(stops(), 1);
+  tapObject(s.h(), button);  // on, from its start
+  EXPECT_EQ(image->sprite, s.screen().musicOn);
+  EXPECT_EQ(s.plays("BGSound"), playsBefore + 1);
+  tapObject(s.h(), button);  // off again, then back to the order screen
+  EXPECT_EQ(stops(), 2);
+
+  s.engine().loadSceneNow("LevelSelection");
+  s.h().step();
+  EXPECT_TRUE(s.screen().turnOffMusic);  // the state is not kept
+  tapObject(s.h(), s.at("HUDCanvas/SettingsButton"));
+  s.h().runGameSeconds(0.5);
+  button = s.at("HUDCanvas/SettingsMenu/BtnMusic");
+  tapObject(s.h(), button);  // stops the silent music again
+  EXPECT_EQ(stops(), 3);
+  EXPECT_EQ(button->getComponent<Image>()->sprite, s.screen().musicOff);
+  tapObject(s.h(), button);
+  EXPECT_TRUE(music()->isPlaying());
+}
+
+TEST(OrderScreen, HomeLeavesAtOnceWithoutAFadeBeforeOrDuringTheOrder) {
+  for (bool duringOrder : {false, true}) {
+    SCOPED_TRACE(duringOrder);
+    OrderScreen s;
+    s.h().step();
+    tapObject(s.h(), s.at("HUDCanvas/SettingsButton"));
+    s.h().runGameSeconds(0.5);
+    if (duringOrder) s.waitForOrder();
+    else EXPECT_GT(s.customer()->position().x, 0.0f);  // still walking in
+    int events = SaveValues::GetNumberOfCustomEvents(s.engine());
+    s.h().pressWorld(s.at("HUDCanvas/SettingsMenu/BtnHome")->position());
+    s.h().step();
+    s.h().release();
+    s.h().step();  // the click, and the load at the end of this frame
+    EXPECT_EQ(s.engine().activeScene(), "LoadingScene");
+    EXPECT_EQ(LoadingBar::nextLevelToLoad, "MainMenu");
+    EXPECT_EQ(SaveValues::GetNumberOfCustomEvents(s.engine()), events + 1);
+    EXPECT_EQ(s.plays("Click"), 2);
   }
 }
