@@ -1,0 +1,284 @@
+// The real main menu scene, driven through the pointer and the back key with a
+// real SQLite preference store: the first run with the privacy popup, OK, the
+// second start, the privacy button, the exit popup, the consent panel, the
+// privacy link and the play button.
+#include <gtest/gtest.h>
+
+#include "ads/MobAdsNetwork.h"
+#include "menus/ConcentAndPolicy.h"
+#include "menus/ExitPopup.h"
+#include "menus/MainMenu.h"
+#include "menus/PrivacyPolicyController.h"
+#include "platform/audio/Audio.h"
+#include "platform/net/RecordingUrlOpener.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/prefs/TempDir.h"
+#include "platform/ui/Button.h"
+#include "promo/PromoComponents.h"
+#include "promo/ServerIconAD.h"
+#include "shell/LoadingBar.h"
+#include "shell/ScreenFader.h"
+#include "shell/ShellTestSupport.h"
+
+namespace cr {
+namespace {
+
+// A player who has been here before: both keys exist.
+void returning(prefs::PreferenceStore& p) {
+  p.setInt("PrivacyShoneOnce", 1);
+  p.setInt("ConsentSet", 1);
+}
+
+class MainMenuTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    resetPromoState();
+  }
+  void TearDown() override {
+    runner.reset();
+    resetPromoState();
+    ShellTest::TearDown();
+  }
+
+  prefs::PreferenceStore& store() { return runner->engine().prefs(); }
+
+  // Starts the game on the real main menu with the store file of this test
+  // (kept between boots). `seed` writes entries before the menu starts.
+  void start(const std::function<void(prefs::PreferenceStore&)>& seed = {}) {
+    runner.reset();
+    resetShellState();
+    resetAdsState();
+    resetPromoState();
+    auto opened = prefs::SqlitePreferenceStore::open(dir / "prefs.db");
+    ASSERT_TRUE(opened.store) << opened.error;
+    if (seed) seed(*opened.store);
+    EngineServices s;
+    s.prefs = std::move(opened.store);
+    auto u = std::make_unique<net::RecordingUrlOpener>();
+    urls = u.get();
+    s.urls = std::move(u);
+    runner = crtest::boot(crtest::contentDir(), std::move(s));
+    reports = shelltest::AdReports();
+    reports.attach(runner->engine());
+    runner->engine().loadSceneNow("MainMenu");
+    runner->step();  // the scene starts
+    menu = runner->engine().findObjectOfType<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+  }
+
+  SceneObject* privacyPopup() { return menu->privacyPolicyPopup.get(); }
+  SceneObject* exitPopup() { return menu->exitPopup.get(); }
+  SceneObject* canvas(size_t i) { return ServerIconAD::iconCanvas(runner->engine(), i); }
+  bool buttonsWork() {
+    return menu->btnPlay->getComponent<Button>()->interactable &&
+           menu->btnPrivacyPolicy->getComponent<Button>()->interactable;
+  }
+  bool buttonsOff() {
+    return !menu->btnPlay->getComponent<Button>()->interactable &&
+           !menu->btnPrivacyPolicy->getComponent<Button>()->interactable;
+  }
+  int plays(const char* sound) { return runner->engine().audio().playCount(sound); }
+  // A tap on the middle of a UI object, through the real pointer path.
+  void tap(SceneObject* o) {
+    ASSERT_NE(o, nullptr);
+    runner->tapWorld(o->position());
+  }
+  SceneObject* child(SceneObject* o, const std::string& name) { return o->findChild(name); }
+  void back() {
+    runner->pressKey(Key::Back);
+    runner->step();
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<HeadlessRunner> runner;
+  net::RecordingUrlOpener* urls = nullptr;
+  shelltest::AdReports reports;
+  MainMenu* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, FirstRunSlidesThePrivacyPopupInOverTheIconsWithTheMenuLocked) {
+  start();
+  EXPECT_TRUE(privacyPopup()->activeSelf());
+  EXPECT_TRUE(canvas(0)->activeInHierarchy() && canvas(1)->activeInHierarchy()) << "icons stay visible";
+  EXPECT_EQ(menu->IconCanvas[0].get(), canvas(0));
+  EXPECT_EQ(menu->IconCanvas[1].get(), canvas(1));
+  EXPECT_TRUE(buttonsOff());
+  EXPECT_GE(reports["InitializeAds"], 1);
+  EXPECT_EQ(reports["ShowBanner"], 1) << "the banner is asked for before the popup is confirmed";
+  EXPECT_EQ(store().getInt("ConsentSet", -1), 1);
+  EXPECT_FALSE(runner->log().contains("S"));
+  EXPECT_FALSE(store().hasKey("PrivacyShoneOnce"));
+
+  runner->runGameSeconds(0.5);
+  EXPECT_NEAR(privacyPopup()->position().x, 0, 1e-4) << "slid to the middle";
+
+  const int clicks = plays("click");
+  back();
+  runner->step();
+  EXPECT_FALSE(exitPopup()->activeSelf()) << "the back key is ignored under the privacy popup";
+  EXPECT_EQ(plays("click"), clicks);
+  tap(menu->btnPlay.get());
+  EXPECT_EQ(plays("letsplay"), 0) << "play does not work yet";
+}
+
+TEST_F(MainMenuTest, OkStoresTheConfirmationAsksForTheBannerAndUnlocksTheMenu) {
+  start();
+  runner->runGameSeconds(0.5);
+  ASSERT_TRUE(runner->runUntil([&] { return MobAdsNetwork::instance->initialized; }, 300));
+  const int banners = reports["ShowBanner"], inits = reports["InitializeAds"], clicks = plays("click");
+  tap(child(privacyPopup(), "OkButton"));
+  EXPECT_EQ(store().getInt("PrivacyShoneOnce", 0), 1);
+  EXPECT_EQ(reports["ShowBanner"], banners + 1);
+  EXPECT_EQ(reports["InitializeAds"], inits) << "already initialised: no second start";
+  EXPECT_EQ(plays("click"), clicks + 1);
+  EXPECT_TRUE(buttonsOff()) << "locked until the slide ends";
+
+  runner->runGameSeconds(0.5);
+  EXPECT_FALSE(privacyPopup()->activeSelf());
+  EXPECT_NEAR(privacyPopup()->localPosition().x, -1020.25f, 1e-3);
+  EXPECT_TRUE(buttonsWork());
+  EXPECT_TRUE(menu->blExitPopup);
+  back();
+  EXPECT_TRUE(exitPopup()->activeSelf()) << "the back key opens the exit popup now";
+
+  // The next start skips the popup.
+  start();
+  EXPECT_TRUE(runner->log().contains("S"));
+  EXPECT_FALSE(privacyPopup()->activeSelf());
+  EXPECT_TRUE(buttonsWork());
+  EXPECT_EQ(reports["ShowBanner"], 1);
+  EXPECT_TRUE(canvas(0)->activeSelf() && canvas(1)->activeSelf());
+}
+
+TEST_F(MainMenuTest, OkBeforeTheAdManagerIsInitialisedStartsItInsteadOfAskingForTheBanner) {
+  start();
+  MobAdsNetwork::instance->initialized = false;  // as if the network had not answered yet
+  const int banners = reports["ShowBanner"], inits = reports["InitializeAds"];
+  privacyPopup()->getComponent<PrivacyPolicyController>()->btnOk();
+  EXPECT_EQ(reports["InitializeAds"], inits + 1);
+  EXPECT_EQ(reports["ShowBanner"], banners);
+}
+
+TEST_F(MainMenuTest, PrivacyButtonHidesTheIconsAndOkShowsThemAgain) {
+  start(returning);
+  const int clicks = plays("click");
+  tap(menu->btnPrivacyPolicy.get());
+  EXPECT_FALSE(canvas(0)->activeSelf());
+  EXPECT_FALSE(canvas(1)->activeSelf());
+  EXPECT_EQ(plays("click"), clicks + 1);
+  EXPECT_TRUE(privacyPopup()->activeSelf());
+  EXPECT_FALSE(menu->blExitPopup);
+  EXPECT_TRUE(buttonsOff());
+  back();
+  EXPECT_FALSE(exitPopup()->activeSelf());
+
+  runner->runGameSeconds(0.5);
+  tap(child(privacyPopup(), "OkButton"));
+  EXPECT_TRUE(canvas(0)->activeSelf() && canvas(1)->activeSelf());
+  EXPECT_FALSE(menu->blExitPopup) << "re-armed only when the slide-out ends";
+  runner->runGameSeconds(0.5);
+  EXPECT_TRUE(menu->blExitPopup);
+  EXPECT_TRUE(buttonsWork());
+
+  // The popup slides in again from where it left.
+  EXPECT_NEAR(privacyPopup()->localPosition().x, -1020.25f, 1e-3);
+  tap(menu->btnPrivacyPolicy.get());
+  runner->runGameSeconds(0.5);
+  EXPECT_NEAR(privacyPopup()->position().x, 0, 1e-4);
+}
+
+TEST_F(MainMenuTest, PrivacyLinkOpensOnlyAnAllowedAddressAndThePopupStays) {
+  start([](prefs::PreferenceStore& p) { p.setInt("ConsentSet", 1); });  // no consent panel over the link
+  auto* popup = privacyPopup()->getComponent<PrivacyPolicyController>();
+  runner->runGameSeconds(0.5);
+  for (const char* bad : {"", "javascript:alert(1)", "file:///etc/passwd"}) {
+    popup->privacyPolicyURL = bad;
+    tap(child(privacyPopup(), "PolicyLink"));
+  }
+  EXPECT_TRUE(urls->opened().empty());
+  popup->privacyPolicyURL = "https://studio.test/privacy";
+  tap(child(privacyPopup(), "PolicyLink"));
+  EXPECT_EQ(urls->opened(), std::vector<std::string>{"https://studio.test/privacy"});
+  EXPECT_TRUE(privacyPopup()->activeSelf());
+}
+
+TEST_F(MainMenuTest, ExitPopupSlidesInOnBackNoSlidesItAwayAndYesQuits) {
+  start(returning);
+  int clicks = plays("click");
+  back();
+  EXPECT_TRUE(exitPopup()->activeSelf());
+  EXPECT_EQ(plays("click"), ++clicks);
+  EXPECT_TRUE(buttonsOff());
+  runner->runGameSeconds(0.5);
+  EXPECT_NEAR(exitPopup()->position().x, 0, 1e-4);
+
+  back();  // already open: a click and nothing else
+  EXPECT_EQ(plays("click"), ++clicks);
+  EXPECT_TRUE(exitPopup()->activeSelf());
+  EXPECT_NEAR(exitPopup()->position().x, 0, 1e-4);
+
+  tap(child(exitPopup(), "NoButton"));
+  EXPECT_EQ(plays("click"), ++clicks);
+  runner->runGameSeconds(0.5);
+  EXPECT_FALSE(exitPopup()->activeSelf());
+  EXPECT_NEAR(exitPopup()->localPosition().x, 1026, 1e-3);
+  EXPECT_TRUE(buttonsWork());
+  EXPECT_FALSE(runner->engine().quitRequested());
+
+  back();  // slides in again from local x 1026
+  EXPECT_GT(exitPopup()->localPosition().x, 900);
+  runner->runGameSeconds(0.5);
+  EXPECT_NEAR(exitPopup()->position().x, 0, 1e-4);
+  tap(child(exitPopup(), "YesButton"));
+  EXPECT_TRUE(runner->engine().quitRequested());
+  EXPECT_EQ(plays("click"), clicks + 2);
+}
+
+TEST_F(MainMenuTest, ConsentPanelShowsOnlyUntilTheKeyExistsAndEveryStartWritesIt) {
+  start();
+  auto* consent = runner->engine().findObjectOfType<ConcentAndPolicy>();
+  ASSERT_NE(consent, nullptr);
+  SceneObject* panel = consent->consentPanel.get();
+  SceneObject* privacy = consent->privacyPanel.get();
+  EXPECT_TRUE(panel->activeSelf()) << "first run: it starts before the menu writes the key";
+  tap(child(panel, "PrivacyLink"));
+  EXPECT_TRUE(privacy->activeSelf());
+  tap(child(privacy, "OkButton"));
+  EXPECT_FALSE(privacy->activeSelf());
+  tap(child(panel, "DeclineButton"));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(store().getInt("ConsentSet", -1), 0);
+
+  // A declined consent is overwritten by the next menu start, and the panel stays away.
+  start();
+  consent = runner->engine().findObjectOfType<ConcentAndPolicy>();
+  EXPECT_FALSE(consent->consentPanel->activeSelf());
+  EXPECT_EQ(store().getInt("ConsentSet", -1), 1);
+  consent->Accept();
+  EXPECT_EQ(store().getInt("ConsentSet", -1), 1);
+}
+
+TEST_F(MainMenuTest, PlayPressedTwiceFadesHidesTheIconsAndHandsOverToTheOrderScreen) {
+  start(returning);
+  ScreenFader* fader = ScreenFader::instance.get();
+  ASSERT_NE(fader, nullptr);
+  const long long loads = runner->engine().sceneLoadCount();
+  tap(menu->btnPlay.get());
+  EXPECT_EQ(plays("letsplay"), 1);
+  EXPECT_EQ(fader->FadingDirection, 1);
+  EXPECT_FALSE(canvas(0)->activeSelf()) << "hidden at the start of the sequence";
+  EXPECT_FALSE(canvas(1)->activeSelf());
+  runner->runRealSeconds(0.2);
+  tap(menu->btnPlay.get());
+  EXPECT_EQ(plays("letsplay"), 2) << "the play button stays enabled";
+  ASSERT_TRUE(runner->runUntil([&] { return runner->engine().activeScene() == "LoadingScene"; }, 120));
+  EXPECT_NEAR(runner->engine().time().unscaledTime, 0.8 + 3.0 / 60, 0.05) << "0.8 s of real time after the tap";
+  EXPECT_EQ(LoadingBar::nextLevelToLoad, "LevelSelection");
+  EXPECT_EQ(runner->engine().sceneLoadCount(), loads + 1);
+  EXPECT_FALSE(canvas(0)->activeSelf()) << "the kept canvases stay hidden in the next scene";
+  ASSERT_NE(ServerIconAD::serverAdInstance.get(), nullptr) << "the catalogue survives the load";
+}
+
+}  // namespace
+}  // namespace cr
