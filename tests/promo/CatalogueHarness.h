@@ -91,11 +91,15 @@ class CatalogueHarness {
   // `fetchPath` itself when it is a whole address), and boots on it.
   // `extraObjects` are more top-level objects (JSON, comma-led).
   void boot(const std::string& fetchPath, const std::string& extraObjects = "", const std::string& holder = "") {
-    server.listen();
     content.write("scenes/build.json", R"({"scenes": ["Catalogue", "Later"]})");
     content.write("scenes/Catalogue.json", sceneText(fetchPath, extraObjects, holder));
     content.write("scenes/Later.json", sceneText("/later", "", ""));
-    cr::EngineServices s;
+    bootOn("Catalogue");
+  }
+
+  // Starts the game on a scene already written into `content`.
+  void bootOn(const std::string& scene, cr::EngineServices s = {}) {
+    server.listen();
     auto http = std::make_unique<cr::net::CurlHttpClient>(httpOptions);
     auto conn = std::make_unique<cr::net::FixedConnectivity>(startOnline ? cr::net::Reachability::ViaLocalArea
                                                                          : cr::net::Reachability::NotReachable);
@@ -106,7 +110,7 @@ class CatalogueHarness {
     s.connectivity = std::move(conn);
     s.urls = std::move(urls);
     runner = crtest::boot(content.dir(), std::move(s));
-    runner->engine().loadSceneNow("Catalogue");
+    runner->engine().loadSceneNow(scene);
   }
 
   std::string sceneText(const std::string& fetchPath, const std::string& extraObjects, const std::string& holder) {
