@@ -66,9 +66,12 @@ void IceCreamMaking::comeIngredients() {
     SceneObject* ingredient = head.get();
     if (!ingredient) return;
     if (ingredient->childCount() > 1) {
+      // The cap flies off and is let go where it lands. It stays at the
+      // ingredient's level of the scene (not the ingredient's child any more),
+      // so it hides with the rest of the process stage.
       Ref<SceneObject> cap = ingredient->child(1);
-      tween::moveY(*cap, kCapY, kCapSeconds).onComplete([cap] {
-        if (cap) cap->setParent(nullptr, true);
+      tween::moveY(*cap, kCapY, kCapSeconds).onComplete([cap, head] {
+        if (cap) cap->setParent(head ? head->parent() : nullptr, true);
       });
     }
     workshop::setColliderEnabled(ingredient, true);
