@@ -143,8 +143,8 @@ TEST(CashCounter, OnlyPositionsStrictlyInsideThePaymentAreaTakeANote) {
       EXPECT_EQ(note->getComponent<Collider>(), nullptr);
     } else {
       EXPECT_EQ(note->position(), (Vec3{k.x, k.y, 0}));
+      std::erase_if(p.counter().generatedCash, [&](const Ref<SceneObject>& r) { return r.get() == note; });
       p.engine().destroy(note);
-      p.counter().generatedCash.pop_back();
     }
   }
   // A note without the tag is never taken, inside or not.
