@@ -2,6 +2,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
@@ -13,6 +16,9 @@ void registerBuiltinComponents(ComponentRegistry& r) {
   r.add<Camera>("Camera");
   r.add<Image>("Image");
   r.add<AudioSource>("AudioSource");
+  r.add<BoxCollider2D>("BoxCollider2D");
+  r.add<CircleCollider2D>("CircleCollider2D");
+  r.add<Rigidbody2D>("Rigidbody2D");
 }
 
 }  // namespace cr

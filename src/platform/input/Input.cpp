@@ -1,34 +1,180 @@
 #include "platform/input/Input.h"
 
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/adsdk/PrimaryAdSdk.h"
+#include "platform/adsdk/SecondAdSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/input/UiPointerTarget.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace cr {
 
+namespace {
+
+// Calls every component of the object that is not being removed, re-checking
+// before each call: a handler may remove components or destroy the object.
+template <class F>
+void deliverToObject(SceneObject& o, F&& call) {
+  if (o.isBeingDestroyed() || !o.activeInHierarchy()) return;
+  std::vector<Ref<Component>> targets;
+  targets.reserve(o.components().size());
+  for (auto& c : o.components()) targets.emplace_back(c.get());
+  for (auto& r : targets) {
+    Component* c = r.get();
+    if (!c || c->isBeingRemoved() || o.isBeingDestroyed() || !o.activeInHierarchy()) continue;
+    call(*c);
+  }
+}
+
+// Drawing rank of a collider's object: with a sprite above without, then
+// sorting layer, sorting order, and the later in scene order on top.
+using Rank = std::tuple<int, int, int, size_t>;
+
+Rank rankOf(const SceneObject& o, size_t sceneIndex) {
+  if (auto* r = o.getComponent<SpriteRenderer>(); r && r->enabled())
+    return {1, sortingLayerIndex(r->sortingLayer), r->sortingOrder, sceneIndex};
+  return {0, 0, 0, sceneIndex};
+}
+
+}  // namespace
+
 Vec2 Input::toScreen(Vec2 pixel) const { return {pixel.x, static_cast<float>(engine_.screenHeight()) - pixel.y}; }
+
+void Input::touchDown(long long finger, Vec2 pixel) {
+  if (finger_ != -1) return;
+  finger_ = finger;
+  pointerDown(pixel);
+}
+
+void Input::touchMove(long long finger, Vec2 pixel) {
+  if (finger == finger_) pointerMove(pixel);
+}
+
+void Input::touchUp(long long finger, Vec2 pixel) {
+  if (finger != finger_) return;
+  finger_ = -1;
+  pointerUp(pixel);
+}
+
+bool Input::offerToAds(Vec2 pixel) {
+  float w = static_cast<float>(engine_.screenWidth()), h = static_cast<float>(engine_.screenHeight());
+  adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
+  adsdk::AdSurface* primary = &engine_.primaryAds();
+  adsdk::AdSurface* second = &engine_.secondAds();
+  // A network showing a full-screen card is on top of everything else.
+  if (!primary->overlay().showingFullScreen() && second->overlay().showingFullScreen()) std::swap(primary, second);
+  return primary->tap(p) || second->tap(p);
+}
 
 void Input::process() {
   wentDown_ = wentUp_ = backDown_ = false;
   events_ = static_cast<int>(queue_.size());
   auto events = std::move(queue_);
   queue_.clear();
+  bool pressChanged = false;  // a press began or ended this frame: no drag step
   for (auto& ev : events) {
     switch (ev.kind) {
       case InputEvent::PointerDown:
+        if (held_ || adHolds_) break;  // one pointer
+        if (offerToAds(ev.pixel)) {
+          adHolds_ = true;
+          break;
+        }
         wentDown_ = true;
         held_ = true;
+        pressChanged = true;
         position_ = toScreen(ev.pixel);
+        beginPress();
         break;
-      case InputEvent::PointerMove: position_ = toScreen(ev.pixel); break;
+      case InputEvent::PointerMove:
+        if (!adHolds_) position_ = toScreen(ev.pixel);
+        break;
       case InputEvent::PointerUp:
+        if (adHolds_) {
+          adHolds_ = false;
+          break;
+        }
+        if (!held_) break;
         wentUp_ = true;
         held_ = false;
+        pressChanged = true;
         position_ = toScreen(ev.pixel);
+        endPress();
         break;
       case InputEvent::KeyDown:
         if (ev.key == Key::Back) backDown_ = true;
         break;
     }
   }
+  if (held_ && !pressChanged)
+    if (SceneObject* o = pressedObject_.get()) deliverToObject(*o, [](Component& c) { c.onPointerDrag(); });
+}
+
+void Input::beginPress() {
+  pressedObject_.reset();
+  uiTarget_.reset();
+
+  // UI first.
+  UiPointerTarget* ui = nullptr;
+  Component* uiComponent = nullptr;
+  UiOrder best;
+  for (UiPointerTarget* t : engine_.findObjectsOfType<UiPointerTarget>()) {
+    auto* c = dynamic_cast<Component*>(t);
+    if (!c || !c->isActiveAndEnabled() || !t->uiHitTest(position_)) continue;
+    UiOrder o = t->uiOrder();
+    if (!ui || o >= best) ui = t, uiComponent = c, best = o;  // ties: the later in scene order
+  }
+  if (ui) {
+    uiTarget_ = uiComponent;
+    ui->onUiPointerDown();
+    return;
+  }
+
+  // Then the world, through the main camera.
+  Camera* cam = engine_.mainCamera();
+  if (!cam) return;
+  Vec3 w = cam->screenToWorld({position_.x, position_.y, 0});
+  std::vector<Collider*> hits = engine_.physics().overlapPoint({w.x, w.y});
+  if (hits.empty()) return;
+  SceneObject* top = hits.front()->object().isBeingDestroyed() ? nullptr : &hits.front()->object();
+  if (hits.size() > 1) {
+    std::unordered_map<const SceneObject*, size_t> index;
+    for (Collider* c : hits) index.emplace(&c->object(), 0);
+    size_t n = 0, left = index.size();
+    engine_.forEachActive([&](SceneObject& o) {
+      if (auto it = index.find(&o); it != index.end()) {
+        it->second = n;
+        --left;
+      }
+      ++n;
+      return left > 0;
+    });
+    Rank bestRank{};
+    top = nullptr;
+    for (Collider* c : hits) {
+      Rank r = rankOf(c->object(), index[&c->object()]);
+      if (!top || r > bestRank) top = &c->object(), bestRank = r;
+    }
+  }
+  if (!top) return;
+  pressedObject_ = top;
+  deliverToObject(*top, [](Component& c) { c.onPointerDown(); });
+}
+
+void Input::endPress() {
+  if (Component* c = uiTarget_.get()) {
+    if (auto* t = dynamic_cast<UiPointerTarget*>(c); t && !c->isBeingRemoved())
+      t->onUiPointerUp(c->isActiveAndEnabled() && t->uiHitTest(position_));
+  } else if (SceneObject* o = pressedObject_.get()) {
+    deliverToObject(*o, [](Component& c) { c.onPointerUp(); });
+  }
+  uiTarget_.reset();
+  pressedObject_.reset();
 }
 
 }  // namespace cr

@@ -1,7 +1,18 @@
 // Pointer and keys. Backends push raw events (pixels from the top-left of the
-// game view); frame step 3 turns them into the frame's state and routes the
-// pointer: UI buttons first, then press / drag / release on the top-most
-// enabled collider under the pointer.
+// game view); frame step 3 turns them into the frame's state and routes the one
+// pointer (the mouse, or the first finger down):
+//   1. a press goes first to the ad networks' overlays (a full-screen ad takes
+//      every tap; a press they take, and its release, never reach the game);
+//   2. then to the top-most UI target under it (UiPointerTarget: buttons);
+//   3. else to the top-most enabled collider under it in drawing order (the
+//      sprite on the collider's object: sorting layer, then sorting order, ties
+//      to the later one in scene order; objects without a sprite rank lowest).
+//      Every component of that object gets onPointerDown; on every later frame
+//      while the pointer is held, moved or not, onPointerDrag; when it is
+//      released, wherever it is, onPointerUp once. A component removed during
+//      the press gets nothing more; the object's other components still do.
+// The pointer-went-down / held / position queries report the pointer as it is,
+// whatever took the press (except an ad). Back is a key-down-this-frame flag.
 #pragma once
 #include <vector>
 
@@ -12,6 +23,7 @@ namespace cr {
 
 class Engine;
 class Component;
+class SceneObject;
 
 enum class Key { Back };
 
@@ -24,10 +36,15 @@ struct InputEvent {
 class Input {
  public:
   explicit Input(Engine& e) : engine_(e) {}
-  // Backend side.
+  // Backend side: the mouse (or any single pointer).
   void pointerDown(Vec2 pixel) { queue_.push_back({InputEvent::PointerDown, pixel}); }
   void pointerMove(Vec2 pixel) { queue_.push_back({InputEvent::PointerMove, pixel}); }
   void pointerUp(Vec2 pixel) { queue_.push_back({InputEvent::PointerUp, pixel}); }
+  // Backend side: touch fingers by id. The first finger down is the pointer
+  // until it lifts; other fingers are ignored.
+  void touchDown(long long finger, Vec2 pixel);
+  void touchMove(long long finger, Vec2 pixel);
+  void touchUp(long long finger, Vec2 pixel);
   void keyDown(Key k) { queue_.push_back({InputEvent::KeyDown, {}, k}); }
 
   // Frame step 3.
@@ -40,14 +57,25 @@ class Input {
   Vec2 pointerPosition() const { return position_; }
   bool backKeyDown() const { return backDown_; }
   int eventsThisFrame() const { return events_; }
+  // What holds the current press: a world object (its collider was hit), a UI
+  // target, or neither.
+  SceneObject* pressedObject() const { return pressedObject_.get(); }
+  Component* pressedUiTarget() const { return uiTarget_.get(); }
 
  private:
   Vec2 toScreen(Vec2 pixel) const;
+  bool offerToAds(Vec2 pixel);
+  void beginPress();
+  void endPress();
   Engine& engine_;
   std::vector<InputEvent> queue_;
   bool wentDown_ = false, wentUp_ = false, held_ = false, backDown_ = false;
+  bool adHolds_ = false;  // an ad network took the current press
   Vec2 position_;
   int events_ = 0;
+  long long finger_ = -1;  // the finger acting as the pointer, -1: none
+  Ref<SceneObject> pressedObject_;
+  Ref<Component> uiTarget_;
 };
 
 }  // namespace cr

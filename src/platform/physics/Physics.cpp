@@ -1,18 +1,477 @@
 #include "platform/physics/Physics.h"
 
+#include <box2d/b2_collision.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <unordered_map>
+
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace cr {
 
-Physics::Physics(Engine& e) : engine_(e) {}
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Shapes thinner than this are widened to it: the library cannot take empty shapes.
+constexpr float kMinExtent = 0.001f;
+constexpr float kFriction = 0.4f;
+
+b2BodyType toB2(RigidbodyType2D t) {
+  switch (t) {
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: break;
+  }
+  return b2_staticBody;
+}
+
+// A component may still take pointer and trigger calls.
+bool reachable(const Component& c) { return !c.isBeingRemoved(); }
+
+bool alive(const Collider* c) { return c && !c->isBeingRemoved() && !c->object().isBeingDestroyed(); }
+
+// Delivers a call to every component of the collider's object.
+template <class F>
+void deliverToObject(SceneObject& o, F&& call) {
+  if (o.isBeingDestroyed() || !o.activeInHierarchy()) return;
+  std::vector<Ref<Component>> targets;
+  targets.reserve(o.components().size());
+  for (auto& c : o.components()) targets.emplace_back(c.get());
+  for (auto& r : targets) {
+    Component* c = r.get();
+    if (!c || !reachable(*c) || o.isBeingDestroyed() || !o.activeInHierarchy()) continue;
+    call(*c);
+  }
+}
+
+}  // namespace
+
+struct Physics::Impl {
+  struct BodyRec;
+
+  // One collider of a tracked object. The id names it in contact keys for as
+  // long as the collider lives (its fixture is rebuilt when its shape changes).
+  struct FixtureRec {
+    Ref<Collider> collider;
+    const Collider* raw = nullptr;
+    uint32_t id = 0;
+    b2Fixture* fixture = nullptr;
+    ColliderShape shape;
+    bool trigger = false;
+    bool seen = false;
+    BodyRec* owner = nullptr;
+  };
+
+  struct BodyRec {
+    Ref<SceneObject> object;
+    const SceneObject* raw = nullptr;
+    b2Body* body = nullptr;
+    uint64_t version = 0;
+    const SceneObject* parent = nullptr;
+    Vec3 scale{1, 1, 1};
+    float appliedMass = -1;
+    bool massDirty = true;
+    std::vector<std::unique_ptr<FixtureRec>> fixtures;  // stable addresses: fixture user data
+  };
+
+  struct Contact {
+    Ref<Collider> a, b;  // a has the smaller id
+  };
+
+  b2World world{b2Vec2(0, -9.81f)};
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::unordered_map<const SceneObject*, BodyRec*> byObject;
+  std::map<uint64_t, Contact> contacts;  // ordered: delivery is repeatable
+  uint32_t nextId = 1;
+
+  void track(SceneObject& o) {
+    if (o.isBeingDestroyed()) return;
+    auto it = byObject.find(&o);
+    if (it != byObject.end()) {
+      if (it->second->object.get() == &o) return;
+      drop(*it->second);  // a dead object's address came back
+      removeDropped();
+    }
+    auto rec = std::make_unique<BodyRec>();
+    rec->object = &o;
+    rec->raw = &o;
+    byObject[&o] = rec.get();
+    bodies.push_back(std::move(rec));
+  }
+
+  // Marks a record for removal; its body goes now, the record at removeDropped().
+  void drop(BodyRec& r) {
+    if (r.body) world.DestroyBody(r.body);  // takes its fixtures with it
+    r.body = nullptr;
+    r.fixtures.clear();
+    byObject.erase(r.raw);
+    r.raw = nullptr;
+  }
+  void removeDropped() {
+    std::erase_if(bodies, [](const std::unique_ptr<BodyRec>& r) { return r->raw == nullptr; });
+  }
+
+  static void placeFromObject(BodyRec& r, const SceneObject& o) {
+    Vec3 p = o.position();
+    r.body->SetTransform(b2Vec2(p.x, p.y), o.rotation() * kDegToRad);
+  }
+
+  // Bodies that sleep do not notice a still body moved into them: wake what the
+  // moved body touches and what its shapes now reach.
+  void wakeAround(b2Body* b) {
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    struct Waker : b2QueryCallback {
+      b2Body* self;
+      bool ReportFixture(b2Fixture* f) override {
+        b2Body* other = f->GetBody();
+        if (other != self && other->GetType() == b2_dynamicBody) other->SetAwake(true);
+        return true;
+      }
+    } waker;
+    waker.self = b;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+      world.QueryAABB(&waker, box);
+    }
+  }
+
+  void createFixture(BodyRec& r, FixtureRec& f, const Collider& c) {
+    b2FixtureDef def;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (f.shape.kind == ColliderShape::Circle) {
+      circle.m_p.Set(f.shape.center.x, f.shape.center.y);
+      circle.m_radius = std::max(f.shape.radius, kMinExtent);
+      def.shape = &circle;
+    } else {
+      box.SetAsBox(std::max(f.shape.halfExtents.x, kMinExtent), std::max(f.shape.halfExtents.y, kMinExtent),
+                   b2Vec2(f.shape.center.x, f.shape.center.y), 0);
+      def.shape = &box;
+    }
+    def.isSensor = c.isTrigger;
+    def.density = c.isTrigger ? 0.0f : 1.0f;  // a body's mass sits in its solid shapes
+    def.friction = kFriction;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&f);
+    f.fixture = r.body->CreateFixture(&def);
+    r.massDirty = true;
+  }
+
+  void destroyFixture(BodyRec& r, FixtureRec& f) {
+    if (!f.fixture) return;
+    r.body->DestroyFixture(f.fixture);
+    f.fixture = nullptr;
+    r.massDirty = true;
+  }
+
+  // False when the record should go (object gone, or no collider and no body left).
+  bool sync(BodyRec& r) {
+    SceneObject* o = r.object.get();
+    if (!o || o->isBeingDestroyed()) return false;
+    Rigidbody2D* rb = nullptr;
+    bool anyCollider = false;
+    for (auto& c : o->components()) {
+      if (c->isBeingRemoved()) continue;
+      if (!rb) rb = dynamic_cast<Rigidbody2D*>(c.get());
+      if (!anyCollider) anyCollider = dynamic_cast<Collider*>(c.get()) != nullptr;
+    }
+    if (!rb && !anyCollider) return false;
+
+    bool live = o->activeInHierarchy();
+    b2BodyType type = rb ? toB2(rb->bodyType) : b2_staticBody;
+    uint64_t version = o->transformVersion();
+    bool moved = version != r.version || o->parent() != r.parent;
+    if (!r.body) {
+      b2BodyDef def;
+      def.type = type;
+      def.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+      r.body = world.CreateBody(&def);
+      moved = true;
+    } else if (r.body->GetType() != type) {
+      r.body->SetType(type);
+      r.massDirty = true;
+    }
+    if (r.body->IsEnabled() != live) r.body->SetEnabled(live);
+    if (moved) {
+      placeFromObject(r, *o);
+      r.scale = o->lossyScale();
+      r.version = version;
+      r.parent = o->parent();
+      if (live) {
+        if (type == b2_dynamicBody) r.body->SetAwake(true);
+        else wakeAround(r.body);
+      }
+    }
+
+    if (rb) {
+      if (r.body->GetGravityScale() != rb->gravityScale) {
+        r.body->SetGravityScale(rb->gravityScale);
+        r.body->SetAwake(true);
+      }
+      r.body->SetLinearDamping(std::max(0.0f, rb->drag));
+      r.body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
+      if (r.body->IsFixedRotation() != rb->freezeRotation) r.body->SetFixedRotation(rb->freezeRotation);
+      if (rb->velocityPending_) {
+        r.body->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
+        rb->velocityPending_ = false;
+      }
+      if (rb->angularPending_) {
+        r.body->SetAngularVelocity(rb->angularVelocity_ * kDegToRad);
+        rb->angularPending_ = false;
+      }
+      if (rb->mass != r.appliedMass) r.massDirty = true;
+    }
+
+    // Fixtures follow the object's colliders: new ones, changed shapes, enabled flags.
+    for (auto& f : r.fixtures) f->seen = false;
+    for (auto& comp : o->components()) {
+      if (comp->isBeingRemoved()) continue;
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (!c) continue;
+      FixtureRec* f = nullptr;
+      for (auto& e : r.fixtures)
+        if (e->raw == c && e->collider.get() == c) f = e.get();
+      if (!f) {
+        auto made = std::make_unique<FixtureRec>();
+        made->collider = c;
+        made->raw = c;
+        made->id = nextId++;
+        made->owner = &r;
+        f = made.get();
+        r.fixtures.push_back(std::move(made));
+      }
+      f->seen = true;
+      if (!c->enabled()) {
+        destroyFixture(r, *f);
+        continue;
+      }
+      ColliderShape shape = c->shape(r.scale);
+      if (f->fixture && shape == f->shape && c->isTrigger == f->trigger) continue;
+      destroyFixture(r, *f);
+      f->shape = shape;
+      f->trigger = c->isTrigger;
+      createFixture(r, *f, *c);
+    }
+    for (auto& f : r.fixtures)
+      if (!f->seen) destroyFixture(r, *f);
+    std::erase_if(r.fixtures, [](const std::unique_ptr<FixtureRec>& f) { return !f->seen; });
+
+    if (r.massDirty) {
+      r.body->ResetMassData();
+      if (rb && type == b2_dynamicBody && rb->mass > 0) {
+        b2MassData md;
+        r.body->GetMassData(&md);
+        if (md.mass > 0) {
+          md.I *= rb->mass / md.mass;
+          md.mass = rb->mass;
+          r.body->SetMassData(&md);
+        }
+      }
+      r.appliedMass = rb ? rb->mass : -1;
+      r.massDirty = false;
+    }
+    return true;
+  }
+
+  void syncAll() {
+    bool dropped = false;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      BodyRec& r = *bodies[i];
+      if (!r.raw) continue;
+      if (!sync(r)) {
+        drop(r);
+        dropped = true;
+      }
+    }
+    if (dropped) removeDropped();
+  }
+
+  void writeBack() {
+    for (auto& rp : bodies) {
+      BodyRec& r = *rp;
+      if (!r.body || !r.body->IsEnabled() || r.body->GetType() == b2_staticBody) continue;
+      SceneObject* o = r.object.get();
+      if (!o) continue;
+      Rigidbody2D* rb = o->getComponent<Rigidbody2D>();
+      if (rb) {
+        b2Vec2 v = r.body->GetLinearVelocity();
+        if (!rb->velocityPending_) rb->velocity_ = {v.x, v.y};
+        if (!rb->angularPending_) rb->angularVelocity_ = r.body->GetAngularVelocity() / kDegToRad;
+        rb->sleeping_ = !r.body->IsAwake();
+      }
+      if (!r.body->IsAwake()) continue;
+      b2Vec2 p = r.body->GetPosition();
+      float deg = r.body->GetAngle() / kDegToRad;
+      Vec3 cur = o->position();
+      if (cur.x != p.x || cur.y != p.y) o->setPosition({p.x, p.y, cur.z});
+      if (!r.body->IsFixedRotation() && std::fabs(o->rotation() - deg) > 1e-4f) o->setRotation(deg);
+      r.version = o->transformVersion();
+      r.parent = o->parent();
+    }
+  }
+
+  static uint64_t pairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+  }
+
+  enum class Kind { Enter, Stay, Exit };
+  struct Event {
+    Kind kind;
+    Ref<Collider> a, b;
+  };
+
+  std::vector<Event> findTriggerEvents() {
+    struct Found {
+      uint64_t key;
+      FixtureRec* a;
+      FixtureRec* b;
+    };
+    std::vector<Found> found;
+    struct Query : b2QueryCallback {
+      std::vector<b2Fixture*> hits;
+      bool ReportFixture(b2Fixture* f) override {
+        hits.push_back(f);
+        return true;
+      }
+    } query;
+    for (auto& rp : bodies) {
+      BodyRec& r = *rp;
+      if (!r.body || !r.body->IsEnabled()) continue;
+      for (auto& fp : r.fixtures) {
+        FixtureRec& f = *fp;
+        if (!f.fixture || !f.trigger) continue;
+        b2AABB box;
+        f.fixture->GetShape()->ComputeAABB(&box, r.body->GetTransform(), 0);
+        query.hits.clear();
+        world.QueryAABB(&query, box);
+        for (b2Fixture* g : query.hits) {
+          if (g->GetBody() == r.body) continue;
+          auto* other = reinterpret_cast<FixtureRec*>(g->GetUserData().pointer);
+          if (!other) continue;
+          // Two triggers find each other twice; the one with the smaller id keeps the pair.
+          if (other->trigger && other->id < f.id) continue;
+          if (!b2TestOverlap(f.fixture->GetShape(), 0, g->GetShape(), 0, r.body->GetTransform(),
+                             g->GetBody()->GetTransform()))
+            continue;
+          found.push_back({pairKey(f.id, other->id), &f, other});
+        }
+      }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+    found.erase(std::unique(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
+                found.end());
+
+    std::vector<Event> events;
+    std::map<uint64_t, Contact> next;
+    for (const Found& p : found) {
+      FixtureRec* lo = p.a->id < p.b->id ? p.a : p.b;
+      FixtureRec* hi = lo == p.a ? p.b : p.a;
+      Contact c{lo->collider, hi->collider};
+      if (!alive(c.a.get()) || !alive(c.b.get())) continue;
+      events.push_back({contacts.count(p.key) ? Kind::Stay : Kind::Enter, c.a, c.b});
+      next.emplace(p.key, c);
+    }
+    for (auto& [key, c] : contacts) {
+      if (next.count(key)) continue;
+      // Parted, disabled or deactivated: exit. Removed or destroyed: gone without a word.
+      if (alive(c.a.get()) && alive(c.b.get())) events.push_back({Kind::Exit, c.a, c.b});
+    }
+    contacts = std::move(next);
+    return events;
+  }
+
+  static void deliver(const Event& e) {
+    auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+      Collider* s = self.get();
+      Collider* o = other.get();
+      if (!s || !o) return;
+      deliverToObject(s->object(), [&](Component& c) {
+        switch (e.kind) {
+          case Kind::Enter: c.onTriggerEnter(*o); break;
+          case Kind::Stay: c.onTriggerStay(*o); break;
+          case Kind::Exit: c.onTriggerExit(*o); break;
+        }
+      });
+    };
+    send(e.a, e.b);
+    send(e.b, e.a);
+  }
+};
+
+Physics::Physics(Engine& e) : engine_(e), impl_(std::make_unique<Impl>()) {
+  // Discrete collision, as game bodies usually have: the time-of-impact pass costs
+  // more than the whole rest of a step once hundreds of small bodies pile up.
+  impl_->world.SetContinuousPhysics(false);
+}
 Physics::~Physics() = default;
 
 void Physics::simulate(float gameDt) {
   accumulator_ += gameDt;
   while (accumulator_ >= Time::fixedDeltaTime - kTimeEpsilon) {
     accumulator_ -= Time::fixedDeltaTime;
+    step();
     ++steps_;
   }
 }
+
+void Physics::step() {
+  impl_->syncAll();
+  impl_->world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
+  impl_->writeBack();
+  // Handlers may create, move, disable or destroy anything; the next step picks it up.
+  for (const auto& e : impl_->findTriggerEvents()) Impl::deliver(e);
+}
+
+Vec2 Physics::gravity() const {
+  b2Vec2 g = impl_->world.GetGravity();
+  return {g.x, g.y};
+}
+
+void Physics::setGravity(Vec2 g) {
+  impl_->world.SetGravity(b2Vec2(g.x, g.y));
+  for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+}
+
+std::vector<Collider*> Physics::overlapPoint(Vec2 world) {
+  impl_->syncAll();
+  struct Query : b2QueryCallback {
+    Vec2 point;
+    std::vector<Collider*> out;
+    bool ReportFixture(b2Fixture* f) override {
+      auto* rec = reinterpret_cast<Impl::FixtureRec*>(f->GetUserData().pointer);
+      Collider* c = rec ? rec->collider.get() : nullptr;
+      if (c && alive(c) && c->overlapPoint(point)) out.push_back(c);
+      return true;
+    }
+  } q;
+  q.point = world;
+  b2AABB box;
+  box.lowerBound.Set(world.x - 1e-4f, world.y - 1e-4f);
+  box.upperBound.Set(world.x + 1e-4f, world.y + 1e-4f);
+  impl_->world.QueryAABB(&q, box);
+  return q.out;
+}
+
+void Physics::syncTransforms() { impl_->syncAll(); }
+
+void Physics::track(SceneObject& o) { impl_->track(o); }
+
+size_t Physics::bodyCount() const {
+  size_t n = 0;
+  for (auto& r : impl_->bodies)
+    if (r->body) ++n;
+  return n;
+}
+
+size_t Physics::triggerContactCount() const { return impl_->contacts.size(); }
 
 }  // namespace cr

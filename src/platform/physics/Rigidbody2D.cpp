@@ -1,0 +1,30 @@
+#include "platform/physics/Rigidbody2D.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+
+namespace cr {
+
+void Rigidbody2D::setVelocity(Vec2 v) {
+  velocity_ = v;
+  velocityPending_ = true;
+}
+
+void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+  angularVelocity_ = degreesPerSecond;
+  angularPending_ = true;
+}
+
+void Rigidbody2D::awake() { engine().physics().track(object()); }
+void Rigidbody2D::onEnable() { engine().physics().track(object()); }
+
+void Rigidbody2D::describe(Schema<Rigidbody2D>& s) {
+  s.field("bodyType", &Rigidbody2D::bodyType);
+  s.field("gravityScale", &Rigidbody2D::gravityScale);
+  s.field("mass", &Rigidbody2D::mass);
+  s.field("drag", &Rigidbody2D::drag);
+  s.field("angularDrag", &Rigidbody2D::angularDrag);
+  s.field("freezeRotation", &Rigidbody2D::freezeRotation);
+}
+
+}  // namespace cr
