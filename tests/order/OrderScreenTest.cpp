@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "ads/MobAdsNetwork.h"
 #include "menus/RateGame.h"
 #include "menus/RatePromptFixture.h"
 #include "menus/SaveValues.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -302,4 +304,19 @@ TEST(OrderScreen, HomeLeavesAtOnceWithoutAFadeBeforeOrDuringTheOrder) {
     EXPECT_EQ(SaveValues::GetNumberOfCustomEvents(s.engine()), events + 1);
     EXPECT_EQ(s.plays("Click"), 2);
   }
+}
+
+TEST(OrderScreen, StartAsksForTheBannerAndSetsTheCameraToTwoByThree) {
+  StoreDir store;
+  auto b = bootGame(contentDir(), store);
+  Engine& e = b.engine();
+  SceneObject* adsObject = e.createObject("MobAdsNetwork");
+  auto* ads = adsObject->addComponent<MobAdsNetwork>();
+  ASSERT_EQ(MobAdsNetwork::instance.get(), ads);
+  e.loadSceneNow("LevelSelection");
+  ads->statusOfBanner = BannerStatus::Hide;
+  e.mainCamera()->setAspect(1.0f);
+  b.runner->step();
+  EXPECT_EQ(ads->statusOfBanner, BannerStatus::Show);
+  EXPECT_FLOAT_EQ(e.mainCamera()->aspect, 0.6666667f);
 }
