@@ -125,6 +125,13 @@ TEST_F(MainMenuTest, FirstRunSlidesThePrivacyPopupInOverTheIconsWithTheMenuLocke
 TEST_F(MainMenuTest, OkStoresTheConfirmationAsksForTheBannerAndUnlocksTheMenu) {
   start();
   runner->runGameSeconds(0.5);
+  SceneObject* consent = runner->engine().findObjectOfType<ConcentAndPolicy>()->consentPanel.get();
+  const int before = plays("click");
+  tap(child(privacyPopup(), "OkButton"));
+  EXPECT_FALSE(store().hasKey("PrivacyShoneOnce")) << "the consent panel above takes the tap";
+  EXPECT_EQ(plays("click"), before);
+  tap(child(child(consent, "Panel"), "AcceptButton"));
+  EXPECT_FALSE(consent->activeSelf());
   ASSERT_TRUE(runner->runUntil([&] { return MobAdsNetwork::instance->initialized; }, 300));
   const int banners = reports["ShowBanner"], inits = reports["InitializeAds"], clicks = plays("click");
   tap(child(privacyPopup(), "OkButton"));
@@ -242,11 +249,11 @@ TEST_F(MainMenuTest, ConsentPanelShowsOnlyUntilTheKeyExistsAndEveryStartWritesIt
   SceneObject* panel = consent->consentPanel.get();
   SceneObject* privacy = consent->privacyPanel.get();
   EXPECT_TRUE(panel->activeSelf()) << "first run: it starts before the menu writes the key";
-  tap(child(panel, "PrivacyLink"));
+  tap(child(child(panel, "Panel"), "PrivacyLink"));
   EXPECT_TRUE(privacy->activeSelf());
-  tap(child(privacy, "OkButton"));
+  tap(child(child(privacy, "Panel"), "OkButton"));
   EXPECT_FALSE(privacy->activeSelf());
-  tap(child(panel, "DeclineButton"));
+  tap(child(child(panel, "Panel"), "DeclineButton"));
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(store().getInt("ConsentSet", -1), 0);
 
