@@ -44,8 +44,8 @@ class Eating : public Component {
   void start() override;
   void update() override;
 
-  // Starts (or restarts) the arrival chain.
-  void sceneStart();
+  // Starts (or restarts) the arrival chain. Virtual so a test can watch the calls.
+  virtual void sceneStart();
 
   // Button hooks: the loading hand-over to the main menu / the order screen.
   void HomeBtn();
