@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "platform/core/Log.h"
+#include "platform/render/AnimatorController.h"
 
 namespace cr {
 
@@ -102,6 +103,32 @@ std::filesystem::path Assets::audioFile(const std::string& clip) const {
     if (std::filesystem::exists(f)) return f;
   }
   return {};
+}
+
+std::shared_ptr<const AnimatorController> Assets::animatorController(const std::string& name, std::string& error) {
+  if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
+  if (auto it = controllerErrors_.find(name); it != controllerErrors_.end()) {
+    error = it->second;
+    return nullptr;
+  }
+  auto file = dir_ / "animations" / (name + ".json");
+  std::ifstream in(file);
+  std::shared_ptr<const AnimatorController> c;
+  if (!in) {
+    error = "no animator controller '" + name + "' (" + file.string() + ")";
+  } else {
+    try {
+      auto doc = nlohmann::json::parse(in);
+      std::string why;
+      c = AnimatorController::parse(doc, name, *this, why);
+      if (!c) error = file.string() + ": " + why;
+    } catch (const nlohmann::json::exception& e) {
+      error = file.string() + ": " + e.what();
+    }
+  }
+  if (c) controllers_[name] = c;
+  else controllerErrors_[name] = error;
+  return c;
 }
 
 }  // namespace cr

@@ -1,6 +1,7 @@
 // Art and sound files by name. Sprites come from content/art/<name>.png with
 // optional metadata in content/art/sprites.json ({"name": {"pivot": [x, y],
-// "ppu": 100, "border": [l, b, r, t]}}); clips from content/audio/<name>.ogg|wav.
+// "ppu": 100, "border": [l, b, r, t]}}); clips from content/audio/<name>.ogg|wav;
+// animator controllers from content/animations/<name>.json.
 // Everything loaded is kept for the run.
 #pragma once
 #include <array>
@@ -13,6 +14,10 @@
 #include "platform/render/Sprite.h"
 
 namespace cr {
+struct AnimatorController;
+}
+
+namespace cr {
 
 class Log;
 
@@ -23,6 +28,9 @@ class Assets {
   SpriteRef sprite(const std::string& name);
   bool spriteExists(const std::string& name) const;
   std::filesystem::path audioFile(const std::string& clip) const;  // empty when missing
+  // An animator controller by name; nullptr with the reason in `error` when the
+  // file is missing or wrong (asked again, the same answer).
+  std::shared_ptr<const AnimatorController> animatorController(const std::string& name, std::string& error);
   const std::filesystem::path& contentDir() const { return dir_; }
   uint64_t nextTextureId() { return ++textureIds_; }
   size_t loadedSprites() const { return sprites_.size(); }
@@ -36,6 +44,8 @@ class Assets {
   bool metaLoaded_ = false;
   std::map<std::string, std::tuple<Vec2, float, std::array<float, 4>>> meta_;
   uint64_t textureIds_ = 0;
+  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+  std::map<std::string, std::string> controllerErrors_;
 };
 
 }  // namespace cr

@@ -29,6 +29,34 @@ Vec3 Camera::worldToScreen(Vec3 world) const {
   return {(nx + 1) / 2 * w, (ny + 1) / 2 * h, world.z - c.z};
 }
 
+Affine ViewFrame::worldToPixel() const {
+  Affine m;
+  float sx = halfWidth != 0 ? static_cast<float>(pixelWidth) / (2 * halfWidth) : 0;
+  float sy = halfHeight != 0 ? static_cast<float>(pixelHeight) / (2 * halfHeight) : 0;
+  m.a = sx;
+  m.d = -sy;
+  m.tx = static_cast<float>(pixelWidth) / 2 - centre.x * sx;
+  m.ty = static_cast<float>(pixelHeight) / 2 + centre.y * sy;
+  return m;
+}
+
+ViewFrame viewFrame(const Engine& e) {
+  ViewFrame f;
+  f.pixelWidth = e.screenWidth();
+  f.pixelHeight = e.screenHeight();
+  if (Camera* cam = e.mainCamera()) {
+    f.centre = cam->object().position();
+    f.halfHeight = cam->halfHeight();
+    f.halfWidth = cam->halfWidth();
+    f.background = cam->backgroundColor;
+    f.hasCamera = true;
+  } else {
+    f.halfHeight = 5;
+    f.halfWidth = f.pixelHeight > 0 ? 5.0f * static_cast<float>(f.pixelWidth) / static_cast<float>(f.pixelHeight) : 5;
+  }
+  return f;
+}
+
 void Camera::describe(Schema<Camera>& s) {
   s.field("orthographicSize", &Camera::orthographicSize);
   s.field("aspect", &Camera::aspect);

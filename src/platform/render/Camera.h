@@ -6,6 +6,8 @@
 
 namespace cr {
 
+class Engine;
+
 class Camera : public Component {
  public:
   float orthographicSize = 5;
@@ -23,5 +25,22 @@ class Camera : public Component {
 
   static void describe(Schema<Camera>& s);
 };
+
+// What the game view shows: the main camera's centre and half extents in world
+// units. With no main camera, a stand-in at the origin with size 5, so canvases
+// and the renderer still have a frame.
+struct ViewFrame {
+  Vec3 centre;
+  float halfWidth = 5, halfHeight = 5;
+  int pixelWidth = 1, pixelHeight = 1;  // the game view
+  Color background{0, 0, 0, 1};
+  bool hasCamera = false;
+  // World units per game-view pixel (vertically; the view keeps square pixels
+  // when the aspect comes from the screen).
+  float worldPerPixel() const { return pixelHeight > 0 ? 2 * halfHeight / static_cast<float>(pixelHeight) : 0; }
+  // World point -> game-view pixel from the top-left.
+  Affine worldToPixel() const;
+};
+ViewFrame viewFrame(const Engine& e);
 
 }  // namespace cr

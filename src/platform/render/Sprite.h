@@ -19,6 +19,8 @@ struct Texture {
   uint64_t id = 0;  // unique per texture for the run
 };
 
+using TextureRef = std::shared_ptr<const Texture>;
+
 struct Sprite {
   std::string name;
   std::shared_ptr<const Texture> texture;

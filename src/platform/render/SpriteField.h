@@ -1,5 +1,6 @@
-// Sprite fields in content: a sprite name ("order/customer_1") read through the
-// engine's assets; a missing file fails the load.
+// Sprite and texture fields in content: an art name ("order/customer_1") read
+// through the engine's assets; a missing or unreadable file fails the load.
+// A texture field takes the whole picture of that art file.
 #pragma once
 #include "platform/content/Schema.h"
 #include "platform/render/Sprite.h"
@@ -10,6 +11,12 @@ template <>
 struct FieldTraits<SpriteRef> {
   static void load(SpriteRef& out, const json& v, LoadContext& ctx);
   static void remap(SpriteRef&, const RemapTable&) {}
+};
+
+template <>
+struct FieldTraits<TextureRef> {
+  static void load(TextureRef& out, const json& v, LoadContext& ctx);
+  static void remap(TextureRef&, const RemapTable&) {}
 };
 
 }  // namespace cr

@@ -21,6 +21,12 @@ void FieldTraits<SpriteRef>::load(SpriteRef& out, const json& v, LoadContext& ct
   if (!out) ctx.fail("sprite '" + name + "' could not be read");
 }
 
+void FieldTraits<TextureRef>::load(TextureRef& out, const json& v, LoadContext& ctx) {
+  SpriteRef s;
+  FieldTraits<SpriteRef>::load(s, v, ctx);
+  out = s ? s->texture : nullptr;
+}
+
 int sortingLayerIndex(const std::string& layer) {
   if (layer == "Default") return 0;
   if (layer == "Canvas") return 1;
@@ -35,7 +41,7 @@ Vec2 SpriteRenderer::drawnSize() const {
 
 Rect SpriteRenderer::worldBounds() const {
   Vec2 sz = drawnSize();
-  Vec2 pivot = (drawMode == DrawMode::Simple && sprite) ? sprite->pivot : Vec2{0.5f, 0.5f};
+  Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};  // the renderer places every mode by the pivot
   Affine m = object().localToWorld();
   float xs[2] = {-pivot.x * sz.x, (1 - pivot.x) * sz.x};
   float ys[2] = {-pivot.y * sz.y, (1 - pivot.y) * sz.y};

@@ -1,0 +1,128 @@
+#include "platform/audio/SdlMixerAudioDevice.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/core/Math.h"
+
+namespace cr {
+
+namespace {
+std::atomic<bool> g_open{false};
+constexpr int kStartChannels = 16;
+constexpr int kMaxChannels = 256;
+int mixVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::open(const std::string& driver, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<SdlMixerAudioDevice> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (g_open.exchange(true)) return fail("the sound mixer is already open in this process");
+  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (rc != 0) {
+    g_open = false;
+    return fail(std::string("no sound device: ") + SDL_GetError());
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string why = std::string("the sound mixer could not open: ") + Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_open = false;
+    return fail(why);
+  }
+  std::unique_ptr<SdlMixerAudioDevice> d(new SdlMixerAudioDevice());
+  d->owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)), 0);
+  return d;
+}
+
+SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+  Mix_HaltChannel(-1);
+  for (Mix_Chunk* c : clips_)
+    if (c) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+}
+
+int SdlMixerAudioDevice::loadClip(const std::filesystem::path& file) {
+  Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
+  if (!c) return 0;
+  clips_.push_back(c);
+  return static_cast<int>(clips_.size());
+}
+
+int SdlMixerAudioDevice::channelOf(int voice) const {
+  if (voice <= 0) return -1;
+  int ch = (voice - 1) % kMaxChannels;
+  if ( ch >= static_cast<int>(owner_.size()) || owner_[static_cast<size_t>(ch)] != voice) return -1;
+  return ch;
+}
+
+int SdlMixerAudioDevice::play(int clip, bool loop, float volume) {
+  if (clip <= 0 || clip > static_cast<int>(clips_.size())) return 0;
+  Mix_Chunk* chunk = clips_[static_cast<size_t>(clip - 1)];
+  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (ch < 0 && static_cast<int>(owner_.size()) < kMaxChannels) {
+    // Every channel is busy: add more rather than drop the sound.
+    int n = std::min(kMaxChannels, static_cast<int>(owner_.size()) * 2);
+    owner_.resize(static_cast<size_t>(Mix_AllocateChannels(n)), 0);
+    ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  }
+  if (ch < 0 || ch >= static_cast<int>(owner_.size())) return 0;
+  Mix_Volume(ch, mixVolume(volume));
+  if (paused_) Mix_Pause(ch);  // a sound started in the background waits with the rest
+  // The voice names its channel and the play on it, so a finished voice never
+  // answers for a later sound on the same channel.
+  int play = nextPlay_++;
+  if (nextPlay_ >= (1 << 22)) nextPlay_ = 0;
+  int voice = play * kMaxChannels + ch + 1;
+  owner_[static_cast<size_t>(ch)] = voice;
+  return voice;
+}
+
+void SdlMixerAudioDevice::stop(int voice) {
+  int ch = channelOf(voice);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  owner_[static_cast<size_t>(ch)] = 0;
+}
+
+bool SdlMixerAudioDevice::playing(int voice) const {
+  int ch = channelOf(voice);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void SdlMixerAudioDevice::setVolume(int voice, float volume) {
+  int ch = channelOf(voice);
+  if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
+}
+
+void SdlMixerAudioDevice::pauseAll() {
+  paused_ = true;
+  Mix_Pause(-1);
+}
+
+void SdlMixerAudioDevice::resumeAll() {
+  paused_ = false;
+  Mix_Resume(-1);
+}
+
+std::unique_ptr<AudioDevice> openAudioDevice(const std::function<void(const std::string&)>& warn,
+                                             const std::string& driver) {
+  std::string why;
+  if (auto d = SdlMixerAudioDevice::open(driver, &why)) return d;
+  if (warn) warn(why + "; the game runs without sound");
+  return std::make_unique<SilentAudioDevice>();
+}
+
+}  // namespace cr

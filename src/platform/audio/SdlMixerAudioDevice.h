@@ -1,0 +1,54 @@
+// Sound through SDL2_mixer: clips are loaded whole (ogg or wav), each play takes
+// a free mixing channel (more are added when all are busy), loops repeat until
+// stopped, volume is per voice, and pauseAll / resumeAll hold and release every
+// channel (the app going to the background). Only one device can be open per
+// process (the mixer is a process-wide thing). openAudioDevice() gives this
+// device, or a silent one when no sound device can be opened, so the game
+// always runs.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+
+struct Mix_Chunk;
+
+namespace cr {
+
+class SdlMixerAudioDevice : public AudioDevice {
+ public:
+  // Opens the mixer on SDL's audio driver (`driver` empty: SDL's choice or the
+  // SDL_AUDIODRIVER variable). Returns nullptr with the reason in `error`.
+  static std::unique_ptr<SdlMixerAudioDevice> open(const std::string& driver = {}, std::string* error = nullptr);
+  ~SdlMixerAudioDevice() override;
+  SdlMixerAudioDevice(const SdlMixerAudioDevice&) = delete;
+  SdlMixerAudioDevice& operator=(const SdlMixerAudioDevice&) = delete;
+
+  int loadClip(const std::filesystem::path& file) override;
+  int play(int clip, bool loop, float volume) override;
+  void stop(int voice) override;
+  bool playing(int voice) const override;
+  void setVolume(int voice, float volume) override;
+  void pauseAll() override;
+  void resumeAll() override;
+
+  bool paused() const { return paused_; }
+  int channelCount() const { return static_cast<int>(owner_.size()); }
+
+ private:
+  SdlMixerAudioDevice() = default;
+  int channelOf(int voice) const;  // -1 when the voice no longer holds a channel
+  std::vector<Mix_Chunk*> clips_;  // clip handle = index + 1
+  std::vector<int> owner_;         // voice holding each channel (0: none)
+  int nextPlay_ = 0;
+  bool paused_ = false;
+};
+
+// The sound device for the desktop: SDL2_mixer, or a silent device when the
+// mixer cannot open (the reason goes to `warn`).
+std::unique_ptr<AudioDevice> openAudioDevice(const std::function<void(const std::string&)>& warn = {},
+                                             const std::string& driver = {});
+
+}  // namespace cr

@@ -1,0 +1,141 @@
+#include "platform/backends/desktop/DesktopWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/SdlRenderer.h"
+
+namespace cr {
+
+namespace {
+int renderDriverIndex(const char* name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, name) == 0) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& o, Log* log, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<DesktopWindow> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // no made-up touches from the mouse
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video: ") + SDL_GetError());
+  std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+  w->opts_ = o;
+  w->log_ = log;
+  if (const char* d = SDL_GetCurrentVideoDriver()) w->videoDriver_ = d;
+  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                                std::max(1, o.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) {
+    std::string why = std::string("no window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail(why);
+  }
+  SDL_SetWindowMinimumSize(w->window_, 160, 240);
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  for (const char* name : {"opengl", "opengles2"}) {
+    int idx = renderDriverIndex(name);
+    if (idx >= 0 && (w->sdl_ = SDL_CreateRenderer(w->window_, idx, flags | SDL_RENDERER_ACCELERATED))) break;
+  }
+  if (!w->sdl_) {
+    // Any renderer rather than none; sprite masks need a GL one.
+    w->sdl_ = SDL_CreateRenderer(w->window_, -1, flags);
+    if (w->sdl_ && log) log->warning("no GL renderer: drawing without sprite masks");
+  }
+  if (!w->sdl_) return fail(std::string("no renderer: ") + SDL_GetError());  // the destructor closes the window
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(w->sdl_, &info) == 0) {
+    w->rendererName_ = info.name ? info.name : "";
+    w->vsyncOn_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  w->updateSize(nullptr);
+  return w;
+}
+
+DesktopWindow::~DesktopWindow() {
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void DesktopWindow::updateSize(Engine* engine) {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(sdl_, &dw, &dh) != 0) dw = ww, dh = wh;
+  input_.setWindow(ww, wh, dw, dh);
+  if (engine) engine->setScreenSize(viewWidth(), viewHeight());
+}
+
+void DesktopWindow::enterBackground(Engine& e) {
+  if (background_) return;
+  background_ = true;
+  input_.releasePointer(e.input());
+  e.audio().pauseAll();
+}
+
+void DesktopWindow::leaveBackground(Engine& e) {
+  if (!background_) return;
+  background_ = false;
+  e.audio().resumeAll();
+}
+
+long long DesktopWindow::run(Engine& engine) {
+  updateSize(&engine);
+  auto owned = std::make_unique<SdlRenderer>(sdl_, log_);
+  SdlRenderer* renderer = owned.get();
+  engine.attachRenderer(std::move(owned));
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  long long frames = 0;
+  bool quit = false;
+  while (!quit) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (input_.handle(ev, engine.input())) {
+        case DesktopInput::Action::Quit: quit = true; break;
+        case DesktopInput::Action::Background: enterBackground(engine); break;
+        case DesktopInput::Action::Foreground: leaveBackground(engine); break;
+        case DesktopInput::Action::Resized: updateSize(&engine); break;
+        case DesktopInput::Action::DeviceReset: renderer->deviceReset(); break;
+        case DesktopInput::Action::None: break;
+      }
+    }
+    if (quit) break;
+    if (background_) {
+      // Held: no frames, no game or real time passing for the game.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, opts_.maxFrameSeconds);
+    last = now;
+    engine.frame(dt);
+    renderer->present(input_.letterbox().x, input_.letterbox().y, viewWidth(), viewHeight());
+    ++frames;
+    if (opts_.afterFrame) opts_.afterFrame(engine, *renderer);
+    if (engine.quitRequested() || (opts_.maxFrames > 0 && frames >= opts_.maxFrames)) break;
+    // Pace the loop where vsync does not (virtual displays, vsync refused).
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (!vsyncOn_ || spent < opts_.frameSeconds * 0.5) {
+      double wait = opts_.frameSeconds - spent;
+      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+  }
+  engine.notifyQuit();
+  engine.attachRenderer(nullptr);
+  return frames;
+}
+
+}  // namespace cr

@@ -1,0 +1,37 @@
+// The order things are drawn in, worked out from the scene each frame: world
+// sprites, particle systems and canvases sort together by sorting layer
+// ("Background" < "Default" < "Canvas"), then sorting order, ties in scene order
+// (depth first). A canvas draws its UI elements in hierarchy order. Sprite
+// masks are collected apart: they draw nothing themselves.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace cr {
+
+class Engine;
+class Component;
+class SpriteRenderer;
+class ParticleSystem;
+class Canvas;
+class Graphic;
+class SpriteMask;
+
+struct DrawItem {
+  enum Kind { Sprite, Particles, CanvasGroup } kind;
+  Component* component;  // SpriteRenderer, ParticleSystem or Canvas
+  int layer;
+  int order;
+  size_t sceneIndex;
+  std::vector<Graphic*> graphics;  // CanvasGroup: the canvas's elements, back to front
+};
+
+struct DrawList {
+  std::vector<DrawItem> items;  // back to front
+  std::vector<SpriteMask*> masks;
+};
+
+// Active, enabled things with something to draw.
+DrawList buildDrawList(Engine& e);
+
+}  // namespace cr

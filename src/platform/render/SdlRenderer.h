@@ -1,0 +1,127 @@
+// The SDL2 renderer (GL backend). Each frame it draws into its own game-view
+// texture, the size of the engine's screen:
+//   1. the main camera's background colour;
+//   2. sprites, particle systems and canvases in draw order (DrawOrder.h);
+//      each run of consecutive sprites that interact with masks is drawn into a
+//      transparent layer, the active masks are cut out of it (or kept only) with
+//      a custom blend, and the layer is laid over the view;
+//   3. the immediate-mode GUI draws (tint, depth order), above every canvas;
+//   4. the ad networks' overlay (banner strips, full-screen cards), last.
+// A window copies the view texture letterboxed into itself (present()); tests
+// and screenshots read it back (readPixels()). Textures are uploaded on first
+// use and kept by texture until it dies; after a render-device reset they are
+// dropped and uploaded again as they are drawn.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace cr {
+
+class Log;
+class SpriteRenderer;
+class ParticleSystem;
+class SpriteMask;
+class Image;
+class RawImage;
+class Text;
+struct DrawItem;
+struct ViewFrame;
+
+class SdlRenderer : public Renderer {
+ public:
+  // Draws with `sdl` (not owned unless `onClose` releases it: it runs after this
+  // renderer has freed its textures).
+  explicit SdlRenderer(SDL_Renderer* sdl, Log* log = nullptr, std::function<void()> onClose = {});
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void render(Engine& engine) override;
+  bool readPixels(Texture& out) override;
+  // Shows the last view in the window, centred in (x, y, w, h) of the window
+  // and black around it, and presents.
+  void present(int x, int y, int w, int h);
+  // The GPU copies are gone (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET).
+  void deviceReset();
+
+  SDL_Renderer* sdl() const { return sdl_; }
+  size_t cachedTextureCount() const { return textures_.size(); }
+  long long uploads() const { return uploads_; }
+  const std::string& backendName() const { return backend_; }
+
+ private:
+  struct Cached {
+    SDL_Texture* tex = nullptr;
+    std::weak_ptr<const Texture> source;
+    const Texture* raw = nullptr;
+  };
+  struct TextTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    long long lastUsed = 0;
+  };
+
+  bool ensureTargets(int w, int h);
+  void releaseAll();
+  SDL_Texture* gpu(const std::shared_ptr<const Texture>& t);
+  SDL_Texture* white();
+  SDL_Texture* dot();
+  void sweep();
+
+  // Geometry, batched per texture.
+  void quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+            float v1, Color c);
+  void triangle(SDL_Texture* tex, const Affine& m, const float* xy, const float* uv, Color c);
+  void flush();
+
+  void drawItem(Engine& e, const DrawItem& item, const Affine& worldToPx);
+  void drawSprite(const SpriteRenderer& sr, const Affine& worldToPx);
+  void drawParticles(const ParticleSystem& ps, const Affine& worldToPx);
+  void drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run, const std::vector<SpriteMask*>& masks,
+                   bool keepInside, const Affine& worldToPx);
+  void drawMaskShapes(const std::vector<SpriteMask*>& masks, const Affine& worldToPx, int blend);
+  void drawImage(const Image& img, const Affine& m);
+  void drawRawImage(const RawImage& img, const Affine& m);
+  void drawText(const Text& t, const Affine& m);
+  // A string in pixel space: lines laid out in the box (top-left origin), centred.
+  void drawLabel(const std::string& text, float px, float x, float y, float w, float h, Color c, bool bold);
+  void drawTextLines(const std::string& text, bool bold, int px, float unitsPerPx, Rect box, int hAlign, int vAlign,
+                     bool wrap, const Affine& m, Color c);
+  TextTexture* lineTexture(bool bold, int px, const std::string& line);
+  void drawGui(Engine& e);
+  void drawAdOverlay(Engine& e);
+
+  SDL_Renderer* sdl_;
+  Log* log_;
+  std::function<void()> onClose_;
+  std::string backend_;
+  SDL_Texture* view_ = nullptr;
+  SDL_Texture* layer_ = nullptr;
+  SDL_Texture* coverage_ = nullptr;
+  int viewW_ = 0, viewH_ = 0;
+  bool rendered_ = false;
+  int eraseBlend_ = 0, multiplyBlend_ = 0, premultipliedBlend_ = 0;
+  std::map<uint64_t, Cached> textures_;
+  std::shared_ptr<Texture> white_, dot_;
+  std::map<std::tuple<bool, int, std::string>, TextTexture> texts_;
+  FontLibrary fonts_;
+  std::vector<SDL_Vertex> verts_;
+  SDL_Texture* batchTex_ = nullptr;
+  long long frame_ = 0, uploads_ = 0;
+  bool warnedTarget_ = false;
+};
+
+}  // namespace cr

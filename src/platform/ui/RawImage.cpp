@@ -1,0 +1,11 @@
+#include "platform/ui/RawImage.h"
+
+namespace cr {
+
+void RawImage::describe(Schema<RawImage>& s) {
+  s.base<Graphic>();
+  s.field("texture", &RawImage::texture);
+  s.field("uvRect", &RawImage::uvRect);
+}
+
+}  // namespace cr

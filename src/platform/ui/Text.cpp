@@ -1,0 +1,14 @@
+#include "platform/ui/Text.h"
+
+namespace cr {
+
+void Text::describe(Schema<Text>& s) {
+  s.base<Graphic>();
+  s.field("text", &Text::text);
+  s.field("fontSize", &Text::fontSize);
+  s.field("alignment", &Text::alignment);
+  s.field("wrap", &Text::wrap);
+  s.field("bold", &Text::bold);
+}
+
+}  // namespace cr

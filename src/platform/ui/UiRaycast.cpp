@@ -1,0 +1,36 @@
+#include "platform/ui/UiRaycast.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/DrawOrder.h"
+#include "platform/ui/Graphic.h"
+
+namespace cr {
+
+namespace {
+template <class Visit>
+Graphic* walkTopDown(Engine& e, Visit&& stopAt) {
+  DrawList list = buildDrawList(e);
+  for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
+    if (it->kind != DrawItem::CanvasGroup) continue;
+    for (auto g = it->graphics.rbegin(); g != it->graphics.rend(); ++g) {
+      Graphic* gr = *g;
+      if (stopAt(*gr)) return gr;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+Graphic* uiRaycast(Engine& e, Vec2 screen) {
+  return walkTopDown(e, [&](Graphic& g) { return g.raycastTarget && g.containsScreenPoint(screen); });
+}
+
+bool uiReachesFirst(Engine& e, Vec2 screen, const SceneObject& owner) {
+  Graphic* first = walkTopDown(e, [&](Graphic& g) {
+    bool mine = &g.object() == &owner || g.object().isDescendantOf(&owner);
+    return (mine || g.raycastTarget) && g.containsScreenPoint(screen);
+  });
+  return first && (&first->object() == &owner || first->object().isDescendantOf(&owner));
+}
+
+}  // namespace cr
