@@ -12,6 +12,7 @@
 #include "platform/net/DesktopConnectivity.h"
 #include "platform/net/DesktopUrlOpener.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "promo/ServerIconAD.h"
 
 namespace cr::app {
 
@@ -37,7 +38,9 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   EngineServices services;
   auto dataDir = o.dataDir.empty() ? prefs::defaultDataDir() : o.dataDir;
   services.prefs = prefs::openPreferenceStore(dataDir, [&](const std::string& w) { warnings.push_back(w); });
-  services.http = std::make_unique<net::CurlHttpClient>();
+  net::HttpOptions httpOptions;  // images come only from the icon catalogue: its caps apply
+  httpOptions.image = {ServerIconAD::kMaxImageBytes, ServerIconAD::kMaxImageSide, ServerIconAD::kMaxImageSide};
+  services.http = std::make_unique<net::CurlHttpClient>(httpOptions);
   services.connectivity = std::make_unique<net::DesktopConnectivity>(o.offline);
   services.urls = std::make_unique<net::DesktopUrlOpener>();
   services.clock = std::make_unique<SystemClock>();

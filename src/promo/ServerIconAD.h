@@ -32,6 +32,8 @@ class ServerIconAD : public Component {
   // Outside data is capped: a larger catalogue or image counts as a failed answer.
   static constexpr size_t kMaxCatalogueBytes = 1u << 20;
   static constexpr int kMaxImageSide = 1024;  // pixels, width and height
+  // Encoded size of one icon; the HTTP client enforces it (the app sets its image limits from these).
+  static constexpr size_t kMaxImageBytes = 2u << 20;
 
   void awake() override;
   void onEnable() override;
