@@ -152,3 +152,20 @@ TEST_F(LoadingBarTest, EmptyOrUnknownTargetIsLoggedAndBuildIndexZeroLoads) {
     EXPECT_TRUE(named);
   }
 }
+
+TEST_F(LoadingBarTest, TheRealScenesHandOverToEachOtherThroughTheRealLoadingScene) {
+  h = boot(contentDir());
+  h->engine().loadSceneNow("MainMenu");
+  h->step(2);
+  for (const char* target : {"LevelSelection", "IceCreamMaking", "MainMenu"}) {
+    SCOPED_TRACE(target);
+    loadingHandOver(h->engine(), target);
+    h->step(1);
+    ASSERT_EQ(h->engine().activeScene(), "LoadingScene");
+    h->step(239);
+    EXPECT_EQ(h->engine().activeScene(), "LoadingScene");
+    h->step(1);
+    EXPECT_EQ(h->engine().activeScene(), target);
+    h->step(2);
+  }
+}
