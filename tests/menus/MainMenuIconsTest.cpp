@@ -110,6 +110,21 @@ TEST_F(MainMenuIconsTest, SlotsShowTheirReadyActiveEntriesInsideTheScreenAndOpen
   EXPECT_TRUE(slots[1]->object().activeInHierarchy());
   EXPECT_TRUE(slots[1]->showingAd);
   EXPECT_TRUE(slots[1]->object().getComponent<Graphic>()->enabled());
+
+  // Back to the menu later: the scene's second catalogue goes, the kept one's icons come back as they were.
+  ServerIconAD* kept = h.catalogue();
+  menu->playButtonClickEvent();
+  EXPECT_FALSE(slots[1]->object().activeInHierarchy());
+  e.loadScene("MainMenu");
+  h.step();
+  h.step();
+  EXPECT_EQ(h.catalogue(), kept);
+  EXPECT_EQ(shelltest::countRootsNamed(e, "IconAds"), 1);
+  EXPECT_TRUE(slots[1]->object().activeInHierarchy());
+  EXPECT_TRUE(slots[1]->showingAd && slots[2]->showingAd);
+  EXPECT_EQ(h.hits("/catalogue"), 1) << "fetched once per run";
+  menu = e.findObjectOfType<MainMenu>();
+  EXPECT_EQ(menu->IconCanvas[0].get(), ServerIconAD::iconCanvas(e, 0));
   resetPromoState();
 }
 

@@ -306,6 +306,22 @@ TEST(ServerIconAD, OfflineChecksFollowTheGrowingWaitAndTheFirstOnlineCheckSends)
   EXPECT_NEAR(t[0], 75, 0.1) << "sent at the first check after the connection came back";
 }
 
+TEST(ServerIconAD, AFetchCutOffByADeactivationGoesOnWhenTheObjectIsBack) {
+  CatalogueHarness h;
+  h.startOnline = false;
+  h.serveText("/catalogue", "[]");
+  h.boot("/catalogue");
+  ServerIconAD* c = h.catalogue();
+  h.stepSeconds(1.5);
+  c->object().setActive(false);
+  h.connectivity->set(cr::net::Reachability::ViaLocalArea);
+  h.stepSeconds(3);
+  EXPECT_EQ(h.hits("/catalogue"), 0) << "no attempts while inactive";
+  c->object().setActive(true);
+  ASSERT_TRUE(h.stepUntil([&] { return c->adsFetched; }, 120)) << "a new attempt at once";
+  EXPECT_EQ(h.hits("/catalogue"), 1);
+}
+
 TEST(ServerIconAD, ALaterCatalogueObjectRemovesItselfAndTheFirstKeepsItsEntries) {
   CatalogueHarness h;
   h.serveText("/catalogue", "[" + entryJson(5, true, h.server.url("/i/5.png")) + "]");
