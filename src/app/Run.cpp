@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/content/ContentError.h"
 
@@ -25,13 +26,28 @@ int runHeadless(const Options& o) {
   engine->notifyQuit();
   return 0;
 }
+int runDesktop(const Options& o) {
+  DesktopOptions d;
+  d.width = o.width;
+  d.height = o.height;
+  std::string error;
+  auto window = DesktopWindow::open(d, nullptr, &error);
+  if (!window) {
+    std::cerr << "chillyrolls: cannot open the window: " << error << "\n";
+    return 1;
+  }
+  auto engine = makeEngine(o, window->viewWidth(), window->viewHeight());
+  echoLog(*engine);
+  validateContent(*engine);
+  engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
+  window->run(*engine);
+  return 0;
+}
 }  // namespace
 
 int run(const Options& o) {
   try {
-    if (o.headless) return runHeadless(o);
-    std::cerr << "chillyrolls: the desktop window is not available in this build yet; use --headless\n";
-    return 1;
+    return o.headless ? runHeadless(o) : runDesktop(o);
   } catch (const ContentError& e) {
     std::cerr << "chillyrolls: " << e.what() << "\n";
     return 3;
