@@ -12,6 +12,7 @@
 #include "order/LevelSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/net/RecordingUrlOpener.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -109,8 +110,11 @@ TEST(RatePrompt, AfterNotNowThePostponeConditionsCountFromTheDisplay) {
     v.h().runGameSeconds(0.5);  // the opening animation
     EXPECT_FALSE(v.customerComing());
     v.tapPath("RatePopupCanvas(Clone)/StarsPopup(Clone)/NotNowButton");
+    v.tapPath("RatePopupCanvas(Clone)/StarsPopup(Clone)/NotNowButton");  // a second tap while it closes
     EXPECT_EQ(SaveValues::IsFirstShow(v.engine()), 1);  // nothing stored by not now
     EXPECT_TRUE(v.customerComing());
+    LevelSelection& screen = *v.engine().findObjectOfType<LevelSelection>();
+    EXPECT_EQ(v.engine().tweens().countFor(screen.characters[screen.number].get()), 1u);  // one walk, one order
     // The popup closes: the canvas goes after the closing state's length + 0.1 s.
     v.h().runGameSeconds(0.4);
     EXPECT_EQ(v.promptCanvas(), nullptr);
