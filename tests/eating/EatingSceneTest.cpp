@@ -1,0 +1,141 @@
+// The eating step in the real "IceCreamMaking" scene: a whole workshop played
+// through real input up to the tap-to-eat button, then the rate-us popup (or
+// its skip), the customer who ordered, bites, and the leave buttons through
+// the real loading scene; plus the wiring of the customer figures against the
+// order screen's and the store link's setting.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "eating/Eating.h"
+#include "machine/WorkshopDriver.h"
+#include "platform/content/Settings.h"
+#include "platform/net/FixedConnectivity.h"
+#include "platform/net/RecordingUrlOpener.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "shell/LoadingBar.h"
+
+using namespace cr;
+using namespace workshoptest;
+
+namespace {
+
+class EatingSceneTest : public ::testing::Test {
+ protected:
+  // Plays the workshop up to the decoration step's end.
+  void playToTapToEat(net::Reachability reach, int choosed) {
+    LevelSelection::choosed = choosed;
+    static_cast<net::FixedConnectivity&>(w.engine().connectivity()).set(reach);
+    w.machineStep();
+    w.mix();
+    w.topping();
+    w.scrapeAll();
+    w.rollsIntoCup();
+    w.seconds(0.6);
+    w.decorate();
+    w.seconds(0.5);
+    ASSERT_FALSE(w.at("TapToEat").activeSelf()) << "the eating step waits for the button";
+    w.tapToEat();
+    opened = w.now();
+  }
+  double since() { return w.now() - opened; }
+  void runTo(double t) {
+    while (since() < t - 1e-6) w.frames(1);
+  }
+  SceneObject& popup() { return w.at("TapToEat/RateUsCanvas/RateUsPopup"); }
+  Eating& eating() { return *w.at("TapToEat").getComponent<Eating>(); }
+  int bites() {
+    int n = 0;
+    for (auto& r : w.engine().roots()) n += r->name() == "Bite(Clone)" ? 1 : 0;
+    return n;
+  }
+  net::RecordingUrlOpener& urls() { return static_cast<net::RecordingUrlOpener&>(w.engine().urls()); }
+
+  Workshop w;
+  double opened = 0;
+};
+
+}  // namespace
+
+TEST_F(EatingSceneTest, OnlineFirstVisitShowsRateUsThenLaterBringsTheCustomerToBiteAndHomeLeadsToTheMenu) {
+  playToTapToEat(net::Reachability::ViaLocalArea, 2);
+  EXPECT_TRUE(popup().activeInHierarchy()) << "asked by the tap-to-eat button";
+  runTo(2.0);
+  EXPECT_NEAR(w.at("TapToEat/Characters/Customer3").position().x, 0, 1e-4) << "the customer comes behind the popup";
+  EXPECT_EQ(w.at("TapToEat/Characters/Customer1").position().x, -8.5f);
+
+  w.tapUi("TapToEat/RateUsCanvas/RateUsPopup/LaterButton");
+  EXPECT_FALSE(popup().activeSelf());
+  EXPECT_FALSE(w.engine().prefs().hasKey("RateUs"));
+  const double later = since();
+  runTo(later + 5.9);
+  w.tap({0, 2, 0});
+  EXPECT_EQ(bites(), 0) << "the arrival runs again after the popup";
+  runTo(later + 6.1);
+
+  w.tap({0.2f, 2.8f, 0});
+  w.tap({-1.0f, -1.5f, 0});
+  EXPECT_EQ(bites(), 2);
+  EXPECT_EQ(w.audio().playCount("eating"), 2);
+  SceneObject& home = w.at("TapToEat/EatingCanvas/Home");
+  ASSERT_TRUE(home.activeSelf());
+  EXPECT_TRUE(w.at("TapToEat/EatingCanvas/NextCustomer").activeSelf());
+  w.tapUi("TapToEat/EatingCanvas/Home");
+  EXPECT_EQ(w.engine().activeScene(), "LoadingScene");
+  w.seconds(4.2);
+  EXPECT_EQ(w.engine().activeScene(), "MainMenu");
+}
+
+TEST_F(EatingSceneTest, OfflineTheVisitGoesStraightToEatingAndNextCustomerLeadsToTheOrderScreen) {
+  playToTapToEat(net::Reachability::NotReachable, 0);
+  EXPECT_EQ(w.log().count("check 2"), 1);
+  EXPECT_FALSE(popup().activeSelf());
+  runTo(5.9);
+  w.tap({0, 0, 0});
+  EXPECT_EQ(bites(), 0);
+  runTo(6.1);
+  EXPECT_NEAR(w.at("TapToEat/Characters/Customer1").position().x, 0, 1e-4);
+  w.tap({0, 0, 0});
+  EXPECT_EQ(bites(), 1);
+  w.tapUi("TapToEat/EatingCanvas/NextCustomer");
+  EXPECT_EQ(w.engine().activeScene(), "LoadingScene");
+  EXPECT_EQ(LoadingBar::nextLevelToLoad, "LevelSelection");
+  w.seconds(4.2);
+  EXPECT_EQ(w.engine().activeScene(), "LevelSelection");
+}
+
+TEST_F(EatingSceneTest, RatedPlayerSkipsThePopupWithCheck1) {
+  w.engine().prefs().setInt("RateUs", 1);
+  playToTapToEat(net::Reachability::ViaCarrierData, 1);
+  EXPECT_EQ(w.log().count("check 1"), 1);
+  EXPECT_FALSE(popup().activeSelf());
+  EXPECT_TRUE(urls().opened().empty());
+}
+
+TEST_F(EatingSceneTest, CustomerFiguresAreTheOrderScreensInTheSameOrder) {
+  auto spriteOf = [](SceneObject* o) {
+    auto* r = o ? o->getComponent<SpriteRenderer>() : nullptr;
+    return r && r->sprite ? r->sprite->name : std::string("(none)");
+  };
+  std::vector<std::string> eatingFigures;
+  for (auto& c : eating().characters) eatingFigures.push_back(spriteOf(c.get()));
+
+  w.engine().loadSceneNow("LevelSelection");
+  auto* order = w.engine().findObjectOfType<LevelSelection>();
+  ASSERT_NE(order, nullptr);
+  ASSERT_EQ(order->characters.size(), 3u);
+  ASSERT_EQ(eatingFigures.size(), order->characters.size());
+  for (size_t i = 0; i < eatingFigures.size(); ++i)
+    EXPECT_EQ(eatingFigures[i], spriteOf(order->characters[i].get()) + "_eat") << "customer " << i;
+}
+
+TEST_F(EatingSceneTest, StoreLinkSettingIsTheGamesPackageName) {
+  SettingsMap settings;
+  loadSettingsFile(crtest::contentDir() / "settings.json", settings);
+  ASSERT_TRUE(settings.count("RateUsPopup.rateUsLink"));
+  ASSERT_TRUE(settings.count("MobAdsNetwork.PackageName"));
+  EXPECT_EQ(settings["RateUsPopup.rateUsLink"], settings["MobAdsNetwork.PackageName"]);
+  const std::string id = settings["RateUsPopup.rateUsLink"].get<std::string>();
+  EXPECT_TRUE(std::regex_match(id, std::regex("[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+")))
+      << id << " is a plain package name, so it goes into the link unchanged";
+}
