@@ -83,7 +83,10 @@ void Animator::advance(float dt) {
   if (!s) return;
   time_ += dt * speed;
   if (!s->loop && time_ >= s->length && s->next >= 0) {
+    // The state ends on its last pose; the next one starts with the time left over.
     float over = time_ - s->length;
+    time_ = s->length;
+    applyPose();
     enter(s->next);
     time_ = over;
   }
