@@ -1,0 +1,181 @@
+// The decoration stage through its buttons: panels, stick and cup-front
+// choices, falling sprinkles that land in the cup, sprinkle names that match
+// no family, and the tap-to-eat button.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "machine/WorkshopDriver.h"
+#include "platform/physics/Rigidbody2D.h"
+
+using namespace cr;
+using namespace workshoptest;
+
+namespace {
+
+const std::string kDc = "DecorationPopup/DecorationCanvas/";
+
+class DecorationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.machineStep();
+    w.mix();
+    w.topping();
+    w.scrapeAll();
+    w.rollsIntoCup();
+    w.seconds(0.6);
+  }
+  SceneObject& cup() { return w.at("IceCreamCup"); }
+  SceneObject& tapToEat() { return w.at(kDc + "TapToEatButton"); }
+  // The sprinkle copies: the cup's children that carry a body.
+  std::vector<SceneObject*> sprinkles() {
+    std::vector<SceneObject*> out;
+    for (auto& c : cup().children())
+      if (c->getComponent<Rigidbody2D>()) out.push_back(c.get());
+    return out;
+  }
+
+  Workshop w;
+};
+
+TEST_F(DecorationTest, EachTabOpensItsPanelAloneAndTheTapToEatButtonWaitsForAChoice) {
+  const char* panels[] = {"CupsPanel", "SticksPanel", "SprinklesPanel"};
+  for (const char* p : panels) EXPECT_FALSE(w.at(kDc + p).activeSelf());
+  EXPECT_FALSE(w.at(kDc + "DecorationBanner").activeSelf());
+  struct Tab {
+    const char* tab;
+    const char* opens;
+  } tabs[] = {{"TabSprinkles", "SprinklesPanel"}, {"TabCups", "CupsPanel"}, {"TabSticks", "SticksPanel"},
+              {"TabCups", "CupsPanel"}};
+  int clicks = w.audio().playCount("Click");
+  for (const Tab& t : tabs) {
+    w.tapUi(kDc + t.tab);
+    for (const char* p : panels) EXPECT_EQ(w.at(kDc + p).activeSelf(), std::string(p) == t.opens) << t.tab << ": " << p;
+    EXPECT_TRUE(w.at(kDc + "DecorationBanner").activeSelf());
+    EXPECT_EQ(w.audio().playCount("Click"), ++clicks);
+  }
+  EXPECT_FALSE(tapToEat().activeSelf()) << "opening panels alone does not show it";
+}
+
+TEST_F(DecorationTest, StickAndCupChoicesReplaceTheSpritesAndShowTheTapToEatButton) {
+  SpriteRenderer& stick = w.sprite("IceCreamCup/Stick");
+  SpriteRenderer& front = w.sprite("IceCreamCup/CupFront");
+  const int clicks = w.audio().playCount("Click");
+  w.tapUi(kDc + "TabSticks");
+  w.tapUi(kDc + "SticksPanel/Stick2");
+  EXPECT_EQ(stick.sprite->name, "decor/stick_2");
+  EXPECT_TRUE(tapToEat().activeSelf());
+  w.tapUi(kDc + "SticksPanel/Stick4");
+  EXPECT_EQ(stick.sprite->name, "decor/stick_4");
+  w.tapUi(kDc + "TabCups");
+  w.tapUi(kDc + "CupsPanel/Cup3");
+  EXPECT_EQ(front.sprite->name, "decor/cup_front_3");
+  EXPECT_EQ(w.audio().playCount("Click"), clicks + 5);  // two tabs, three choices
+}
+
+// Every family: one tap on its jar makes exactly one copy of each template
+// under the cup; they fall into the cup and stay there.
+TEST_F(DecorationTest, ASprinkleTapDropsOneCopyPerTemplateIntoTheCup) {
+  struct Family {
+    const char* jar;
+    const std::vector<Ref<SceneObject>>* templates;
+  };
+  auto& p = w.process();
+  const Family families[] = {{"JarBears", &p.toppingsListBears},       {"JarChocolate", &p.toppingsListChocolate},
+                             {"JarCircleToffes", &p.toppingsListCircleToffes}, {"JarCircles", &p.toppingsListCircles},
+                             {"JarJellies", &p.toppingsListJellies},    {"JarHollow", &p.toppingsListHollow}};
+  w.tapUi(kDc + "TabSprinkles");
+  size_t expected = 0;
+  for (const Family& f : families) {
+    ASSERT_FALSE(f.templates->empty()) << f.jar;
+    w.tapUi(kDc + "SprinklesPanel/" + f.jar);
+    expected += f.templates->size();
+    ASSERT_EQ(sprinkles().size(), expected) << f.jar;
+  }
+  EXPECT_EQ(w.audio().playCount("Toppings"), 6);
+  EXPECT_TRUE(tapToEat().activeSelf());
+
+  w.seconds(4);
+  const Vec3 c = cup().position();
+  size_t inCup = 0;
+  for (SceneObject* s : sprinkles()) {
+    Vec3 q = s->position() - c;
+    if (q.x > -1.6f && q.x < 1.6f && q.y > 0.6f && q.y < 3.0f) ++inCup;
+  }
+  EXPECT_EQ(inCup, expected) << "every sprinkle rests in the cup, above its rim";
+  EXPECT_EQ(w.log().count("Ground"), 0);
+}
+
+// Each copy starts at y 5.6 between x -1.5 and 0.59, unrotated, with its own
+// fall speed, hidden under masks, as a child of the cup.
+TEST_F(DecorationTest, CopiesStartAboveTheCupWithTheirOwnFallSpeed) {
+  std::set<float> xs, gravities;
+  for (int round = 0; round < 4; ++round) {
+    w.process().decorationSprinklesEventClick("Circles");
+    for (SceneObject* s : sprinkles()) {
+      if (s->position().y != 5.6f) continue;  // from an earlier round, already falling
+      EXPECT_GE(s->position().x, -1.5f);
+      EXPECT_LE(s->position().x, 0.59f);
+      EXPECT_EQ(s->rotation(), 0.0f);
+      EXPECT_EQ(s->parent(), &cup());
+      float g = s->getComponent<Rigidbody2D>()->gravityScale;
+      EXPECT_GE(g, 0.6f);
+      EXPECT_LE(g, 1.0f);
+      EXPECT_EQ(s->getComponent<SpriteRenderer>()->maskInteraction, MaskInteraction::VisibleOutsideMask);
+      xs.insert(s->position().x);
+      gravities.insert(g);
+    }
+    w.frames(1);
+  }
+  const size_t made = 4 * w.process().toppingsListCircles.size();
+  EXPECT_EQ(xs.size(), made) << "a new place for every copy";
+  EXPECT_EQ(gravities.size(), made);
+}
+
+TEST_F(DecorationTest, RepeatedTapsAddASetEachTime) {
+  w.tapUi(kDc + "TabSprinkles");
+  const size_t family = w.process().toppingsListHollow.size();
+  for (int i = 0; i < 5; ++i) w.tapUi(kDc + "SprinklesPanel/JarHollow");
+  EXPECT_EQ(sprinkles().size(), 5 * family);
+}
+
+// Only the exact family names select a family; anything else drops nothing but
+// still brings up the tap-to-eat button.
+TEST_F(DecorationTest, NamesThatMatchNoFamilySpawnNothing) {
+  for (const char* name : {"circle toffes", "Circle toffes", "CircleToffes", "Bear", "bears", "Hollow ", ""}) {
+    w.process().decorationSprinklesEventClick(name);
+    w.frames(1);
+    EXPECT_TRUE(sprinkles().empty()) << "'" << name << "'";
+  }
+  EXPECT_TRUE(tapToEat().activeSelf());
+  w.process().decorationSprinklesEventClick("Circle Toffes");
+  EXPECT_EQ(sprinkles().size(), w.process().toppingsListCircleToffes.size());
+}
+
+TEST_F(DecorationTest, TapToEatClosesTheDecorationAndMovesTheCupWithItsSprinklesDown) {
+  w.tapUi(kDc + "TabSprinkles");
+  w.tapUi(kDc + "SprinklesPanel/JarJellies");
+  w.seconds(3);
+  SceneObject* one = sprinkles().front();
+  const float above = one->position().y - cup().position().y;
+  w.tapUi(kDc + "TapToEatButton");
+  EXPECT_FALSE(w.at("DecorationPopup").activeSelf());
+  EXPECT_TRUE(w.at("TapToEat").activeSelf());
+  EXPECT_FALSE(tapToEat().activeSelf());
+  w.seconds(1);
+  EXPECT_NEAR(cup().position().y, IceCreamMakingProcess::kEatingCupY, 1e-4f);
+  EXPECT_EQ(cup().position().x, 0.0f);
+  EXPECT_NEAR(one->position().y - cup().position().y, above, 0.1f) << "the sprinkles go down with the cup";
+}
+
+TEST_F(DecorationTest, OtherNextButtonValuesOnlyHideTheToppingNextButtonAndClick) {
+  auto& p = w.process();
+  int clicks = w.audio().playCount("Click");
+  p.nextButtonClickEvent(3);
+  EXPECT_EQ(w.audio().playCount("Click"), clicks + 1);
+  EXPECT_TRUE(w.at("DecorationPopup").activeSelf());
+  EXPECT_FALSE(w.at("TapToEat").activeSelf());
+  EXPECT_EQ(w.audio().playCount("CuteThankYou"), 1) << "only the topping step's tap";
+}
+
+}  // namespace
