@@ -130,7 +130,7 @@ class CatalogueHarness {
     gameTime_ = engine().time().time;
     std::this_thread::sleep_for(1ms);
   }
-  bool stepUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+  bool stepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       step();

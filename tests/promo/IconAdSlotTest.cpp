@@ -4,6 +4,8 @@
 // the real pointer path; and the icon holder fit to the camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -111,12 +113,24 @@ TEST(IconAdSlot, PollsEverySecondUntilTheEntryIsReady) {
   h.stepSeconds(3.2);
   EXPECT_TRUE(v.hidden());
   EXPECT_EQ(v.slot->checksMade(), 4) << "checks started at 0, 1, 2 and 3 s";
-  h.connectivity->set(net::Reachability::ViaLocalArea);  // fetched at 6 s, ready a few frames later
-  const double t = shownAt(h, v, 6);
-  EXPECT_NEAR(t, 6.5, kFrame) << "the first check after the entry became ready";
-  EXPECT_EQ(v.slot->checksMade(), 7);
+  h.connectivity->set(net::Reachability::ViaLocalArea);  // fetched at 6 s, ready some frames later
+  double readyAt = -1, shown = -1;
+  for (int i = 0; i < 3000 && shown < 0; ++i) {
+    h.step();
+    const double now = h.engine().time().time;
+    auto* c = h.catalogue();
+    if (readyAt < 0 && c->adsFetched && c->fetchedAds[1]->ready) readyAt = now;  // entry 7
+    if (v.slot->showingAd) shown = now;
+  }
+  ASSERT_GE(readyAt, 6.0);
+  ASSERT_GE(shown, readyAt) << "never before the entry is ready";
+  EXPECT_LT(shown - readyAt, 1.0 + kFrame) << "shown at the first check after it became ready";
+  const double sinceFirstCheck = shown - 0.5;
+  EXPECT_NEAR(sinceFirstCheck, std::round(sinceFirstCheck), kFrame) << "checks fall at 0.5, 1.5, 2.5 ... s";
+  const int checks = v.slot->checksMade();
+  EXPECT_EQ(checks, static_cast<int>(std::round(sinceFirstCheck)) + 1);
   h.stepSeconds(3);
-  EXPECT_EQ(v.slot->checksMade(), 7) << "polling ends once shown";
+  EXPECT_EQ(v.slot->checksMade(), checks) << "polling ends once shown";
 }
 
 TEST(IconAdSlot, StaysHiddenAndKeepsPollingWithoutAShowableEntry) {

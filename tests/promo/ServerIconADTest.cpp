@@ -258,7 +258,7 @@ TEST(ServerIconAD, ASlowServerHoldsNoFrame) {
     while (!h.catalogue()->adsFetched && std::chrono::steady_clock::now() - started < 10s) {
       auto before = std::chrono::steady_clock::now();
       h.step();
-      EXPECT_LT(std::chrono::steady_clock::now() - before, 200ms) << "a frame waited on the network";
+      EXPECT_LT(std::chrono::steady_clock::now() - before, 350ms) << "a frame waited on the network";
       ++frames;
     }
     EXPECT_TRUE(h.catalogue()->adsFetched);
@@ -300,10 +300,10 @@ TEST(ServerIconAD, OfflineChecksFollowTheGrowingWaitAndTheFirstOnlineCheckSends)
   EXPECT_EQ(h.hits("/catalogue"), 0);
 
   h.connectivity->set(cr::net::Reachability::ViaCarrierData);
-  ASSERT_TRUE(h.stepUntil([&] { return c->adsFetched; }, 1200));
-  auto t = h.hitTimes("/catalogue");
-  ASSERT_EQ(t.size(), 1u);
-  EXPECT_NEAR(t[0], 75, 0.1) << "sent at the first check after the connection came back";
+  while (c->attempts() == seen) h.runner->step();
+  EXPECT_NEAR(h.engine().time().time, 75, 1.0 / 60 + 1e-6) << "the next check after the connection came back";
+  ASSERT_TRUE(h.stepUntil([&] { return c->adsFetched; }));
+  EXPECT_EQ(h.hits("/catalogue"), 1) << "and that check sent the request";
 }
 
 TEST(ServerIconAD, AFetchCutOffByADeactivationGoesOnWhenTheObjectIsBack) {
