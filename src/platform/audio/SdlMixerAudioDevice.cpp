@@ -102,6 +102,8 @@ bool SdlMixerAudioDevice::playing(int voice) const {
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
+int SdlMixerAudioDevice::soundingChannels() const { return Mix_Playing(-1); }
+
 void SdlMixerAudioDevice::setVolume(int voice, float volume) {
   int ch = channelOf(voice);
   if (ch >= 0) Mix_Volume(ch, mixVolume(volume));

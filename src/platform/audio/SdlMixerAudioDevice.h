@@ -36,6 +36,7 @@ class SdlMixerAudioDevice : public AudioDevice {
 
   bool paused() const { return paused_; }
   int channelCount() const { return static_cast<int>(owner_.size()); }
+  int soundingChannels() const;  // channels playing now (paused ones count)
 
  private:
   SdlMixerAudioDevice() = default;
