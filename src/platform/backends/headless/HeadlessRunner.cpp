@@ -11,6 +11,7 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions opts, EngineServices services, Re
   cfg.seed = opts_.seed;
   cfg.screenWidth = opts_.width;
   cfg.screenHeight = opts_.height;
+  cfg.settings = opts_.settings;
   engine_ = std::make_unique<Engine>(cfg, std::move(services));
   if (registerGame) registerGame(engine_->registry());
 }

@@ -18,6 +18,7 @@ struct HeadlessOptions {
   double step = 1.0 / 60.0;  // seconds per frame, real and (at timeScale 1) game
   uint64_t seed = 1;
   int width = 720, height = 1080;
+  std::map<std::string, nlohmann::json> settings;  // "Type.field" values, as from a settings file
 };
 
 class HeadlessRunner {
