@@ -49,6 +49,7 @@ class DesktopWindow {
   int viewHeight() const { return input_.letterbox().h; }
   const std::string& rendererName() const { return rendererName_; }
   const std::string& videoDriver() const { return videoDriver_; }
+  SDL_Window* sdlWindow() const { return window_; }
 
   // Attaches a renderer to the engine and runs frames until quit; returns the
   // number of frames run. The renderer is taken off the engine before returning.

@@ -1,0 +1,181 @@
+// The desktop window on a virtual X display: it opens portrait with a GL
+// renderer, draws the scene into its letterboxed view, follows a resize, holds
+// frames and sound in the background, and ends on a quit event after telling
+// the engine. Skips only when no X server can be started here.
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/audio/Audio.h"
+#include "platform/backends/desktop/DesktopWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/RenderSupport.h"
+
+extern char** environ;
+
+using namespace crtest;
+
+namespace {
+
+// An Xvfb server on a display number it picks itself (-displayfd), ended by pid.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      why_ = "no pipe";
+      return;
+    }
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    int rc = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (rc != 0) {
+      pid_ = 0;
+      why_ = "Xvfb is not installed (package xvfb)";
+      close(fds[0]);
+      return;
+    }
+    // Xvfb writes the display number once it accepts connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0) {
+      char ch;
+      if (read(fds[0], &ch, 1) != 1 || ch == '\n') break;
+      number += ch;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+      why_ = "Xvfb started but gave no display within 10 s";
+      return;
+    }
+    display_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  bool up() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_, why_;
+};
+
+class CountingAudio : public cr::SilentAudioDevice {
+ public:
+  int pauses = 0, resumes = 0;
+  void pauseAll() override { ++pauses; }
+  void resumeAll() override { ++resumes; }
+};
+
+void push(Uint32 type, Uint8 windowEvent = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.window.event = windowEvent;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
+  VirtualDisplay x;
+  if (!x.up()) GTEST_SKIP() << "no display server could be started: " << x.why();
+  setenv("DISPLAY", x.display().c_str(), 1);
+  long long frame = 0;
+  Rgba centre, corner;
+  int viewAfterResize = 0;
+  double timeBeforeAway = 0, timeAfterAway = -1;
+  std::thread comeBack;
+  std::unique_ptr<cr::DesktopWindow> window;
+  cr::DesktopOptions opts;
+  opts.maxFrames = 300;  // a safety stop; the quit event below ends the run
+  opts.afterFrame = [&](cr::Engine& e, cr::SdlRenderer& r) {
+    ++frame;
+    pinLoadedLibraries();
+    if (frame == 3) {
+      cr::Texture px;
+      ASSERT_TRUE(r.readPixels(px));
+      auto at = [&](int x, int y) {
+        const uint8_t* p = px.rgba.data() + (static_cast<size_t>(y) * px.width + x) * 4;
+        return Rgba{p[0], p[1], p[2], p[3]};
+      };
+      centre = at(240, 360);
+      corner = at(5, 5);
+      SDL_SetWindowSize(window->sdlWindow(), 800, 600);
+    }
+    if (frame == 8) viewAfterResize = e.screenWidth();
+    if (frame == 10) {
+      timeBeforeAway = e.time().unscaledTime;
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+      comeBack = std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+      });
+    }
+    if (frame == 11) timeAfterAway = e.time().unscaledTime;
+    if (frame == 20) push(SDL_QUIT);
+  };
+  cr::Log log;
+  std::string error;
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  window = cr::DesktopWindow::open(opts, &log, &error);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(window->videoDriver(), "x11");
+  EXPECT_TRUE(window->rendererName() == "opengl" || window->rendererName() == "opengles2") << window->rendererName();
+  EXPECT_EQ(window->viewWidth(), 480);
+  EXPECT_EQ(window->viewHeight(), 720);
+
+  TempContent c;
+  solidArt(c, "red", 10, 10, {255, 0, 0});
+  c.write("art/sprites.json", R"({"red": {"ppu": 10}})");
+  c.write("scenes/S.json", scene::file({scene::camera(), scene::sprite("Dot", "red", 0, 0)}));
+  cr::EngineConfig cfg;
+  cfg.contentDir = c.dir();
+  cfg.screenWidth = window->viewWidth();
+  cfg.screenHeight = window->viewHeight();
+  cr::EngineServices services;
+  auto audio = std::make_unique<CountingAudio>();
+  CountingAudio* sound = audio.get();
+  services.audio = std::move(audio);
+  cr::Engine engine(cfg, std::move(services));
+  engine.loadSceneNow("S");
+  int quits = 0;
+  engine.addQuitListener([&] { ++quits; });
+  long long ran = window->run(engine);
+  if (comeBack.joinable()) comeBack.join();
+
+  EXPECT_TRUE(centre.near({255, 0, 0})) << "the sprite at the view's centre: " << centre;
+  EXPECT_TRUE(corner.near({51, 51, 204})) << "the camera's background: " << corner;
+  EXPECT_EQ(viewAfterResize, 400) << "800 x 600 letterboxes to a 400 x 600 view";
+  EXPECT_EQ(engine.screenHeight(), 600);
+  EXPECT_EQ(sound->pauses, 1);
+  EXPECT_EQ(sound->resumes, 1);
+  EXPECT_LT(timeAfterAway - timeBeforeAway, 0.1) << "the time away is not frame time";
+  EXPECT_EQ(ran, 20) << "the quit event ends the loop";
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(engine.renderer(), nullptr) << "the window takes its renderer back";
+}
