@@ -191,6 +191,9 @@ TEST_F(CurlHttpClientTest, TotalTimeoutEndsASlowTrickle) {
   });
   HttpOptions options = quickOptions();
   options.totalTimeout = 1500ms;
+  // A loaded machine can stall the server thread past a 1 s low-speed window;
+  // widen it so that only the total timeout can end this transfer.
+  options.lowSpeedWindow = 30s;
   CurlHttpClient client(options);
   const auto started = std::chrono::steady_clock::now();
   const HttpResponse r = fetch(client, server_.url("/trickle"));
