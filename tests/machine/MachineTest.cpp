@@ -104,6 +104,8 @@ struct PourCase {
   const char* sound;
 };
 
+void PrintTo(const PourCase& c, std::ostream* os) { *os << '"' << (c.renameTo ? c.renameTo : c.ingredient) << '"'; }
+
 class PourTimeline : public ::testing::TestWithParam<PourCase> {};
 
 TEST_P(PourTimeline, TakesTipsPoursAndPutsAway) {
