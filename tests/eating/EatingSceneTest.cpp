@@ -2,13 +2,14 @@
 // through real input up to the tap-to-eat button, then the rate-us popup (or
 // its skip), the customer who ordered, bites, and the leave buttons through
 // the real loading scene; plus the wiring of the customer figures against the
-// order screen's and the store link's setting.
+// order screen's, and the store link made from the settings file.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "eating/Eating.h"
+#include "game/GameComponents.h"
 #include "machine/WorkshopDriver.h"
+#include "menus/RateUsPopup.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/content/Settings.h"
 #include "platform/net/FixedConnectivity.h"
 #include "platform/net/RecordingUrlOpener.h"
@@ -129,13 +130,26 @@ TEST_F(EatingSceneTest, CustomerFiguresAreTheOrderScreensInTheSameOrder) {
     EXPECT_EQ(eatingFigures[i], spriteOf(order->characters[i].get()) + "_eat") << "customer " << i;
 }
 
-TEST_F(EatingSceneTest, StoreLinkSettingIsTheGamesPackageName) {
-  SettingsMap settings;
-  loadSettingsFile(crtest::contentDir() / "settings.json", settings);
-  ASSERT_TRUE(settings.count("RateUsPopup.rateUsLink"));
-  ASSERT_TRUE(settings.count("MobAdsNetwork.PackageName"));
-  EXPECT_EQ(settings["RateUsPopup.rateUsLink"], settings["MobAdsNetwork.PackageName"]);
-  const std::string id = settings["RateUsPopup.rateUsLink"].get<std::string>();
-  EXPECT_TRUE(std::regex_match(id, std::regex("[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+")))
-      << id << " is a plain package name, so it goes into the link unchanged";
+TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSettings) {
+  HeadlessOptions o;
+  o.contentDir = crtest::contentDir();
+  loadSettingsFile(crtest::contentDir() / "settings.json", o.settings);
+  ASSERT_TRUE(o.settings.count("RateUsPopup.rateUsLink"));
+  EXPECT_EQ(o.settings["RateUsPopup.rateUsLink"], o.settings["MobAdsNetwork.PackageName"]) << "one package name";
+  LevelSelection::resetState();
+  HeadlessRunner h(o, {}, [](ComponentRegistry& r) { registerGameComponents(r); });
+  h.engine().loadSceneNow("IceCreamMaking");
+  h.step();
+  // What the tap-to-eat button does: open the popup, then ask the rate-us popup to appear.
+  objectAt(h.engine(), "TapToEat")->setActive(true);
+  SceneObject* popup = objectAt(h.engine(), "TapToEat/RateUsCanvas/RateUsPopup");
+  popup->getComponent<RateUsPopup>()->checkInternetConnectivity();
+  h.step();
+  ASSERT_TRUE(popup->activeInHierarchy());
+  h.tapWorld(objectAt(h.engine(), "TapToEat/RateUsCanvas/RateUsPopup/RateButton")->position());
+  auto& urls = static_cast<net::RecordingUrlOpener&>(h.engine().urls());
+  EXPECT_EQ(urls.opened(), std::vector<std::string>{"market://details?id=com.chillyrolls.game"});
+  EXPECT_EQ(h.engine().prefs().getInt("RateUs"), 1);
+  EXPECT_FALSE(popup->activeSelf());
+  LevelSelection::resetState();
 }
