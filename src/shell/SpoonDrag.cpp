@@ -1,10 +1,8 @@
 #include "shell/SpoonDrag.h"
 
-#include <typeindex>
-
 #include "platform/audio/AudioSource.h"
-#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Animator.h"
 #include "process/IceCreamMakingProcess.h"
 #include "process/SpoonMixing.h"
 
@@ -43,11 +41,7 @@ void SpoonDrag::release() {
 }
 
 void SpoonDrag::stopSpoonEffects() {
-  if (const TypeInfo* animator = engine().registry().find("Animator"))
-    for (auto& c : object().components()) {
-      Component& comp = *c;
-      if (std::type_index(typeid(comp)) == animator->type) comp.setEnabled(false);
-    }
+  if (auto* animator = object().getComponent<Animator>()) animator->setEnabled(false);
   if (SceneObject* s = engine().find("Ice scapper"))
     if (auto* src = s->getComponent<AudioSource>()) src->stop();
 }
