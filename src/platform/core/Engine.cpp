@@ -8,6 +8,7 @@
 #include "platform/backends/simulated/SimulatedSecondAdSdk.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentPath.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/net/FixedConnectivity.h"
@@ -77,6 +78,7 @@ void Engine::setScreenSize(int w, int h) {
 }
 
 void Engine::loadBuildOrder() {
+  // Scene names become file names: refuse any that would leave content/scenes.
   auto file = config_.contentDir / "scenes" / "build.json";
   if (!std::filesystem::exists(file)) return;
   json doc = SceneLoader::readJsonFile(file);
@@ -85,6 +87,8 @@ void Engine::loadBuildOrder() {
     throw ContentError(where, "expected {\"scenes\": [names in build order]}");
   for (auto& s : doc["scenes"]) {
     if (!s.is_string()) throw ContentError(where, "every scene name must be a string");
+    if (!isSafeContentName(s.get<std::string>()) || s.get<std::string>().find('/') != std::string::npos)
+      throw ContentError(where, "scene name '" + s.get<std::string>() + "' is not a plain name");
     buildOrder_.push_back(s.get<std::string>());
   }
 }
@@ -94,6 +98,7 @@ std::filesystem::path Engine::sceneFile(const std::string& name) const {
 }
 
 bool Engine::loadScene(const std::string& name) {
+  // Only names of the build order are loaded, so a name can never reach outside content/scenes.
   if (std::find(buildOrder_.begin(), buildOrder_.end(), name) == buildOrder_.end()) {
     log_.error("Scene '" + name + "' couldn't be loaded because it is not in the build order");
     return false;
@@ -318,6 +323,7 @@ SceneObject* Engine::resource(const std::string& path) {
   auto slash = path.find('/');
   std::string fileName = path.substr(0, slash);
   std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  if (!isSafeContentName(fileName)) return nullptr;
   SceneObject* fileRoot = resourceHolder_->findChild(fileName);
   if (!fileRoot) {
     auto file = config_.contentDir / "resources" / (fileName + ".json");

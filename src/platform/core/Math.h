@@ -45,7 +45,8 @@ struct Rect {
   bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+// t = 1 gives b exactly (a + (b - a) would not always), so tweens land on their end values.
+inline float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
 inline Color lerp(Color a, Color b, float t) {
   return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};

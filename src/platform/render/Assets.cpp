@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "platform/content/ContentPath.h"
 #include "platform/core/Log.h"
 #include "platform/render/AnimatorController.h"
 
@@ -57,6 +58,11 @@ bool Assets::spriteExists(const std::string& name) const {
 SpriteRef Assets::sprite(const std::string& name) {
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
   if (failed_.count(name)) return nullptr;
+  if (!isSafeContentName(name)) {
+    failed_[name] = "not a content name";
+    log_.error("sprite '" + name + "' refused: names stay inside content/art (no '..', no absolute paths)");
+    return nullptr;
+  }
   if (!metaLoaded_) loadMeta();
   auto file = dir_ / "art" / (name + ".png");
   SDL_Surface* raw = IMG_Load(file.string().c_str());
@@ -98,6 +104,7 @@ SpriteRef Assets::sprite(const std::string& name) {
 }
 
 std::filesystem::path Assets::audioFile(const std::string& clip) const {
+  if (!isSafeContentName(clip)) return {};
   for (const char* ext : {".ogg", ".wav"}) {
     auto f = dir_ / "audio" / (clip + ext);
     if (std::filesystem::exists(f)) return f;
@@ -109,6 +116,11 @@ std::shared_ptr<const AnimatorController> Assets::animatorController(const std::
   if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
   if (auto it = controllerErrors_.find(name); it != controllerErrors_.end()) {
     error = it->second;
+    return nullptr;
+  }
+  if (!isSafeContentName(name)) {
+    error = "animator controller name '" + name + "' must stay inside content/animations";
+    controllerErrors_[name] = error;
     return nullptr;
   }
   auto file = dir_ / "animations" / (name + ".json");

@@ -2,6 +2,7 @@
 
 #include "TestComponents.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentPath.h"
 #include "platform/content/Settings.h"
 #include "support/Fixture.h"
 
@@ -278,4 +279,30 @@ TEST(Content, SettingsOverrideSceneConfiguredFieldsAndBadOnesNameTheSetting) {
     EXPECT_NE(std::string(err.what()).find("my-settings.json: object 'A', component 'Recorder', field 'nope'"), std::string::npos)
         << err.what();
   }
+}
+
+TEST(Content, NamesCannotReachOutsideTheContentFolder) {
+  for (const char* bad : {"", "/etc/passwd", "../secret", "art/../../x", "a//b", "./a", "a/.", "a\\b", "a\nb"})
+    EXPECT_FALSE(isSafeContentName(bad)) << bad;
+  for (const char* good : {"order/till", "Milk ", "cash register", "process/roll_kiwi_0", "a..b"})
+    EXPECT_TRUE(isSafeContentName(good)) << good;
+
+  TempContent c;
+  c.write("secret.png", "not really");
+  c.write("scenes/S.json", R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "../secret"}]}]})");
+  c.write("scenes/R.json", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "@../scenes/S"}]}]})");
+  auto h = boot(c.dir());
+  registerTestComponents(h->engine().registry());
+  try {
+    h->engine().loadSceneNow("S");
+    ADD_FAILURE() << "a sprite outside content/art was accepted";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("must stay inside content/art"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(h->engine().loadSceneNow("R"), ContentError);
+  EXPECT_EQ(h->engine().assets().sprite("../secret"), nullptr);
+  EXPECT_TRUE(h->engine().assets().audioFile("../../etc/passwd").empty());
+
+  c.write("scenes/build.json", R"({"scenes": ["../S"]})");
+  EXPECT_THROW(crtest::boot(c.dir()), ContentError);
 }
