@@ -1,6 +1,8 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/Autoplay.h"
+#include "app/Trace.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/content/ContentError.h"
@@ -17,7 +19,17 @@ void echoLog(Engine& e) {
 }
 
 int runHeadless(const Options& o) {
+  if (o.autoplay) return runAutoplay(o, std::cout, std::cerr);
+  Trace trace;  // outlives the engine, whose listeners write to it
   auto engine = makeEngine(o, o.sizeGiven ? o.width : 720, o.sizeGiven ? o.height : 1080);
+  if (!o.trace.empty()) {
+    std::string why;
+    if (!trace.open(o.trace.string(), why)) {
+      std::cerr << "chillyrolls: " << why << "\n";
+      return 1;
+    }
+    trace.attach(*engine);
+  }
   echoLog(*engine);
   validateContent(*engine);
   engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);

@@ -1,0 +1,732 @@
+#include "app/Autoplay.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <numbers>
+#include <random>
+#include <set>
+#include <stdexcept>
+
+#include "ads/AdsComponents.h"
+#include "app/App.h"
+#include "app/Finger.h"
+#include "app/Trace.h"
+#include "eating/Eating.h"
+#include "game/GameComponents.h"
+#include "machine/MakingMachineCollision.h"
+#include "menus/RatePromptComponents.h"
+#include "order/CashCounterCollision.h"
+#include "order/OrderComponents.h"
+#include "platform/adsdk/PrimaryAdSdk.h"
+#include "platform/adsdk/SecondAdSdk.h"
+#include "platform/audio/Audio.h"
+#include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
+#include "platform/backends/simulated/SimulatedSecondAdSdk.h"
+#include "platform/clock/ManualClock.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/net/FixedConnectivity.h"
+#include "platform/net/RecordingHttpClient.h"
+#include "platform/net/RecordingUrlOpener.h"
+#include "platform/physics/Collider.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Offscreen.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "process/CupCollision.h"
+#include "process/CuttingSpoonCollision.h"
+#include "promo/PromoComponents.h"
+#include "shell/CashDrag.h"
+#include "shell/MakingItemsDrag.h"
+#include "shell/RollsDrag.h"
+#include "shell/ShellComponents.h"
+#include "shell/SpoonDrag.h"
+
+namespace cr::app {
+
+void resetGameState() {
+  resetShellState();
+  resetAdsState();
+  resetPromoState();
+  resetRatePromptState();
+  resetOrderState();
+}
+
+namespace {
+
+// A phase that ran past its bound; the text says what the child was waiting for.
+struct Stuck : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+constexpr double kFps = 60;
+constexpr double kRetapSeconds = 3.0;     // a tap that changed nothing is tried again after this
+constexpr double kAdLookSeconds = 1.0;    // real seconds a child looks at an ad card before closing it
+constexpr float kCarrySpeed = 6.0f;       // world units per second of a carried piece
+constexpr double kHoldSeconds = 2.0;      // held on the target before letting go and trying again
+
+const std::vector<std::string> kChoiceHooks = {"decorationCupEventClick", "decorationStickEventClick",
+                                               "decorationSprinklesEventClick"};
+
+// The first active object (depth first, scene order) for which `want` holds.
+SceneObject* findObject(Engine& e, const std::function<bool(SceneObject&)>& want) {
+  SceneObject* found = nullptr;
+  e.forEachActive([&](SceneObject& o) {
+    if (!o.isBeingDestroyed() && want(o)) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+// A piece on offer: an active object with this drag component and an enabled collider.
+template <class Drag>
+SceneObject* pieceOnOffer(Engine& e, const std::function<bool(SceneObject&)>& also = {}) {
+  return findObject(e, [&](SceneObject& o) {
+    return o.getComponent<Drag>() && Finger::liveCollider(o) && (!also || also(o));
+  });
+}
+
+// An object that takes pieces: this contact component and an enabled collider.
+template <class Taker>
+Collider* takerCollider(Engine& e) {
+  SceneObject* o = findObject(e, [](SceneObject& s) { return s.getComponent<Taker>() && Finger::liveCollider(s); });
+  return o ? Finger::liveCollider(*o) : nullptr;
+}
+
+bool isSpoon(SceneObject& o) { return o.name() == "Spoon"; }
+
+std::string pad(const std::string& s, size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
+
+class Visits {
+ public:
+  Visits(HeadlessRunner& runner, const AutoplayPlan& plan)
+      : finger_(runner), plan_(plan), choices_(plan.seed ^ 0x9e3779b97f4a7c15ULL) {
+    finger_.setFrameHook([this] { perFrame(); });
+    // A phase's picture is what the child sees at its first touch.
+    finger_.setTouchHook([this] {
+      if (!inHook_ && phaseShot_.empty()) phaseShot_ = shoot();
+    });
+    engine().audio().addListener([this](const SoundEvent& s) {
+      if (s.kind == SoundEvent::Play && s.object == "eating") ++bitesHeard_;
+    });
+    loads_ = engine().sceneLoadCount();
+  }
+
+  AutoplayResult run() {
+    AutoplayResult result;
+    using Phase = void (Visits::*)();
+    for (int v = 1; v <= plan_.visits; ++v) {
+      auto wallStart = std::chrono::steady_clock::now();
+      std::vector<std::pair<const char*, Phase>> phases;
+      if (v == 1 && engine().activeScene() != "LevelSelection") phases.push_back({"menu", &Visits::menu});
+      for (auto p : std::initializer_list<std::pair<const char*, Phase>>{
+               {"order", &Visits::order}, {"payment", &Visits::payment}, {"machine", &Visits::machine},
+               {"mixing", &Visits::mixing}, {"topping", &Visits::topping}, {"scraping", &Visits::scraping},
+               {"cup", &Visits::cup}, {"decoration", &Visits::decoration}, {"eating", &Visits::eating}})
+        phases.push_back(p);
+      phases.push_back(v < plan_.visits ? std::make_pair("next", &Visits::next) : std::make_pair("home", &Visits::home));
+
+      phaseIndex_ = 0;
+      for (auto& [name, play] : phases) {
+        ++phaseIndex_;
+        visit_ = v;
+        phaseName_ = name;
+        phaseShot_.clear();
+        phaseStart_ = engine().time().time;
+        phaseFrame_ = finger_.frames();
+        waiting_ = name;
+        PhaseTime t;
+        t.visit = v;
+        t.phase = name;
+        try {
+          (this->*play)();
+        } catch (const Stuck& s) {
+          phaseName_ += "-stuck";
+          shoot();
+          result.failedVisit = v;
+          result.failedPhase = name;
+          result.failure = s.what();
+          return result;
+        }
+        t.gameSeconds = engine().time().time - phaseStart_;
+        t.frames = finger_.frames() - phaseFrame_;
+        t.screenshot = phaseShot_.empty() ? shoot() : phaseShot_;
+        result.phases.push_back(t);
+        if (plan_.onPhase) plan_.onPhase(t);
+      }
+      result.visitWallSeconds.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    }
+    result.finished = true;
+    return result;
+  }
+
+ private:
+  Engine& engine() { return finger_.engine(); }
+  double now() { return engine().time().time; }
+
+  // --- every frame -------------------------------------------------------------
+  void perFrame() {
+    if (long long l = engine().sceneLoadCount(); l != loads_) {
+      loads_ = l;
+      framesInScene_ = 0;
+    } else {
+      ++framesInScene_;
+    }
+    // The bound: game time, or frames when game time stands still.
+    long long frames = finger_.frames() - phaseFrame_;
+    if (now() - phaseStart_ > plan_.phaseLimitSeconds || frames > static_cast<long long>(plan_.phaseLimitSeconds * kFps * 3))
+      throw Stuck("waited " + std::to_string(static_cast<int>(plan_.phaseLimitSeconds)) +
+                  " s of game time for " + waiting_);
+    if (inHook_) return;
+    closeAdCard();
+  }
+
+  // A full-screen ad card is closed with its close button once the child has looked at it.
+  void closeAdCard() {
+    std::optional<adsdk::FullScreenCard> card = engine().primaryAds().overlay().card;
+    if (!card) card = engine().secondAds().overlay().card;
+    if (!card) {
+      cardSince_ = -1;
+      return;
+    }
+    double real = engine().time().unscaledTime;
+    if (cardSince_ < 0) cardSince_ = real;
+    if (real - cardSince_ < kAdLookSeconds || finger_.holding()) return;
+    const auto& r = card->closeButton;
+    Vec2 pixel{(r.x + r.width / 2) * static_cast<float>(engine().screenWidth()),
+               (r.y + r.height / 2) * static_cast<float>(engine().screenHeight())};
+    inHook_ = true;
+    finger_.tap(pixel);
+    inHook_ = false;
+    cardSince_ = -1;
+  }
+
+  // --- waiting and touching ----------------------------------------------------
+  // Steps frames until `done`; before each frame `act` may touch something (and
+  // say, through waiting_, what it is waiting for when it does not).
+  void playUntil(const std::string& what, const std::function<bool()>& done, const std::function<void()>& act = {}) {
+    while (!done()) {
+      waiting_ = what;
+      if (act) {
+        act();
+        if (done()) return;
+      }
+      finger_.frame();
+    }
+  }
+  void idle(double gameSeconds) {
+    double end = now() + gameSeconds;
+    playUntil("time to pass", [&] { return now() >= end - 1e-9; });
+  }
+  bool inScene(const std::string& name) { return engine().activeScene() == name && framesInScene_ >= 1; }
+
+  // Taps the button `pick` finds once it can be reached, again after a while
+  // when nothing came of it, until `done`.
+  void tapUntil(const std::string& what, const std::function<std::optional<Vec2>()>& pick,
+                const std::function<bool()>& done) {
+    double last = -1e9;
+    playUntil(what, done, [&] {
+      if (now() - last < kRetapSeconds) return;
+      if (auto p = pick()) {
+        finger_.tap(*p);
+        last = now();
+      }
+    });
+  }
+  std::function<std::optional<Vec2>()> button(const std::string& hook) {
+    return [this, hook]() -> std::optional<Vec2> {
+      if (auto b = finger_.reachAny(hook)) return b->second;
+      return std::nullopt;
+    };
+  }
+  // A button bound to `hook` with this int argument.
+  std::function<std::optional<Vec2>()> button(const std::string& hook, int arg) {
+    return [this, hook, arg]() -> std::optional<Vec2> {
+      for (Button* b : finger_.buttons(hook)) {
+        const int* bound = std::get_if<int>(Finger::boundArg(*b, hook));
+        if (bound && *bound == arg)
+          if (auto p = finger_.reach(*b)) return p;
+      }
+      return std::nullopt;
+    };
+  }
+  // Every button of `hook` that can be reached now, in scene order.
+  std::vector<std::pair<Button*, Vec2>> reachable(const std::string& hook) {
+    std::vector<std::pair<Button*, Vec2>> out;
+    for (Button* b : finger_.buttons(hook))
+      if (auto p = finger_.reach(*b)) out.push_back({b, *p});
+    return out;
+  }
+  template <class T>
+  const T& pick(const std::vector<T>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(choices_)];
+  }
+  bool chance() { return std::uniform_int_distribution<int>(0, 1)(choices_) == 1; }
+
+  // Picks the piece up (or another piece of its kind that comes up under the
+  // finger), carries its point `anchor` onto `dest`, holds it there (circling a
+  // little) until `taken`, or lets go after a while; true when taken.
+  bool carry(SceneObject& piece, const std::function<bool(SceneObject&)>& sameKind,
+             const std::function<Vec3(SceneObject&)>& anchor, const std::function<Vec3()>& dest,
+             const std::function<bool(SceneObject&)>& taken) {
+    SceneObject* held = finger_.press(piece, sameKind);
+    if (!held) {
+      finger_.frame();
+      return false;
+    }
+    Ref<SceneObject> ref(held);
+    Vec3 grip = finger_.worldOf(finger_.pointer());
+    Vec3 goal = grip + (dest() - anchor(*held));
+    float distance = std::hypot(goal.x - grip.x, goal.y - grip.y);
+    int frames = std::clamp(static_cast<int>(distance / kCarrySpeed * kFps), 15, 90);
+    finger_.moveTo(finger_.pixelOf(goal), frames);
+    for (int i = 0; i < static_cast<int>(kHoldSeconds * kFps) && ref && !taken(*ref); ++i) {
+      float a = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / 40;
+      finger_.moveTo(finger_.pixelOf(goal + Vec3{0.12f * std::cos(a), 0.12f * std::sin(a), 0}), 1);
+    }
+    finger_.release();
+    return !ref || taken(*ref);
+  }
+  // The centre of a piece's collider.
+  static Vec3 colliderCentre(SceneObject& o) {
+    Collider* c = o.getComponent<Collider>();
+    return c ? Finger::centreOf(*c) : o.position();
+  }
+  template <class Drag>
+  static bool offered(SceneObject& o) {
+    return o.getComponent<Drag>() && Finger::liveCollider(o);
+  }
+  template <class Drag>
+  static bool dropped(SceneObject& o) {
+    return !o.getComponent<Drag>();
+  }
+
+  // --- the phases --------------------------------------------------------------
+  void menu() {
+    double played = -1e9;
+    playUntil("the order screen", [&] { return inScene("LevelSelection"); }, [&] {
+      if (engine().activeScene() != "MainMenu") {
+        waiting_ = "the loading scene to hand over to the order screen";
+        return;
+      }
+      // A grown-up answers the first-run popups: consent, then the privacy popup.
+      for (const char* hook : {"PrivacyOkay", "Accept", "btnOk"})
+        if (auto b = finger_.reachAny(hook)) {
+          finger_.tap(b->second);
+          return;
+        }
+      waiting_ = "the play button";
+      if (now() - played < kRetapSeconds) return;
+      if (auto b = finger_.reachAny("playButtonClickEvent")) {
+        finger_.tap(b->second);
+        played = now();
+      }
+    });
+  }
+
+  void order() {
+    double tapped = -1e9;
+    int star = std::uniform_int_distribution<int>(0, 4)(choices_);
+    playUntil("the banknotes of the payment popup", [&] { return pieceOnOffer<CashDrag>(engine()) != nullptr; }, [&] {
+      // The rating prompt, when it is due: a number of stars, then send.
+      if (auto send = finger_.reachAny("SendButtonClick")) return finger_.tap(send->second);
+      for (auto& [b, p] : reachable("StarClicked"))
+        if (b->object().name().ends_with("_" + std::to_string(star))) return finger_.tap(p);
+      if (auto later = finger_.reachAny("LaterButtonClick")) return finger_.tap(later->second);
+      // The customer's order: only the ordered flavour's button can be tapped.
+      waiting_ = "the customer's order (a flavour button that can be tapped)";
+      if (now() - tapped < kRetapSeconds) return;
+      if (auto b = finger_.reachAny("flavourButtonClickEvent")) {
+        finger_.tap(b->second);
+        tapped = now();
+      }
+    });
+  }
+
+  void payment() {
+    double tapped = -1e9;
+    playUntil("the workshop scene", [&] { return inScene("IceCreamMaking"); }, [&] {
+      if (engine().activeScene() != "LevelSelection") {
+        waiting_ = "the loading scene to hand over to the workshop";
+        return;
+      }
+      if (SceneObject* note = pieceOnOffer<CashDrag>(engine())) {
+        Collider* area = takerCollider<CashCounterCollision>(engine());
+        if (!area) {
+          waiting_ = "the payment area";
+          return;
+        }
+        // Only the note's own position counts, not the finger's.
+        carry(*note, offered<CashDrag>, [](SceneObject& n) { return n.position(); },
+              [&] { return Finger::centreOf(*area); }, dropped<CashDrag>);
+        return;
+      }
+      waiting_ = "the payment's next button";
+      if (now() - tapped < kRetapSeconds) return;
+      if (auto p = button("nextButtonClickEvent")()) {
+        finger_.tap(*p);
+        tapped = now();
+      }
+    });
+  }
+
+  void machine() {
+    double tapped = -1e9;
+    auto spoonOffered = [&] { return pieceOnOffer<SpoonDrag>(engine(), isSpoon) != nullptr; };
+    playUntil("the spoon on offer", spoonOffered, [&] {
+      // The on button shows its "on" sprite until it has been pressed.
+      SceneObject* onButton = findObject(engine(), [](SceneObject& o) {
+        auto* s = o.getComponent<SpriteRenderer>();
+        return s && s->sprite && s->sprite->name == "machine/button_on" && Finger::liveCollider(o);
+      });
+      if (onButton && now() - tapped >= kRetapSeconds) {
+        Vec2 p = finger_.pixelOf(Finger::centreOf(*Finger::liveCollider(*onButton)));
+        if (finger_.clearForWorld(p)) {
+          finger_.tap(p);
+          tapped = now();
+          return;
+        }
+      }
+      SceneObject* ingredient = pieceOnOffer<MakingItemsDrag>(engine());
+      Collider* machine = takerCollider<MakingMachineCollision>(engine());
+      if (!ingredient || !machine) {
+        waiting_ = onButton ? "the machine's on button to be reachable" : "an ingredient on offer";
+        return;
+      }
+      carry(*ingredient, offered<MakingItemsDrag>, colliderCentre, [&] { return Finger::centreOf(*machine); },
+            dropped<MakingItemsDrag>);
+    });
+  }
+
+  void mixing() {
+    SceneObject* found = pieceOnOffer<SpoonDrag>(engine(), isSpoon);
+    if (!found) throw Stuck("no spoon on offer");
+    Ref<SceneObject> spoon(found);
+    auto mixed = [&] { return !spoon || !spoon->getComponent<SpoonDrag>(); };
+    playUntil("the mixing to end", mixed, [&] {
+      // The child stirs where the mixture lies on the plate.
+      Vec3 sum;
+      int n = 0;
+      engine().forEachActive([&](SceneObject& o) {
+        auto* s = o.getComponent<SpriteRenderer>();
+        if (s && s->sprite && s->sprite->name.starts_with("process/mixture_")) sum = sum + o.position(), ++n;
+        return true;
+      });
+      if (!n) {
+        waiting_ = "the mixture on the plate";
+        return;
+      }
+      Vec3 plate{sum.x / static_cast<float>(n), sum.y / static_cast<float>(n), 0};
+      if (!finger_.press(*spoon)) return finger_.frame();
+      Vec3 goal = finger_.worldOf(finger_.pointer()) + (plate - spoon->position());
+      finger_.moveTo(finger_.pixelOf(goal), 30);
+      for (int i = 0; i < 20 * kFps && !mixed(); ++i) {
+        float a = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / 90;
+        finger_.moveTo(finger_.pixelOf(goal + Vec3{0.4f * std::cos(a), 0.3f * std::sin(a), 0}), 1);
+      }
+      finger_.release();
+    });
+  }
+
+  void topping() {
+    bool chosen = false;
+    double tapped = -1e9;
+    auto scraperOffered = [&] {
+      return pieceOnOffer<SpoonDrag>(engine(), [](SceneObject& o) { return !isSpoon(o); }) != nullptr;
+    };
+    playUntil("the scraper on offer", scraperOffered, [&] {
+      if (!chosen) {
+        waiting_ = "the topping bar";
+        auto toppings = reachable("toppingChangeClickEvent");
+        if (toppings.empty()) return;
+        finger_.tap(pick(toppings).second);
+        chosen = true;
+        return;
+      }
+      waiting_ = "the topping's next button";
+      if (now() - tapped < kRetapSeconds) return;
+      if (auto p = button("nextButtonClickEvent", 1)()) {
+        finger_.tap(*p);
+        tapped = now();
+      }
+    });
+  }
+
+  void scraping() {
+    playUntil("the first roll on offer for the cup", [&] { return pieceOnOffer<RollsDrag>(engine()) != nullptr; }, [&] {
+      SceneObject* scraper = pieceOnOffer<SpoonDrag>(engine(), [](SceneObject& o) { return !isSpoon(o); });
+      Collider* cutting = takerCollider<CuttingSpoonCollision>(engine());
+      if (!scraper || !cutting) {
+        waiting_ = "the scraper and the next cutting line";
+        return;
+      }
+      // The blade is the scraper's child with a collider.
+      Collider* blade = nullptr;
+      for (auto& c : scraper->children())
+        if (!blade) blade = c->getComponent<Collider>();
+      if (!blade) {
+        waiting_ = "the scraper's blade";
+        return;
+      }
+      carry(*scraper, {}, [&](SceneObject&) { return Finger::centreOf(*blade); },
+            [&] { return Finger::centreOf(*cutting); }, dropped<SpoonDrag>);
+    });
+  }
+
+  void cup() {
+    playUntil("the decoration tabs", [&] { return finger_.reachAny("decorationSelectionEventClick").has_value(); }, [&] {
+      SceneObject* roll = pieceOnOffer<RollsDrag>(engine());
+      Collider* cup = takerCollider<CupCollision>(engine());
+      if (!roll || !cup) {
+        waiting_ = "a roll on offer and the cup open";
+        return;
+      }
+      carry(*roll, offered<RollsDrag>, colliderCentre, [&] { return Finger::centreOf(*cup); }, dropped<RollsDrag>);
+    });
+  }
+
+  void decoration() {
+    // Each tab in turn: open its panel, tap one of its choices.
+    std::vector<Ref<Button>> tabs;
+    playUntil("the decoration tabs", [&] { return !tabs.empty(); }, [&] {
+      for (auto& [b, p] : reachable("decorationSelectionEventClick")) tabs.emplace_back(b);
+    });
+    std::set<std::string> kinds;
+    for (auto& tab : tabs) {
+      if (!tab) continue;
+      const auto* panelRef = std::get_if<Ref<SceneObject>>(Finger::boundArg(*tab, "decorationSelectionEventClick"));
+      SceneObject* panel = panelRef ? panelRef->get() : nullptr;
+      auto choicesIn = [&] {
+        std::vector<std::pair<std::string, Vec2>> out;
+        for (auto& hook : kChoiceHooks)
+          for (auto& [b, p] : reachable(hook))
+            if (panel && b->object().isDescendantOf(panel)) out.push_back({hook, p});
+        return out;
+      };
+      std::vector<std::pair<std::string, Vec2>> choices;
+      tapUntil("the choices of the panel " + (panel ? panel->name() : std::string("(none)")),
+               [&]() -> std::optional<Vec2> { return tab ? finger_.reach(*tab) : std::nullopt; },
+               [&] { return !(choices = choicesIn()).empty(); });
+      auto [hook, pixel] = pick(choices);
+      finger_.tap(pixel);
+      kinds.insert(hook);
+    }
+    if (kinds.size() < kChoiceHooks.size())
+      throw Stuck("panels with a cup front, a stick and sprinkles (found " + std::to_string(kinds.size()) + " kinds)");
+    idle(2.0);  // the sprinkles fall into the cup
+    tapUntil("the tap-to-eat popup", button("nextButtonClickEvent", 2),
+             [&] { return engine().findObjectOfType<Eating>() != nullptr; });
+  }
+
+  void eating() {
+    const int wanted = std::uniform_int_distribution<int>(3, 5)(choices_);
+    const int before = bitesHeard_;
+    double lastTap = -1e9;
+    auto fed = [&] {
+      return bitesHeard_ - before >= wanted &&
+             (finger_.reachAny("SelectionBtn").has_value() || finger_.reachAny("HomeBtn").has_value());
+    };
+    playUntil("a few bites and the leave buttons", fed, [&] {
+      // The rate-us popup, when it shows: rate or later, as the child likes.
+      const char* answer = chance() ? "btnRateUsEventClick" : "btnLaterEventClick";
+      if (auto b = finger_.reachAny(answer)) return finger_.tap(b->second);
+      if (bitesHeard_ - before >= wanted) {
+        waiting_ = "the leave buttons";
+        return;
+      }
+      waiting_ = "the customer to take a bite";
+      if (now() - lastTap < 0.5) return;
+      // Taps on the ice cream in the cup, never on a button.
+      SceneObject* cupObject = findObject(engine(), [](SceneObject& o) { return o.getComponent<CupCollision>() != nullptr; });
+      if (!cupObject) return;
+      std::uniform_real_distribution<float> dx(-0.8f, 0.8f), dy(1.0f, 2.2f);
+      Vec2 p = finger_.pixelOf(cupObject->position() + Vec3{dx(choices_), dy(choices_), 0});
+      if (!finger_.clearForWorld(p)) return;
+      finger_.tap(p);
+      lastTap = now();
+    });
+  }
+
+  void leave(const std::string& hook, const std::string& scene) {
+    double tapped = -1e9;
+    playUntil("the scene " + scene, [&] { return inScene(scene); }, [&] {
+      if (engine().activeScene() != "IceCreamMaking") {
+        waiting_ = "the loading scene to hand over to " + scene;
+        return;
+      }
+      if (now() - tapped < kRetapSeconds) return;
+      if (auto p = button(hook)()) {
+        finger_.tap(*p);
+        tapped = now();
+      }
+    });
+  }
+  void next() { leave("SelectionBtn", "LevelSelection"); }
+  void home() { leave("HomeBtn", "MainMenu"); }
+
+  // Draws the screen as it is now into "visit<v>-<nn>-<phase>.png".
+  std::filesystem::path shoot() {
+    if (!plan_.renderer || plan_.screenshots.empty()) return {};
+    char file[96];
+    std::snprintf(file, sizeof file, "visit%d-%02d-%s.png", visit_, phaseIndex_, phaseName_.c_str());
+    auto path = plan_.screenshots / file;
+    plan_.renderer->render(engine());
+    std::string error;
+    if (!saveScreenshot(*plan_.renderer, path, &error)) {
+      engine().log().warning("autoplay: " + error);
+      return {};
+    }
+    return path;
+  }
+
+  Finger finger_;
+  const AutoplayPlan& plan_;
+  std::mt19937_64 choices_;
+  std::string waiting_;
+  double phaseStart_ = 0;
+  long long phaseFrame_ = 0;
+  long long loads_ = 0;
+  int framesInScene_ = 0;
+  double cardSince_ = -1;
+  bool inHook_ = false;
+  int bitesHeard_ = 0;
+  int visit_ = 0, phaseIndex_ = 0;
+  std::string phaseName_;
+  std::filesystem::path phaseShot_;
+};
+
+EngineServices autoplayServices(const Options& o, std::vector<std::string>& warnings) {
+  EngineServices s;
+  if (o.dataDir.empty())
+    s.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
+  else
+    s.prefs = prefs::openPreferenceStore(o.dataDir, [&](const std::string& w) { warnings.push_back(w); });
+  auto http = std::make_unique<net::RecordingHttpClient>();
+  http->setDefaultText(net::HttpResponse::withStatus(200, "[]"));
+  http->setDefaultImage(net::ImageResponse{404, true, "no images in an autoplay run", {}});
+  s.http = std::move(http);
+  s.connectivity = std::make_unique<net::FixedConnectivity>(o.offline ? net::Reachability::NotReachable
+                                                                      : net::Reachability::ViaLocalArea);
+  s.urls = std::make_unique<net::RecordingUrlOpener>();
+  using namespace std::chrono;
+  s.clock = std::make_unique<ManualClock>(sys_days{year{2024} / June / 1} + hours{10});
+  adsdk::SimulatedPrimarySettings primary;
+  primary.online = !o.offline;
+  adsdk::SimulatedSecondSettings second;
+  second.online = !o.offline;
+  s.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>(primary);
+  s.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>(second);
+  return s;
+}
+
+}  // namespace
+
+AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan) { return Visits(runner, plan).run(); }
+
+int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds) {
+  resetGameState();
+  const uint64_t seed =
+      o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  HeadlessOptions h;
+  h.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
+  h.seed = seed;
+  h.width = o.sizeGiven ? o.width : 720;
+  h.height = o.sizeGiven ? o.height : 1080;
+  try {
+    auto settingsFile = o.settingsFile.empty() ? h.contentDir / "settings.json" : o.settingsFile;
+    if (!o.settingsFile.empty() || std::filesystem::exists(settingsFile)) loadSettingsFile(settingsFile, h.settings);
+    for (auto& s : o.settings) applySettingArgument(s, h.settings);
+  } catch (const ContentError& e) {
+    err << "chillyrolls: " << e.what() << "\n";
+    return 3;
+  }
+
+  Trace trace;  // outlives the engine: its listeners write here to the end
+  std::unique_ptr<Renderer> renderer;
+  if (!o.screenshots.empty()) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string why;
+    renderer = makeOffscreenRenderer({h.width, h.height, false, nullptr}, &why);
+    if (!renderer) renderer = makeOffscreenRenderer({h.width, h.height, true, nullptr}, &why);
+    std::error_code ec;
+    std::filesystem::create_directories(o.screenshots, ec);
+    if (!renderer || ec) {
+      err << "chillyrolls: cannot take screenshots in " << o.screenshots.string() << ": "
+          << (renderer ? ec.message() : why) << "\n";
+      return 1;
+    }
+  }
+
+  std::vector<std::string> warnings;
+  HeadlessRunner runner(h, autoplayServices(o, warnings), [](ComponentRegistry& r) { registerGameComponents(r); });
+  Engine& e = runner.engine();
+  if (!o.trace.empty()) {
+    std::string why;
+    if (!trace.open(o.trace.string(), why)) {
+      err << "chillyrolls: " << why << "\n";
+      return 1;
+    }
+    trace.attach(e);
+  }
+  // Warnings and errors go to `err` as they are written; every line is in the trace.
+  e.log().addListener([&err](const LogLine& l) {
+    if (l.level != LogLevel::Info) err << (l.level == LogLevel::Error ? "error: " : "warning: ") << l.text << "\n";
+  });
+  for (auto& w : warnings) e.log().warning(w);
+
+  AutoplayPlan plan;
+  plan.visits = o.autoplay;
+  plan.seed = seed;
+  plan.phaseLimitSeconds = phaseLimitSeconds;
+  plan.screenshots = o.screenshots;
+  plan.renderer = renderer.get();
+  plan.onPhase = [&](const PhaseTime& t) {
+    char line[160];
+    std::snprintf(line, sizeof line, "visit %d  %s %8.3f s  (%lld frames)", t.visit, pad(t.phase, 11).c_str(),
+                  t.gameSeconds, t.frames);
+    out << line << (t.screenshot.empty() ? "" : "  " + t.screenshot.string()) << "\n" << std::flush;
+  };
+
+  AutoplayResult result;
+  try {
+    validateContent(e);
+    e.loadSceneNow(o.startScene.empty() ? e.buildOrder().front() : o.startScene);
+    out << "autoplay: " << o.autoplay << (o.autoplay == 1 ? " visit" : " visits") << ", seed " << seed
+        << (o.offline ? ", offline" : "") << "\n";
+    result = autoplay(runner, plan);
+  } catch (const ContentError& ex) {
+    err << "chillyrolls: " << ex.what() << "\n";
+    return 3;
+  }
+  e.notifyQuit();
+  double game = 0;
+  for (size_t v = 0; v < result.visitWallSeconds.size(); ++v) {
+    double visitGame = 0;
+    for (auto& p : result.phases)
+      if (p.visit == static_cast<int>(v + 1)) visitGame += p.gameSeconds;
+    game += visitGame;
+    char line[128];
+    std::snprintf(line, sizeof line, "visit %zu done: %.3f s of game time, %.2f s wall", v + 1, visitGame,
+                  result.visitWallSeconds[v]);
+    out << line << "\n";
+  }
+  if (!result.finished) {
+    err << "chillyrolls: autoplay: visit " << result.failedVisit << ", phase " << result.failedPhase
+        << " did not finish: " << result.failure << "\n";
+    return 4;
+  }
+  char line[96];
+  std::snprintf(line, sizeof line, "autoplay: done, %.3f s of game time", game);
+  out << line << "\n";
+  return 0;
+}
+
+}  // namespace cr::app

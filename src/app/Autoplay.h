@@ -1,0 +1,85 @@
+// Whole visits played by a synthetic child, for `--headless --autoplay N`:
+// the main menu (the first-run popups included), the order, the payment, the
+// machine, the mixing, the topping, the scraping, the cup, the decoration (a
+// cup front, a stick and sprinkles at least), a few bites, and the next
+// customer; the last visit goes home. Every touch is a pointer event at a
+// screen position through the real input path (see Finger.h); where to touch
+// comes from the scene as the child sees it. Ad cards are closed with their
+// close button after a second, as a child would.
+//
+// Each phase ends on something the screen shows (the next scene settled, the
+// next piece on offer, a popup open); its game time is recorded, a PNG of the
+// screen is written when asked, and a phase that does not end within the
+// bound fails the run naming the phase and what the child was waiting for.
+//
+// A run repeats exactly for a seed: the game's random source takes the seed,
+// the child's own choices (topping, cup front, stick, sprinkles, answers to
+// popups) come from a generator seeded from it, and the outside is scripted
+// (see runAutoplay).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace cr {
+class HeadlessRunner;
+class Renderer;
+}  // namespace cr
+
+namespace cr::app {
+
+struct PhaseTime {
+  int visit = 0;
+  std::string phase;  // "menu", "order", "payment", "machine", "mixing", "topping", "scraping", "cup",
+                      // "decoration", "eating", then "next" (or "home" for the last visit)
+  double gameSeconds = 0;
+  long long frames = 0;
+  std::filesystem::path screenshot;  // empty when none was written
+};
+
+struct AutoplayPlan {
+  int visits = 1;
+  uint64_t seed = 1;                  // the child's choices
+  double phaseLimitSeconds = 180;     // game seconds a phase may take
+  std::filesystem::path screenshots;  // a PNG per phase in this folder (needs `renderer`)
+  Renderer* renderer = nullptr;       // not attached to the engine: it draws only for screenshots
+  std::function<void(const PhaseTime&)> onPhase;  // told as each phase ends
+};
+
+struct AutoplayResult {
+  bool finished = false;
+  std::vector<PhaseTime> phases;
+  std::vector<double> visitWallSeconds;  // real time each whole visit took to compute
+  // When not finished: the visit and phase that did not end, and what for.
+  int failedVisit = 0;
+  std::string failedPhase;
+  std::string failure;
+};
+
+// Plays the plan on a runner whose first scene is loaded (the main menu, or
+// the order screen to begin with an order).
+AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan);
+
+// `--headless --autoplay N`: builds the run with a scripted outside, plays,
+// prints one line per phase and per visit on `out`, reports a failure on
+// `err`; returns the exit code (0 done, 1 cannot set up, 3 bad content, 4 a
+// phase did not finish). The outside of an autoplay run:
+//   - player data: SQLite in --data-dir when given (a fresh folder is a new
+//     player), else an in-memory store, so every run is a new player;
+//   - connection: online through the local network, or offline with --offline;
+//   - HTTP: answered in-process, the icon catalogue with an empty list and any
+//     other address with an error, one frame after the request;
+//   - ad networks: the simulated ones with their fixed latencies (offline too with --offline);
+//   - addresses opened: recorded (and traced), never handed to the system;
+//   - calendar clock: stands at 2024-06-01 10:00 UTC.
+int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds = 180);
+
+// Clears the game's process-wide values (kept singletons, the order, the next
+// scene), so a run in a process that has had one starts as in a new process.
+void resetGameState();
+
+}  // namespace cr::app
