@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Gui.h"
 
 namespace cr::app {
 
@@ -57,7 +58,7 @@ const HookArg* Finger::boundArg(const Button& b, const std::string& hook) {
 }
 
 std::optional<Vec2> Finger::reachNow(Button& b) {
-  if (!b.isActiveAndEnabled() || !b.interactable) return std::nullopt;
+  if (!b.isActiveAndEnabled() || !b.interactable || screenDimmed()) return std::nullopt;
   Graphic* g = b.graphic();
   if (!g || !g->isActiveAndEnabled()) return std::nullopt;
   Engine& e = engine();
@@ -129,10 +130,20 @@ bool Finger::onAd(Vec2 pixel) const {
   return false;
 }
 
+bool Finger::screenDimmed() const {
+  Engine& e = runner_.engine();
+  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  for (const GuiDraw& d : e.gui().draws())
+    if (d.tint.a > 0.5f && d.screen.x <= 0 && d.screen.y <= 0 && d.screen.x + d.screen.w >= w &&
+        d.screen.y + d.screen.h >= h)
+      return true;
+  return false;
+}
+
 bool Finger::clearForWorld(Vec2 pixel) {
   Engine& e = engine();
   const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
-  if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(pixel)) return false;
+  if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(pixel) || screenDimmed()) return false;
   Vec2 screen{pixel.x, h - pixel.y};
   for (UiPointerTarget* t : e.findObjectsOfType<UiPointerTarget>()) {
     auto* c = dynamic_cast<Component*>(t);

@@ -48,7 +48,7 @@ class Finger {
   static const HookArg* boundArg(const Button& b, const std::string& hook);
   // The pixel (game view, from the top-left) where a tap would reach this
   // button now: interactable, on top of every other UI target there, and clear
-  // of the ad overlays. Only once the button has stood still for a few frames
+  // of the ad overlays, the screen not dimmed. Only once the button has stood still for a few frames
   // (popups and bars slide in first); nothing while it moves or is covered.
   std::optional<Vec2> reach(Button& b);
   // The first of `hook`'s buttons that reach() accepts now, with its pixel.
@@ -59,10 +59,13 @@ class Finger {
   Vec2 pixelOf(Vec3 world) const;
   Vec3 worldOf(Vec2 pixel) const;
   // Whether a touch at this pixel would land on the world (inside the view, not
-  // on an ad overlay, not on a UI target).
+  // on an ad overlay, not on a UI target, the screen not dimmed).
   bool clearForWorld(Vec2 pixel);
   // Whether this pixel is on an ad overlay (banner strip or full-screen card).
   bool onAd(Vec2 pixel) const;
+  // Whether an immediate-mode draw darkens the whole view (a fader more than
+  // half covering): the child cannot see what to touch and waits.
+  bool screenDimmed() const;
   // Centre of a collider's world bounds.
   static Vec3 centreOf(const Collider& c);
   // The enabled collider of an active object, or nullptr.
