@@ -1,11 +1,20 @@
-// Advertising: the persistent ad manager MobAdsNetwork, the one way the game
-// asks for ads (banners, interstitials, rewarded videos and the other formats),
-// and AdsCallingScript, which exposes its operations to scene buttons.
+// Advertising: every ad the game shows, and the offers that videos unlock.
 //
-// Talks to: the primary ad network through the engine's PrimaryAdSdk (the
-// simulated network unless the app supplies another), the device's
-// connectivity, the engine's log and trace reports ("ad"), and the URL opener
-// for the store link.
+// - MobAdsNetwork: the persistent ad manager, the one way the game asks for
+//   ads (banners, interstitials, rewarded videos, rewarded interstitials,
+//   app-open and native ads) on the primary network; AdsCallingScript exposes
+//   its operations to scene buttons; NAScript keeps the native-ad canvas.
+// - FallbackAdsManager: the persistent wrapper of the second network, asked
+//   for an interstitial or rewarded video when the primary has none ready; it
+//   holds game time while its full-screen ads show.
+// - RewardedVideoScript: the video buttons of a scene, their popups and the
+//   unlocks they store; RewardedVideo: an older rewarded ad that only logs.
+// - AppOpenAdManager (plain process-wide object) and OpenAppDemoScript: a
+//   separate app-open ad, loaded on scene start and shown by a hook.
+//
+// Talks to: the engine's PrimaryAdSdk and SecondAdSdk (simulated networks
+// unless the app supplies others), connectivity, preference store, UTC clock,
+// time scale, log and trace reports ("ad"), and the URL opener (store link).
 #pragma once
 
 namespace cr {
@@ -14,8 +23,9 @@ class ComponentRegistry;
 
 void registerAdsComponents(ComponentRegistry& r);
 
-// Clears the process-wide state of the ads folder (the kept manager), so that
-// one test binary can run many engines one after another.
+// Clears the process-wide state of the ads folder (the kept managers, the
+// current offers, the app-open object and the older rewarded ad), so that one
+// test binary can run many engines one after another.
 void resetAdsState();
 
 }  // namespace cr

@@ -1,13 +1,74 @@
 #include "ads/MobAdsNetwork.h"
 
-#include "platform/adsdk/PrimaryAdSdk.h"
+#include "ads/FallbackAdsManager.h"
+#include "platform/clock/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Connectivity.h"
+#include "platform/render/Assets.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 
 namespace cr {
 
+namespace {
+
+// The run-time texture of a native ad's image.
+TextureRef toTexture(const adsdk::NativeImage& image, Engine& e, const std::string& name) {
+  auto t = std::make_shared<Texture>();
+  t->width = image.width;
+  t->height = image.height;
+  t->rgba = image.rgba;
+  t->name = name;
+  t->id = e.assets().nextTextureId();
+  return t;
+}
+
+// Where a UI element is on the device screen now (normalised, from the top
+// left), or nothing while it is not drawn: object inactive, or no enabled canvas.
+std::optional<adsdk::ScreenRect> screenBoundsOf(const Graphic& g) {
+  if (!g.isActiveAndEnabled() || !g.canvas()) return std::nullopt;
+  const ViewFrame f = viewFrame(g.engine());
+  if (f.halfWidth <= 0 || f.halfHeight <= 0) return std::nullopt;
+  const Rect r = g.localRect();
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+    const Vec3 w = g.object().transformPoint({corner.x, corner.y, 0});
+    const float nx = (w.x - (f.centre.x - f.halfWidth)) / (2 * f.halfWidth);
+    const float ny = 1 - (w.y - (f.centre.y - f.halfHeight)) / (2 * f.halfHeight);
+    minX = std::min(minX, nx);
+    maxX = std::max(maxX, nx);
+    minY = std::min(minY, ny);
+    maxY = std::max(maxY, ny);
+  }
+  return adsdk::ScreenRect{minX, minY, maxX - minX, maxY - minY};
+}
+
+adsdk::NativeAssetView viewOf(const Graphic& g, const char* asset) {
+  Ref<Graphic> ref(const_cast<Graphic*>(&g));
+  return {asset, [ref]() -> std::optional<adsdk::ScreenRect> {
+            if (!ref) return std::nullopt;
+            return screenBoundsOf(*ref);
+          }};
+}
+
+}  // namespace
+
 MobAdsNetwork::MobAdsNetwork() = default;
 MobAdsNetwork::~MobAdsNetwork() = default;
+
+template <class F>
+auto MobAdsNetwork::guarded(F f) {
+  Ref<MobAdsNetwork> self(this);
+  return [self, f = std::move(f)](const auto&... args) {
+    MobAdsNetwork* m = self.get();
+    if (!m) return;
+    m->mainLoop_.run([self, f, args...] {
+      if (self) f(args...);
+    });
+  };
+}
 
 // --- lifetime -------------------------------------------------------------------
 
@@ -20,6 +81,13 @@ void MobAdsNetwork::awake() {
   }
   instance = this;
   object().markPersistent();
+  // A game for young children: every request is tagged as child-directed,
+  // under the age of consent, general audiences only.
+  adsdk::RequestConfiguration config = engine().primaryAds().requestConfiguration();
+  config.tagForChildDirectedTreatment = adsdk::ChildDirectedTreatment::Yes;
+  config.tagForUnderAgeOfConsent = adsdk::UnderAgeOfConsent::Yes;
+  config.maxAdContentRating = adsdk::MaxAdContentRating::G;
+  engine().primaryAds().setRequestConfiguration(config);
 }
 
 void MobAdsNetwork::start() {
@@ -33,17 +101,37 @@ void MobAdsNetwork::start() {
   InitializeAds();
 }
 
+void MobAdsNetwork::update() {
+  if (!isTheInstance()) return;
+  mainLoop_.drain();
+  if (nativeAdLoaded) {
+    nativeAdLoaded = false;
+    showNativeAdInPanel();
+  }
+}
+
 void MobAdsNetwork::onDestroy() {
-  // Only at the end of the run; the banners leave the screen with the manager.
-  if (bannerView_) bannerView_->destroy();
-  if (customBannerView_) customBannerView_->destroy();
-  bannerView_.reset();
-  customBannerView_.reset();
+  // Only at the end of the run; the ads leave the screen with the manager.
+  if (bannerView) bannerView->destroy();
+  if (customBannerView) customBannerView->destroy();
+  if (interstitial) interstitial->destroy();
+  if (rewardedAd) rewardedAd->destroy();
+  if (rewardedInterstitialAd) rewardedInterstitialAd->destroy();
+  if (OpenAppAd) OpenAppAd->destroy();
+  bannerView.reset();
+  customBannerView.reset();
+  interstitial.reset();
+  rewardedAd.reset();
+  rewardedInterstitialAd.reset();
+  OpenAppAd.reset();
+  nativeLoader_.reset();
+  nativeAd.reset();
 }
 
 bool MobAdsNetwork::online() const { return net::isOnline(engine().connectivity().reachability()); }
 
 void MobAdsNetwork::report(const char* operation) { engine().report("ad", operation); }
+void MobAdsNetwork::reportEvent(const std::string& what) { engine().report("ad", "event " + what); }
 
 // --- initialisation -------------------------------------------------------------
 
@@ -51,12 +139,12 @@ void MobAdsNetwork::InitializeAds() {
   report("InitializeAds");
   if (initialized) return;
   if (online()) {
-    Ref<MobAdsNetwork> self(this);
     // Every completion that arrives runs the handler (a second call while the
     // first is running asks the network again).
-    engine().primaryAds().initialize([self](const adsdk::InitializationStatus&) {
-      if (self) self->onInitializationComplete();
-    });
+    engine().primaryAds().initialize(guarded([this](const adsdk::InitializationStatus&) {
+      reportEvent("initialization complete");
+      onInitializationComplete();
+    }));
     engine().primaryAds().setAppPauseOnBackground(true);
     return;
   }
@@ -77,48 +165,66 @@ void MobAdsNetwork::onInitializationComplete() {
   initialized = true;
   if (bannerUsed) RequestBanner();
   if (customBannerUsed) RequestCustomBanner();
-  // The full-screen and native formats are requested here once they are loaded
-  // from the primary network (intersitialUsed, rewardedAdUsed, ...).
+  if (intersitialUsed) LoadInterstitial(0);
+  if (rewardedAdUsed) CreateAndLoadRewardedAd();
+  if (rewardedInterstitialUsed) CreateAndLoadRewardedInterstitialAd();
+  if (appOpenAdUsed) LoadAppOpenAd();
+  if (nativeAdUsed) RequestNativeAd();
 }
 
 // --- banners --------------------------------------------------------------------
 
-void MobAdsNetwork::subscribeBanner(adsdk::BannerView& view, bool custom) {
-  // The views belong to this manager and die with it, so `this` outlives every event.
-  view.onAdLoaded.add([this, custom] {
+void MobAdsNetwork::subscribeBanner(adsdk::BannerView& view, bool custom, std::uint64_t serial) {
+  auto current = [this, custom, serial] { return serial == (custom ? customBannerSerial_ : bannerSerial_); };
+  const std::string name = custom ? "custom banner " : "banner ";
+  view.onAdLoaded.add(guarded([this, current, custom, name] {
+    if (!current()) return;
+    reportEvent(name + "loaded");
     engine().log().log("HandleAdLoaded event received");
     applyBannerState(custom);
-  });
-  view.onAdFailedToLoad.add([this](const adsdk::AdError& e) {
+  }));
+  view.onAdFailedToLoad.add(guarded([this, current, name](const adsdk::AdError& e) {
+    if (!current()) return;
     // No retry: the view stays and later show requests show it.
+    reportEvent(name + "failed to load");
     engine().log().log("HandleFailedToReceiveAd event received with message: " + e.toString());
-  });
-  view.onAdOpening.add([this] { engine().log().log("HandleAdOpened event received"); });
-  view.onAdClosed.add([this] { engine().log().log("HandleAdClosed event received"); });
+  }));
+  view.onAdOpening.add(guarded([this, current, name] {
+    if (!current()) return;
+    reportEvent(name + "opened");
+    engine().log().log("HandleAdOpened event received");
+  }));
+  view.onAdClosed.add(guarded([this, current, name] {
+    if (!current()) return;
+    reportEvent(name + "closed");
+    engine().log().log("HandleAdClosed event received");
+  }));
 }
 
 void MobAdsNetwork::RequestBanner() {
-  if (bannerView_) bannerView_->destroy();
-  bannerView_ = engine().primaryAds().createBannerView(BannerID, adsdk::AdSize::banner(), adsdk::AdPosition::Top);
-  if (!bannerView_) return;
-  subscribeBanner(*bannerView_, false);
-  bannerView_->loadAd(adsdk::AdRequest{});
+  if (bannerView) bannerView->destroy();
+  bannerView = engine().primaryAds().createBannerView(BannerID, adsdk::AdSize::banner(), adsdk::AdPosition::Top);
+  bannerSerial_ = ++lastSerial_;
+  if (!bannerView) return;
+  subscribeBanner(*bannerView, false, bannerSerial_);
+  bannerView->loadAd(CreateAdRequest());
 }
 
 void MobAdsNetwork::RequestCustomBanner() {
-  if (customBannerView_) customBannerView_->destroy();
-  customBannerView_ = engine().primaryAds().createBannerView(CustomBannerID, adsdk::AdSize::mediumRectangle(),
-                                                             adsdk::AdPosition::BottomLeft);
-  if (!customBannerView_) return;
-  subscribeBanner(*customBannerView_, true);
-  customBannerView_->loadAd(adsdk::AdRequest{});
+  if (customBannerView) customBannerView->destroy();
+  customBannerView = engine().primaryAds().createBannerView(CustomBannerID, adsdk::AdSize::mediumRectangle(),
+                                                            adsdk::AdPosition::BottomLeft);
+  customBannerSerial_ = ++lastSerial_;
+  if (!customBannerView) return;
+  subscribeBanner(*customBannerView, true, customBannerSerial_);
+  customBannerView->loadAd(CreateAdRequest());
 }
 
 // Applies the wanted state of one banner: shown (requested when there is no
 // view yet) or hidden; before initialisation only the wanted state counts.
 void MobAdsNetwork::applyBannerState(bool custom) {
   if (!initialized) return;
-  auto& view = custom ? customBannerView_ : bannerView_;
+  auto& view = custom ? customBannerView : bannerView;
   if ((custom ? statusOfCustomBanner : statusOfBanner) == BannerStatus::Hide) {
     if (view) view->hide();
   } else if (view) {
@@ -154,56 +260,393 @@ void MobAdsNetwork::HideCustomBanner() {
   applyBannerState(true);
 }
 
-// --- full-screen formats --------------------------------------------------------
-// No primary full-screen ad is loaded yet, so each request takes the path of a
-// format with nothing loaded.
+// --- interstitial rotation ------------------------------------------------------
+
+void MobAdsNetwork::LoadInterstitial(int id) {
+  // With no unit configured there is nothing to load (and no index to fall back
+  // to): the requests go to the fallback network.
+  if (InterstitialIds.empty()) return;
+  if (id < 0 || id >= static_cast<int>(InterstitialIds.size())) {
+    LoadInterstitial();
+    return;
+  }
+  if (interstitial) interstitial->destroy();
+  interstitial = engine().primaryAds().createInterstitialAd(InterstitialIds[static_cast<size_t>(id)]);
+  interstitialSerial_ = ++lastSerial_;
+  if (!interstitial) return;
+  subscribeInterstitial(*interstitial, interstitialSerial_);
+  interstitial->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::LoadInterstitial() {
+  if (InterstitialIds.empty()) return;
+  if (interstitialCounter >= 0 && interstitialCounter < static_cast<int>(InterstitialIds.size())) {
+    LoadInterstitial(interstitialCounter);
+  } else {
+    interstitialCounter = 0;
+    LoadInterstitial(0);
+  }
+}
+
+void MobAdsNetwork::subscribeInterstitial(adsdk::InterstitialAd& ad, std::uint64_t serial) {
+  auto current = [this, serial] { return serial == interstitialSerial_; };
+  ad.onAdLoaded.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("interstitial loaded");
+    engine().log().log("HandleInterstitialLoaded event received");
+    if (interstitialCounter == 1 || interstitialCounter == 2) interstitialCounter = 0;
+  }));
+  ad.onAdFailedToLoad.add(guarded([this, current](const adsdk::AdError& e) {
+    if (!current()) return;
+    reportEvent("interstitial failed to load");
+    engine().log().log("HandleInterstitialFailedToLoad event received with message: " + e.toString());
+    unsubscribeInterstitial();  // the object stays; the next request starts over
+    interstitialCounter = interstitialCounter == 0 ? 1 : interstitialCounter == 1 ? 2 : 0;
+  }));
+  ad.onAdOpening.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("interstitial opened");
+    engine().log().log("HandleInterstitialOpened event received");
+  }));
+  ad.onAdClosed.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("interstitial closed");
+    engine().log().log("HandleInterstitialClosed event received");
+    unsubscribeInterstitial();
+    LoadInterstitial();
+  }));
+}
+
+void MobAdsNetwork::unsubscribeInterstitial() {
+  if (!interstitial) return;
+  interstitial->onAdLoaded.clear();
+  interstitial->onAdFailedToLoad.clear();
+  interstitial->onAdOpening.clear();
+  interstitial->onAdClosed.clear();
+}
 
 void MobAdsNetwork::ShowInterstitial() {
   report("ShowInterstitial");
+  if (interstitial && interstitial->isLoaded()) {
+    interstitial->show();
+    return;
+  }
+  // Restarts a load still under way, at the current place in the rotation.
+  if (online() && initialized) LoadInterstitial();
   fallbackShowInterstitial();
+}
+
+// --- rewarded ad ----------------------------------------------------------------
+
+void MobAdsNetwork::CreateAndLoadRewardedAd() {
+  // The object in hand is replaced, not destroyed.
+  rewardedAd = engine().primaryAds().createRewardedAd(RewardedVideoId);
+  rewardedSerial_ = ++lastSerial_;
+  if (!rewardedAd) return;
+  subscribeRewarded(*rewardedAd, rewardedSerial_);
+  rewardedAd->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::subscribeRewarded(adsdk::RewardedAd& ad, std::uint64_t serial) {
+  auto current = [this, serial] { return serial == rewardedSerial_; };
+  ad.onAdLoaded.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("rewarded loaded");
+    engine().log().log("RewardedAdLoaded event received");
+  }));
+  ad.onAdOpening.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("rewarded opened");
+    engine().log().log("RewardedAdOpening event received");
+  }));
+  ad.onAdFailedToShow.add(guarded([this, current](const adsdk::AdError& e) {
+    if (!current()) return;
+    reportEvent("rewarded failed to show");
+    if (failAction) {
+      const std::function<void()> fail = failAction;  // it may start the next request
+      fail();
+    }
+    engine().log().log("RewardedAdFailedToShow event received with message: " + e.message);
+  }));
+  ad.onUserEarnedReward.add(guarded([this, current](const adsdk::Reward&) {
+    if (!current()) return;
+    reportEvent("rewarded earned");
+    if (successAction) {
+      const std::function<void()> success = successAction;
+      success();
+    }
+  }));
+  ad.onAdClosed.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("rewarded closed");
+    unsubscribeRewarded();
+    CreateAndLoadRewardedAd();
+    engine().log().log("RewardedAdClosed event received");
+  }));
+}
+
+void MobAdsNetwork::unsubscribeRewarded() {
+  if (!rewardedAd) return;
+  rewardedAd->onAdLoaded.clear();
+  rewardedAd->onAdOpening.clear();
+  rewardedAd->onAdFailedToShow.clear();
+  rewardedAd->onUserEarnedReward.clear();
+  rewardedAd->onAdClosed.clear();
 }
 
 void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
   report("ShowRewardedAd");
   successAction = std::move(Success);
   failAction = std::move(Fail);
+  if (rewardedAd && rewardedAd->isLoaded()) {
+    rewardedAd->show();
+    return;
+  }
+  const bool hadAd = rewardedAd != nullptr;
+  if (online() && initialized && rewardedAdUsed) CreateAndLoadRewardedAd();
   fallbackShowRewardedAd();
+  if (hadAd) engine().log().log("Rewarded ad is not ready yet");
 }
 
 void MobAdsNetwork::ShowRewardedAd() {
   report("ShowRewardedAd");
+  if (rewardedAd && rewardedAd->isLoaded()) {
+    rewardedAd->show();
+    return;
+  }
   engine().log().log("Rewarded ad is not ready yet");
+  CreateAndLoadRewardedAd();
+}
+
+// --- rewarded interstitial ------------------------------------------------------
+
+void MobAdsNetwork::CreateAndLoadRewardedInterstitialAd() {
+  if (rewardedInterstitialAd) rewardedInterstitialAd->destroy();
+  rewardedInterstitialAd.reset();
+  rewardedInterstitialSerial_ = ++lastSerial_;
+  Ref<MobAdsNetwork> self(this);
+  engine().primaryAds().loadRewardedInterstitialAd(
+      RewardedInterstitialId, CreateAdRequest(),
+      [self](std::unique_ptr<adsdk::RewardedInterstitialAd> ad, const std::optional<adsdk::AdError>& error) {
+        MobAdsNetwork* m = self.get();
+        if (!m) return;
+        auto held = std::make_shared<std::unique_ptr<adsdk::RewardedInterstitialAd>>(std::move(ad));
+        m->mainLoop_.run([self, held, error] {
+          if (self) self->onRewardedInterstitialLoaded(std::move(*held), error);
+        });
+      });
+}
+
+void MobAdsNetwork::onRewardedInterstitialLoaded(std::unique_ptr<adsdk::RewardedInterstitialAd> ad,
+                                                 const std::optional<adsdk::AdError>& error) {
+  if (error || !ad) {
+    reportEvent("rewarded interstitial failed to load");
+    engine().log().log("Rewarded Interstitial Ad Not Loaded");
+    return;
+  }
+  reportEvent("rewarded interstitial loaded");
+  if (rewardedInterstitialAd) rewardedInterstitialAd->destroy();
+  rewardedInterstitialAd = std::move(ad);
+  rewardedInterstitialSerial_ = ++lastSerial_;
+  subscribeRewardedInterstitial(*rewardedInterstitialAd, rewardedInterstitialSerial_);
+}
+
+void MobAdsNetwork::subscribeRewardedInterstitial(adsdk::RewardedInterstitialAd& ad, std::uint64_t serial) {
+  auto current = [this, serial] { return serial == rewardedInterstitialSerial_; };
+  ad.onAdFailedToPresent.add(guarded([this, current](const adsdk::AdError&) {
+    if (!current()) return;
+    reportEvent("rewarded interstitial failed to present");
+    unsubscribeRewardedInterstitial();
+    engine().log().log("Rewarded interstitial ad has failed to present.");
+  }));
+  ad.onAdPresented.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("rewarded interstitial presented");
+    engine().log().log("Rewarded interstitial ad has presented.");
+  }));
+  ad.onAdDismissed.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("rewarded interstitial dismissed");
+    unsubscribeRewardedInterstitial();
+    CreateAndLoadRewardedInterstitialAd();
+    engine().log().log("Rewarded interstitial ad has dismissed presentation.");
+  }));
+  ad.onPaid.add(guarded([this, current](const adsdk::AdValue&) {
+    if (!current()) return;
+    reportEvent("rewarded interstitial paid");
+    engine().log().log("Rewarded interstitial ad has received a paid event.");
+  }));
+}
+
+void MobAdsNetwork::unsubscribeRewardedInterstitial() {
+  if (!rewardedInterstitialAd) return;
+  rewardedInterstitialAd->onAdFailedToPresent.clear();
+  rewardedInterstitialAd->onAdPresented.clear();
+  rewardedInterstitialAd->onAdDismissed.clear();
+  rewardedInterstitialAd->onPaid.clear();
 }
 
 void MobAdsNetwork::ShowRewardedInterstitialAd() {
   report("ShowRewardedInterstitialAd");
+  if (rewardedInterstitialAd) {
+    // The reward of this format grants nothing.
+    rewardedInterstitialAd->show(guarded([this](const adsdk::Reward&) {
+      reportEvent("rewarded interstitial earned");
+      engine().log().log("Reward Interstitial");
+    }));
+    return;
+  }
   engine().log().log("Rewarded Interstitial ad is not ready yet");
+  CreateAndLoadRewardedInterstitialAd();
 }
 
-bool MobAdsNetwork::IsAdAvailable() const { return false; }  // no app-open ad is held
+// --- app-open ad ----------------------------------------------------------------
+
+void MobAdsNetwork::LoadAppOpenAd() {
+  if (OpenAppAd) OpenAppAd->destroy();
+  OpenAppAd.reset();
+  appOpenSerial_ = ++lastSerial_;
+  Ref<MobAdsNetwork> self(this);
+  engine().primaryAds().loadAppOpenAd(
+      AppOpenId, adsdk::ScreenOrientation::Portrait, CreateAdRequest(),
+      [self](std::unique_ptr<adsdk::AppOpenAd> ad, const std::optional<adsdk::AdError>& error) {
+        MobAdsNetwork* m = self.get();
+        if (!m) return;
+        auto held = std::make_shared<std::unique_ptr<adsdk::AppOpenAd>>(std::move(ad));
+        m->mainLoop_.run([self, held, error] {
+          if (self) self->onAppOpenAdLoaded(std::move(*held), error);
+        });
+      });
+}
+
+void MobAdsNetwork::onAppOpenAdLoaded(std::unique_ptr<adsdk::AppOpenAd> ad,
+                                      const std::optional<adsdk::AdError>& error) {
+  if (!ad || error) {
+    reportEvent("app open failed to load");
+    engine().log().log("Failed to load the ad. (reason: " + (error ? error->message : std::string()) + ")");
+    return;
+  }
+  reportEvent("app open loaded");
+  if (OpenAppAd) OpenAppAd->destroy();
+  OpenAppAd = std::move(ad);
+  appOpenSerial_ = ++lastSerial_;
+  subscribeAppOpen(*OpenAppAd, appOpenSerial_);
+  loadTime = engine().clock().utcNow();
+}
+
+void MobAdsNetwork::subscribeAppOpen(adsdk::AppOpenAd& ad, std::uint64_t serial) {
+  auto current = [this, serial] { return serial == appOpenSerial_; };
+  ad.onAdDismissed.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("app open dismissed");
+    engine().log().log("Closed app open ad");
+    isShowingAd = false;
+    LoadAppOpenAd();
+  }));
+  ad.onAdFailedToPresent.add(guarded([this, current](const adsdk::AdError& e) {
+    if (!current()) return;
+    reportEvent("app open failed to present");
+    engine().log().log("Failed to present the ad (reason: " + e.message + ")");
+  }));
+  ad.onAdPresented.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("app open presented");
+    engine().log().log("Displayed app open ad");
+    isShowingAd = true;
+  }));
+  ad.onAdImpression.add(guarded([this, current] {
+    if (!current()) return;
+    reportEvent("app open impression");
+    engine().log().log("Recorded ad impression");
+  }));
+}
+
+bool MobAdsNetwork::IsAdAvailable() const {
+  if (!OpenAppAd) return false;
+  const std::chrono::duration<double, std::ratio<3600>> age = engine().clock().utcNow() - loadTime;
+  return age.count() < kAppOpenAdHours;
+}
 
 void MobAdsNetwork::ShowAppOpenAd() {
   report("ShowAppOpenAd");
-  if (!IsAdAvailable()) engine().log().error("App open ad is not ready yet.");
+  if (IsAdAvailable()) {
+    if (!isShowingAd) OpenAppAd->show();
+    return;
+  }
+  engine().log().error("App open ad is not ready yet.");
+  LoadAppOpenAd();
 }
 
-// The native-ad canvas is shown and hidden here once the manager holds one.
-void MobAdsNetwork::ShowNativeAd() { report("ShowNativeAd"); }
-void MobAdsNetwork::HideNativeAd() { report("HideNativeAd"); }
+// --- native ad ------------------------------------------------------------------
+
+void MobAdsNetwork::RequestNativeAd() {
+  // The loader in hand (if any) goes, with whatever it still had pending.
+  nativeLoader_ = engine().primaryAds().createNativeAdLoader(NativeId);
+  nativeLoaderSerial_ = ++lastSerial_;
+  if (!nativeLoader_) return;
+  auto current = [this, serial = nativeLoaderSerial_] { return serial == nativeLoaderSerial_; };
+  nativeLoader_->onNativeAdLoaded.add(guarded([this, current](const std::shared_ptr<adsdk::NativeAd>& ad) {
+    if (!current()) return;
+    reportEvent("native loaded");
+    engine().log().log("Native ad loaded.");
+    nativeAd = ad;
+    nativeAdLoaded = true;  // the next frame update shows it
+  }));
+  nativeLoader_->onAdFailedToLoad.add(guarded([this, current](const adsdk::AdError& e) {
+    if (!current()) return;
+    reportEvent("native failed to load");
+    engine().log().log("Native ad failed to load: " + e.toString());
+    if (online() && initialized) RequestNativeAd();
+  }));
+  nativeLoader_->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::showNativeAdInPanel() {
+  if (!nativeAd) return;
+  const std::shared_ptr<adsdk::NativeAd> ad = nativeAd;
+  if (adIcon) adIcon->texture = toTexture(ad->icon(), engine(), "native/icon");
+  if (adChoices) adChoices->texture = toTexture(ad->adChoicesLogo(), engine(), "native/adchoices");
+  if (adHeadline) adHeadline->text = ad->headline();
+  if (adAdvertiser) adAdvertiser->text = ad->advertiser();
+  if (adCallToAction) adCallToAction->text = ad->callToAction();
+  // The views that show the assets, so taps and the impression are the ad's.
+  if (adIcon) ad->registerIconImage(viewOf(*adIcon, "icon"));
+  if (adChoices) ad->registerAdChoicesLogo(viewOf(*adChoices, "ad choices"));
+  if (adHeadline) ad->registerHeadlineText(viewOf(*adHeadline, "headline"));
+  if (adCallToAction) ad->registerCallToActionText(viewOf(*adCallToAction, "call to action"));
+  if (adAdvertiser) ad->registerAdvertiserText(viewOf(*adAdvertiser, "advertiser"));
+  if (adNativePanel) adNativePanel->setActive(true);
+}
+
+void MobAdsNetwork::ShowNativeAd() {
+  report("ShowNativeAd");
+  if (nativeAdCanvas) nativeAdCanvas->setEnabled(true);
+}
+
+void MobAdsNetwork::HideNativeAd() {
+  report("HideNativeAd");
+  if (nativeAdCanvas) nativeAdCanvas->setEnabled(false);
+}
+
+// --- store link and fallback ----------------------------------------------------
 
 void MobAdsNetwork::RateUs() {
   report("RateUs");
   engine().openUrl("market://details?id=" + PackageName);
 }
 
-// The fallback network takes these requests once it is part of the game; until
-// then a request that reaches it is dropped, as with no fallback manager alive.
-void MobAdsNetwork::fallbackShowInterstitial() {}
-void MobAdsNetwork::fallbackShowRewardedAd() {}
+void MobAdsNetwork::fallbackShowInterstitial() {
+  if (FallbackAdsManager* f = FallbackAdsManager::instance.get()) f->ShowInterstitial();
+}
+
+void MobAdsNetwork::fallbackShowRewardedAd() {
+  if (FallbackAdsManager* f = FallbackAdsManager::instance.get()) f->ShowRewardedAd();
+}
 
 void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("statusOfBanner", &MobAdsNetwork::statusOfBanner);
   s.field("statusOfCustomBanner", &MobAdsNetwork::statusOfCustomBanner);
+  s.field("nativeAdCanvas", &MobAdsNetwork::nativeAdCanvas);
   s.field("BannerID", &MobAdsNetwork::BannerID);
   s.field("CustomBannerID", &MobAdsNetwork::CustomBannerID);
   s.field("RewardedVideoId", &MobAdsNetwork::RewardedVideoId);
@@ -221,12 +664,22 @@ void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("appOpenAdUsed", &MobAdsNetwork::appOpenAdUsed);
   s.field("nativeAdUsed", &MobAdsNetwork::nativeAdUsed);
   s.field("adNativePanel", &MobAdsNetwork::adNativePanel);
+  s.field("adIcon", &MobAdsNetwork::adIcon);
+  s.field("adChoices", &MobAdsNetwork::adChoices);
+  s.field("adHeadline", &MobAdsNetwork::adHeadline);
+  s.field("adCallToAction", &MobAdsNetwork::adCallToAction);
+  s.field("adAdvertiser", &MobAdsNetwork::adAdvertiser);
   s.hook("InitializeAds", &MobAdsNetwork::InitializeAds);
   s.hook("ShowBanner", &MobAdsNetwork::ShowBanner);
   s.hook("HideBanner", &MobAdsNetwork::HideBanner);
   s.hook("ShowCustomBanner", &MobAdsNetwork::ShowCustomBanner);
   s.hook("HideCustomBanner", &MobAdsNetwork::HideCustomBanner);
   s.hook("ShowInterstitial", &MobAdsNetwork::ShowInterstitial);
+  s.hook("ShowRewardedAd", static_cast<void (MobAdsNetwork::*)()>(&MobAdsNetwork::ShowRewardedAd));
+  s.hook("ShowRewardedInterstitialAd", &MobAdsNetwork::ShowRewardedInterstitialAd);
+  s.hook("ShowAppOpenAd", &MobAdsNetwork::ShowAppOpenAd);
+  s.hook("ShowNativeAd", &MobAdsNetwork::ShowNativeAd);
+  s.hook("HideNativeAd", &MobAdsNetwork::HideNativeAd);
   s.hook("RateUs", &MobAdsNetwork::RateUs);
 }
 

@@ -7,39 +7,49 @@
 // object at creation and never acts. When the kept manager's scene starts it
 // logs its package name (until initialised) and calls InitializeAds().
 //
-// Initialisation: online, the primary network is initialised and its
-// completion sets `initialized` for the rest of the run; offline, a retry is
-// scheduled 5 s of real time later (one pending retry at a time).
+// Initialisation: online, the primary network is initialised (every request
+// tagged as child-directed) and its completion sets `initialized` for the rest
+// of the run, then loads each format whose *Used flag is on; offline, a retry
+// is scheduled 5 s of real time later (one pending retry at a time).
 //
-// Banners: ShowBanner / HideBanner (and the custom-banner pair) record the
-// wanted state first. Before initialisation that is all; once initialised an
-// existing banner view is shown or hidden, and ShowBanner requests a view when
-// there is none. A view that finishes loading applies the wanted state, so
-// ShowBanner called before initialisation shows the banner once it has loaded,
-// and HideBanner during loading keeps it hidden.
+// Formats, each held as at most one ad object owned by the manager:
+// - banner (320x50, top) and custom banner (300x250, bottom left): the wanted
+//   state is recorded first and applied when a view loads;
+// - interstitial: rotates over the first three of `InterstitialIds` (a failed
+//   load moves the next one down the list, a shown and closed ad sends it back
+//   to the first); reloaded after each close;
+// - rewarded ad: runs `successAction` when earned, `failAction` when it fails
+//   to show; reloaded after each close;
+// - rewarded interstitial and app-open ad: loaded through a callback; the
+//   app-open ad is good for 4 hours after it loaded;
+// - native ad: stored by the network's event with `nativeAdLoaded` raised; the
+//   next frame update puts it in the native-ad panel and registers the views.
+// An interstitial or rewarded request that finds nothing loaded goes to the
+// fallback network (FallbackAdsManager), dropped when there is none.
 //
-// Full-screen formats (interstitial, rewarded, rewarded interstitial, app-open)
-// and the native ad are not loaded from the primary network yet: their
-// requests take the "nothing loaded" path of each operation, which hands
-// interstitial and rewarded requests to the fallback network (dropped while no
-// fallback network exists).
+// Threads: every network callback is handled on the main loop; one raised on
+// another thread waits in a MainLoopQueue that the frame update drains.
 //
-// Every operation asked of the manager is reported to the engine's trace as
-// kind "ad" with the operation's name.
+// Every operation asked of the manager, and every network event, is reported
+// to the engine's trace as kind "ad".
 #pragma once
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ads/MainLoopQueue.h"
+#include "platform/adsdk/PrimaryAdSdk.h"
 #include "platform/content/Schema.h"
 
 namespace cr {
 
-namespace adsdk {
-class BannerView;
-struct AdError;
-}  // namespace adsdk
+class Canvas;
+class RawImage;
+class Text;
 
 enum class BannerStatus { Show = 0, Hide = 1 };
 template <>
@@ -58,6 +68,7 @@ class MobAdsNetwork : public Component {
 
   BannerStatus statusOfBanner = BannerStatus::Show;
   BannerStatus statusOfCustomBanner = BannerStatus::Show;
+  Ref<Canvas> nativeAdCanvas;  // enabled by ShowNativeAd, disabled by HideNativeAd
   // Ad units (the network's published test units until configuration replaces them).
   std::string BannerID = "ca-app-pub-3940256099942544/6300978111";
   std::string CustomBannerID = "ca-app-pub-3940256099942544/6300978111";
@@ -66,8 +77,19 @@ class MobAdsNetwork : public Component {
   std::string AppOpenId = "ca-app-pub-3940256099942544/3419835294";
   std::string NativeId = "ca-app-pub-3940256099942544/2247696110";
   std::string PackageName;                   // the app's store package name
-  std::vector<std::string> InterstitialIds;  // interstitial units in order of preference
+  // Interstitial units in order of preference; the rotation only ever reaches the first three.
+  std::vector<std::string> InterstitialIds;
   int interstitialCounter = 0;               // index of the next interstitial load
+  std::unique_ptr<adsdk::BannerView> bannerView;
+  std::unique_ptr<adsdk::BannerView> customBannerView;
+  std::unique_ptr<adsdk::InterstitialAd> interstitial;
+  std::unique_ptr<adsdk::RewardedAd> rewardedAd;
+  std::unique_ptr<adsdk::RewardedInterstitialAd> rewardedInterstitialAd;
+  std::unique_ptr<adsdk::AppOpenAd> OpenAppAd;
+  std::shared_ptr<adsdk::NativeAd> nativeAd;  // the last native ad received
+  bool nativeAdLoaded = false;                // raised by the network's event, cleared by the next update
+  std::chrono::system_clock::time_point loadTime;  // UTC, when OpenAppAd finished loading
+  bool isShowingAd = false;                        // the app-open ad is on screen
   bool initialized = false;        // true once the primary network reported its initialisation
   bool initializedCalled = false;  // true while a delayed initialisation is pending
   // Which formats are requested when initialisation completes.
@@ -78,12 +100,18 @@ class MobAdsNetwork : public Component {
   bool rewardedInterstitialUsed = true;
   bool appOpenAdUsed = true;
   bool nativeAdUsed = true;
-  Ref<SceneObject> adNativePanel;  // deactivated when the manager starts
+  Ref<SceneObject> adNativePanel;  // deactivated when the manager starts, activated by a native ad
+  Ref<RawImage> adIcon;
+  Ref<RawImage> adChoices;
+  Ref<Text> adHeadline;
+  Ref<Text> adCallToAction;
+  Ref<Text> adAdvertiser;
   // The actions of the latest rewarded request; replaced by the next one, never cleared.
   std::function<void()> successAction;
   std::function<void()> failAction;
 
-  static constexpr double kInitRetrySeconds = 5.0;  // real time
+  static constexpr double kInitRetrySeconds = 5.0;   // real time
+  static constexpr double kAppOpenAdHours = 4.0;     // an app-open ad older than this is not shown
 
   // --- operations -------------------------------------------------------------
   void InitializeAds();
@@ -93,23 +121,32 @@ class MobAdsNetwork : public Component {
   void ShowCustomBanner();
   void HideCustomBanner();
   void ShowInterstitial();
+  void LoadInterstitial(int id);
+  void LoadInterstitial();
   void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
   void ShowRewardedAd();
+  void CreateAndLoadRewardedAd();
   void ShowRewardedInterstitialAd();
+  void CreateAndLoadRewardedInterstitialAd();
+  void LoadAppOpenAd();
   void ShowAppOpenAd();
+  bool IsAdAvailable() const;
+  void RequestNativeAd();
   void ShowNativeAd();
   void HideNativeAd();
   void RateUs();
-  bool IsAdAvailable() const;
+  static adsdk::AdRequest CreateAdRequest() { return {}; }  // the empty request: no keywords, no extras
 
   // Read-only views for the trace and tests.
-  bool hasBannerView() const { return bannerView_ != nullptr; }
-  bool hasCustomBannerView() const { return customBannerView_ != nullptr; }
+  bool hasBannerView() const { return bannerView != nullptr; }
+  bool hasCustomBannerView() const { return customBannerView != nullptr; }
   // True for a manager that found another one alive and is removing itself.
   bool isDuplicate() const { return duplicate_; }
+  MainLoopQueue& mainLoop() { return mainLoop_; }
 
   void awake() override;
   void start() override;
+  void update() override;
   void onDestroy() override;
 
   static void describe(Schema<MobAdsNetwork>& s);
@@ -118,17 +155,37 @@ class MobAdsNetwork : public Component {
   bool online() const;
   bool isTheInstance() const { return instance.get() == this; }
   void report(const char* operation);
+  void reportEvent(const std::string& what);
   void onInitializationComplete();
   Sequence delayedInitialization();
   void RequestBanner();
   void RequestCustomBanner();
-  void subscribeBanner(adsdk::BannerView& view, bool custom);
+  void subscribeBanner(adsdk::BannerView& view, bool custom, std::uint64_t serial);
   void applyBannerState(bool custom);
+  void subscribeInterstitial(adsdk::InterstitialAd& ad, std::uint64_t serial);
+  void unsubscribeInterstitial();
+  void subscribeRewarded(adsdk::RewardedAd& ad, std::uint64_t serial);
+  void unsubscribeRewarded();
+  void subscribeRewardedInterstitial(adsdk::RewardedInterstitialAd& ad, std::uint64_t serial);
+  void unsubscribeRewardedInterstitial();
+  void subscribeAppOpen(adsdk::AppOpenAd& ad, std::uint64_t serial);
+  void showNativeAdInPanel();
   void fallbackShowInterstitial();
   void fallbackShowRewardedAd();
+  void onAppOpenAdLoaded(std::unique_ptr<adsdk::AppOpenAd> ad, const std::optional<adsdk::AdError>& error);
+  void onRewardedInterstitialLoaded(std::unique_ptr<adsdk::RewardedInterstitialAd> ad,
+                                    const std::optional<adsdk::AdError>& error);
+  // A network handler that runs `f` on the main loop while this manager lives.
+  template <class F>
+  auto guarded(F f);
 
-  std::unique_ptr<adsdk::BannerView> bannerView_;
-  std::unique_ptr<adsdk::BannerView> customBannerView_;
+  MainLoopQueue mainLoop_;
+  std::unique_ptr<adsdk::NativeAdLoader> nativeLoader_;
+  // Serial numbers of the ad objects held now: a handler that has waited for the
+  // main loop acts only while its object is still the one held.
+  std::uint64_t lastSerial_ = 0;
+  std::uint64_t bannerSerial_ = 0, customBannerSerial_ = 0, interstitialSerial_ = 0, rewardedSerial_ = 0;
+  std::uint64_t rewardedInterstitialSerial_ = 0, appOpenSerial_ = 0, nativeLoaderSerial_ = 0;
   bool duplicate_ = false;
 };
 

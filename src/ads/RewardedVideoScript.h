@@ -1,0 +1,61 @@
+// Rewarded-video offers: items of a scene locked behind video buttons.
+//
+// A tap on video button n opens the confirmation popup; its yes asks the ad
+// manager for a rewarded video (or, offline, opens the no-connection popup).
+// A video watched to the reward unlocks the item for good: the button's object
+// name is written to the preference store as 1 and the button is hidden. A
+// failure opens the not-available popup; that popup's OK, like the
+// no-connection popup's, shows the video button again. When the scene starts,
+// buttons already unlocked (or all of them, while "DisableAds" is set) are
+// hidden.
+//
+// Naming: a button's place in `videoAdButton` is its number; its object name is
+// its preference key. A button named "LockBg<n>" or "VideoAdBtn<n>" after its own
+// number also writes that key, and then an unlock destroys the active object
+// named "LockBg<n>", or hides the one named "RewardedVideoButton<n>".
+//
+// Talks to: MobAdsNetwork (the rewarded request, with RewardSuccessfull and
+// RewardFailed as its actions), FallbackAdsManager (which calls both through
+// `instance`), the preference store, the device's connectivity and the log.
+#pragma once
+#include <vector>
+
+#include "platform/content/Schema.h"
+
+namespace cr {
+
+class RewardedVideoScript : public Component {
+ public:
+  // The component of the current scene; set when the scene starts.
+  inline static Ref<RewardedVideoScript> instance;
+
+  std::vector<Ref<SceneObject>> videoAdButton;
+  Ref<SceneObject> NoInternetPopUp;
+  Ref<SceneObject> RewardedVideoNotAvailablePopUp;
+  Ref<SceneObject> videoAdPopUp;
+  int videoBtnNumber = 0;  // the button whose offer is under way
+
+  // Button hooks.
+  void VideoAdButtonPressed(int videoAdBtnNumber);
+  void YesPressed();
+  void NoPressed();
+  void OkButtonPressedForRewardedVideoNotAvailable();
+  void OKButtonPressedForNoInternet();
+
+  void ShowRewardedAd();
+  // Called back by the ad networks.
+  void RewardSuccessfull();
+  void RewardFailed();
+
+  void start() override;
+  static void describe(Schema<RewardedVideoScript>& s);
+
+ private:
+  // Video button number n, or nullptr when there is none.
+  SceneObject* button(int n) const;
+  static void setActive(const Ref<SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+  }
+};
+
+}  // namespace cr
