@@ -4,6 +4,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentPath.h"
 #include "platform/content/Settings.h"
+#include "platform/render/Assets.h"
 #include "support/Fixture.h"
 
 using namespace cr;
