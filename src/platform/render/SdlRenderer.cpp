@@ -515,27 +515,29 @@ void SdlRenderer::drawAdOverlay(Engine& e) {
   float w = static_cast<float>(viewW_), h = static_cast<float>(viewH_);
   Affine px = pixelSpace();
   auto box = [&](float x, float y, float bw, float bh, Color c) { quad(white(), px, x, -(y + bh), x + bw, -y, 0, 0, 1, 1, c); };
-  for (const adsdk::AdOverlay& o : {e.primaryAds().overlay(), e.secondAds().overlay()}) {
+  const adsdk::AdOverlay overlays[] = {e.primaryAds().overlay(), e.secondAds().overlay()};
+  // Every banner first, then any full-screen card above all of them.
+  for (const adsdk::AdOverlay& o : overlays)
     for (const auto& b : o.banners) {
       float x = b.rect.x * w, y = b.rect.y * h, bw = b.rect.width * w, bh = b.rect.height * h;
       box(x, y, bw, bh, {0.12f, 0.15f, 0.2f, 0.96f});
       box(x, y, bw, std::max(1.0f, bh * 0.04f), {1, 0.8f, 0.3f, 1});
       drawLabel(b.label.empty() ? "Test Ad" : b.label, bh * 0.4f, x, y, bw, bh, {1, 1, 1, 1}, true);
     }
-    if (o.card) {
-      const auto& c = *o.card;
-      box(0, 0, w, h, {0.1f, 0.12f, 0.17f, 0.98f});
-      drawLabel(c.title, h * 0.05f, 0, h * 0.3f, w, h * 0.12f, {1, 1, 1, 1}, true);
-      drawLabel(c.label, h * 0.035f, 0, h * 0.44f, w, h * 0.08f, {0.85f, 0.9f, 1, 1}, false);
-      if (c.countdownSeconds > 0)
-        drawLabel("Reward in " + std::to_string(static_cast<int>(std::ceil(c.countdownSeconds))) + " s", h * 0.03f, 0,
-                  h * 0.6f, w, h * 0.06f, {1, 0.85f, 0.4f, 1}, false);
-      else if (c.rewardEarned)
-        drawLabel("Reward earned", h * 0.03f, 0, h * 0.6f, w, h * 0.06f, {0.5f, 1, 0.6f, 1}, false);
-      float cx = c.closeButton.x * w, cy = c.closeButton.y * h, cw = c.closeButton.width * w, ch = c.closeButton.height * h;
-      box(cx, cy, cw, ch, {0.9f, 0.9f, 0.92f, 1});
-      drawLabel("X", ch * 0.7f, cx, cy, cw, ch, {0.1f, 0.1f, 0.12f, 1}, true);
-    }
+  for (const adsdk::AdOverlay& o : overlays) {
+    if (!o.card) continue;
+    const auto& c = *o.card;
+    box(0, 0, w, h, {0.1f, 0.12f, 0.17f, 1});
+    drawLabel(c.title, h * 0.05f, 0, h * 0.3f, w, h * 0.12f, {1, 1, 1, 1}, true);
+    drawLabel(c.label, h * 0.035f, 0, h * 0.44f, w, h * 0.08f, {0.85f, 0.9f, 1, 1}, false);
+    if (c.countdownSeconds > 0)
+      drawLabel("Reward in " + std::to_string(static_cast<int>(std::ceil(c.countdownSeconds))) + " s", h * 0.03f, 0,
+                h * 0.6f, w, h * 0.06f, {1, 0.85f, 0.4f, 1}, false);
+    else if (c.rewardEarned)
+      drawLabel("Reward earned", h * 0.03f, 0, h * 0.6f, w, h * 0.06f, {0.5f, 1, 0.6f, 1}, false);
+    float cx = c.closeButton.x * w, cy = c.closeButton.y * h, cw = c.closeButton.width * w, ch = c.closeButton.height * h;
+    box(cx, cy, cw, ch, {0.9f, 0.9f, 0.92f, 1});
+    drawLabel("X", ch * 0.7f, cx, cy, cw, ch, {0.1f, 0.1f, 0.12f, 1}, true);
   }
 }
 

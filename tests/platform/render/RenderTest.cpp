@@ -140,3 +140,27 @@ TEST(Render, FixtureSceneShowsMasksFillAlphaLayersAndGui) {
   ASSERT_EQ(png->texture->height, 300);
   EXPECT_EQ(png->texture->rgba, s.pixels().rgba);
 }
+
+TEST(Render, ScreenshotsRefuseWhatTheyCannotWrite) {
+  TempContent c;
+  std::string error;
+  EXPECT_FALSE(cr::savePng(cr::Texture{}, c.dir() / "empty.png", &error));
+  EXPECT_NE(error.find("no pixels"), std::string::npos) << error;
+
+  cr::Texture one;
+  one.width = one.height = 1;
+  one.rgba = {1, 2, 3, 255};
+  c.write("plainfile", "x");
+  EXPECT_FALSE(cr::savePng(one, c.dir() / "plainfile" / "shot.png", &error)) << "a folder that is a file";
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(cr::savePng(one, c.dir() / "made" / "on" / "demand.png", &error)) << error;
+
+  c.write("scenes/S.json", scene::file({scene::camera()}));
+  DrawnScene s(c, "S");
+  ASSERT_TRUE(s.ok()) << s.error();
+  EXPECT_FALSE(cr::saveScreenshot(s.renderer(), c.dir() / "early.png", &error)) << "nothing drawn yet";
+  EXPECT_NE(error.find("no frame"), std::string::npos) << error;
+  auto bare = boot(c.dir());
+  EXPECT_FALSE(cr::saveScreenshot(bare->engine(), c.dir() / "none.png", &error));
+  EXPECT_NE(error.find("no renderer"), std::string::npos) << error;
+}

@@ -92,7 +92,7 @@ void DesktopWindow::leaveBackground(Engine& e) {
 
 long long DesktopWindow::run(Engine& engine) {
   updateSize(&engine);
-  auto owned = std::make_unique<SdlRenderer>(sdl_, log_);
+  auto owned = std::make_unique<SdlRenderer>(sdl_, log_ ? log_ : &engine.log());
   SdlRenderer* renderer = owned.get();
   engine.attachRenderer(std::move(owned));
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

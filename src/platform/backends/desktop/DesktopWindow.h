@@ -39,6 +39,7 @@ struct DesktopOptions {
 class DesktopWindow {
  public:
   // Opens the window and its renderer; nullptr with the reason in `error`.
+  // `log` hears renderer warnings (none: the engine's log once run() starts).
   static std::unique_ptr<DesktopWindow> open(const DesktopOptions& o, Log* log = nullptr, std::string* error = nullptr);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
