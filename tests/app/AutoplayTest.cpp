@@ -1,0 +1,262 @@
+// Whole visits autoplayed in-process on the real content, as `chillyrolls
+// --headless --autoplay N` plays them: the phases of every visit, the trace
+// they leave, a fresh data folder being a new player, the same seed giving the
+// same bytes, and a phase that cannot finish failing by name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "app/Autoplay.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/RenderSupport.h"
+#include "support/Fixture.h"
+
+using cr::app::Options;
+using cr::app::runAutoplay;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    static int n = 0;
+    dir_ = fs::temp_directory_path() / ("chilly-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& path() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+struct Event {
+  long long frame;
+  std::string time, kind, text;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Parses the trace, failing on any line that is not frame, time, kind, text.
+std::vector<Event> readTrace(const fs::path& p) {
+  static const std::regex line(R"(^(\d+)\t(\d+\.\d{3})\t(log|warning|error|scene|sound|ad|url)\t(.*)$)");
+  std::vector<Event> out;
+  std::istringstream in(readFile(p));
+  std::string l;
+  while (std::getline(in, l)) {
+    std::smatch m;
+    if (!std::regex_match(l, m, line)) {
+      ADD_FAILURE() << "not a trace line: '" << l << "'";
+      continue;
+    }
+    out.push_back({std::stoll(m[1]), m[2], m[3], m[4]});
+  }
+  return out;
+}
+
+// The "visit N  phase  seconds" lines of the output.
+std::vector<std::string> phasesOf(const std::string& out) {
+  static const std::regex line(R"(^visit (\d+)  (\S+) +\d+\.\d{3} s  \(\d+ frames\).*$)");
+  std::vector<std::string> phases;
+  std::istringstream in(out);
+  std::string l;
+  while (std::getline(in, l))
+    if (std::smatch m; std::regex_match(l, m, line)) phases.push_back(m[1].str() + " " + m[2].str());
+  return phases;
+}
+
+std::vector<std::string> visitPhases(int visit, bool first, const char* last) {
+  std::vector<std::string> out;
+  std::string v = std::to_string(visit) + " ";
+  if (first) out.push_back(v + "menu");
+  for (const char* p : {"order", "payment", "machine", "mixing", "topping", "scraping", "cup", "decoration", "eating"})
+    out.push_back(v + p);
+  out.push_back(v + last);
+  return out;
+}
+
+Options autoplayOptions(int visits, uint64_t seed, const fs::path& trace) {
+  Options o;
+  o.headless = true;
+  o.autoplay = visits;
+  o.seed = seed;
+  o.seedGiven = true;
+  o.contentDir = crtest::contentDir();
+  o.trace = trace;
+  return o;
+}
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+Outcome play(const Options& o, double limit = 180) {
+  std::ostringstream out, err;
+  int code = runAutoplay(o, out, err, limit);
+  crtest::pinLoadedLibraries();
+  return {code, out.str(), err.str()};
+}
+
+int count(const std::vector<Event>& t, const std::string& kind, const std::string& text) {
+  return static_cast<int>(std::count_if(t.begin(), t.end(), [&](const Event& e) { return e.kind == kind && e.text == text; }));
+}
+
+}  // namespace
+
+// The issue's run: three visits from a fresh data folder. The first begins at
+// the main menu with the first-run popups, the last goes home; each visit
+// takes its order, pays every banknote laid out, makes, decorates and feeds.
+TEST(Autoplay, ThreeVisitsFromAFreshDataFolder) {
+  TempDir tmp;
+  Options o = autoplayOptions(3, 5, tmp.path() / "trace.tsv");
+  o.dataDir = tmp.path() / "data";
+  Outcome r = play(o);
+  ASSERT_EQ(r.code, 0) << r.err << r.out;
+
+  std::vector<std::string> expected = visitPhases(1, true, "next");
+  for (auto& p : visitPhases(2, false, "next")) expected.push_back(p);
+  for (auto& p : visitPhases(3, false, "home")) expected.push_back(p);
+  EXPECT_EQ(phasesOf(r.out), expected) << r.out;
+
+  auto trace = readTrace(o.trace);
+  ASSERT_FALSE(trace.empty());
+  std::vector<std::string> scenes;
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (i) {
+      EXPECT_GE(trace[i].frame, trace[i - 1].frame) << "line " << i + 1;
+    }
+    if (trace[i].kind == "scene") scenes.push_back(trace[i].text);
+    EXPECT_NE(trace[i].kind, "error") << trace[i].text;
+  }
+  const std::vector<std::string> visitScenes = {"LoadingScene", "LevelSelection", "LoadingScene", "IceCreamMaking"};
+  std::vector<std::string> want = {"MainMenu"};
+  for (int v = 0; v < 3; ++v) want.insert(want.end(), visitScenes.begin(), visitScenes.end());
+  want.insert(want.end(), {"LoadingScene", "MainMenu"});
+  EXPECT_EQ(scenes, want);
+
+  for (const char* mark : {"Done", "Cuttings Done", "All rolls placed"}) EXPECT_EQ(count(trace, "log", mark), 3) << mark;
+  EXPECT_EQ(count(trace, "sound", "letsplay"), 1);
+  EXPECT_EQ(count(trace, "sound", "CuteThankYou"), 6) << "the last banknote and the topping's next button, per visit";
+  EXPECT_GE(count(trace, "sound", "eating"), 9) << "a few bites per visit";
+
+  // Every banknote laid out was paid: one register ring per note.
+  int notes = 0;
+  for (auto& e : trace)
+    if (e.kind == "log" && e.text.starts_with("Left:")) notes += std::stoi(e.text.substr(5)) / 2;
+  EXPECT_GE(notes, 3);
+  EXPECT_EQ(count(trace, "sound", "cash register"), notes);
+
+  // A new player: the first menu shows the privacy popup (no "S"); the menu
+  // reached by the home button knows it was confirmed.
+  auto firstS = std::find_if(trace.begin(), trace.end(), [](const Event& e) { return e.kind == "log" && e.text == "S"; });
+  ASSERT_NE(firstS, trace.end());
+  EXPECT_EQ(count(trace, "log", "S"), 1);
+  EXPECT_GT(firstS->frame, trace[trace.size() / 2].frame) << "only at the closing main menu";
+  auto store = cr::prefs::openPreferenceStore(o.dataDir, {});
+  ASSERT_TRUE(store->isPersistent());
+  EXPECT_EQ(store->getInt("PrivacyShoneOnce"), 1);
+  EXPECT_EQ(store->getInt("ConsentSet"), 1);
+}
+
+// The same seed gives the same run, byte for byte, with or without pictures;
+// each phase leaves its picture; another seed plays another run.
+TEST(Autoplay, TheSameSeedGivesTheSameTrace) {
+  // The video driver is brought up (and kept loaded) before the run's own
+  // renderer, so the leak check can still name the driver's allocations.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string why;
+  auto keepVideo = cr::makeOffscreenRenderer({64, 64, false, nullptr}, &why);
+  ASSERT_TRUE(keepVideo) << why;
+  crtest::pinLoadedLibraries();
+  TempDir tmp;
+  Options a = autoplayOptions(1, 9, tmp.path() / "a.tsv");
+  a.screenshots = tmp.path() / "shots";
+  Outcome ra = play(a);
+  ASSERT_EQ(ra.code, 0) << ra.err;
+  Options b = autoplayOptions(1, 9, tmp.path() / "b.tsv");
+  ASSERT_EQ(play(b).code, 0);
+  Options c = autoplayOptions(1, 10, tmp.path() / "c.tsv");
+  ASSERT_EQ(play(c).code, 0);
+
+  std::string ta = readFile(a.trace), tb = readFile(b.trace), tc = readFile(c.trace);
+  ASSERT_FALSE(ta.empty());
+  EXPECT_TRUE(ta == tb) << "two runs with seed 9 differ";
+  EXPECT_NE(ta, tc) << "seeds 9 and 10 played the same run";
+
+  std::vector<std::string> shots;
+  for (auto& f : fs::directory_iterator(a.screenshots)) {
+    shots.push_back(f.path().filename().string());
+    EXPECT_GT(fs::file_size(f.path()), 1000u) << f.path();
+  }
+  std::sort(shots.begin(), shots.end());
+  EXPECT_EQ(shots, (std::vector<std::string>{"visit1-01-menu.png", "visit1-02-order.png", "visit1-03-payment.png",
+                                             "visit1-04-machine.png", "visit1-05-mixing.png", "visit1-06-topping.png",
+                                             "visit1-07-scraping.png", "visit1-08-cup.png", "visit1-09-decoration.png",
+                                             "visit1-10-eating.png", "visit1-11-home.png"}));
+}
+
+// A scene variant in which the child cannot go on: the run stops with exit 4,
+// naming the phase and what the child waited for, and keeps a picture of it.
+TEST(Autoplay, APhaseThatCannotFinishIsNamed) {
+  struct Case {
+    const char* scene;
+    std::vector<std::string> path;  // object to hide, from the scene root
+    const char* phase;
+    const char* waitingFor;
+  } cases[] = {
+      {"MainMenu", {"MenuCanvas", "PlayButton"}, "menu", "the play button"},
+      {"LevelSelection", {"SelectionCanvas", "FlavourPanel"}, "order", "the customer's order"},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.scene);
+    TempDir tmp;
+    fs::path content = tmp.path() / "content";
+    fs::create_directories(content / "scenes");
+    for (const char* d : {"art", "audio", "animations", "resources"})
+      fs::create_directory_symlink(crtest::contentDir() / d, content / d);
+    fs::copy_file(crtest::contentDir() / "settings.json", content / "settings.json");
+    for (auto& f : fs::directory_iterator(crtest::contentDir() / "scenes")) fs::copy_file(f.path(), content / "scenes" / f.path().filename());
+    auto doc = nlohmann::json::parse(readFile(content / "scenes" / (std::string(k.scene) + ".json")));
+    nlohmann::json* list = &doc["objects"];
+    nlohmann::json* hidden = nullptr;
+    for (auto& name : k.path) {
+      ASSERT_TRUE(list->is_array()) << name;
+      hidden = nullptr;
+      for (auto& obj : *list)
+        if (obj.value("name", "") == name) hidden = &obj;
+      ASSERT_NE(hidden, nullptr) << name;
+      if (hidden->contains("children")) list = &(*hidden)["children"];
+    }
+    (*hidden)["active"] = false;
+    std::ofstream(content / "scenes" / (std::string(k.scene) + ".json")) << doc.dump();
+
+    Options o = autoplayOptions(1, 3, tmp.path() / "trace.tsv");
+    o.contentDir = content;
+    o.screenshots = tmp.path() / "shots";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string why;
+    auto keepVideo = cr::makeOffscreenRenderer({64, 64, false, nullptr}, &why);
+    ASSERT_TRUE(keepVideo) << why;
+    crtest::pinLoadedLibraries();
+    Outcome r = play(o, 6);
+    EXPECT_EQ(r.code, 4) << r.out << r.err;
+    EXPECT_NE(r.err.find(std::string("phase ") + k.phase + " did not finish"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(k.waitingFor), std::string::npos) << r.err;
+    bool stuckShot = false;
+    for (auto& f : fs::directory_iterator(o.screenshots))
+      stuckShot = stuckShot || f.path().filename().string().ends_with(std::string(k.phase) + "-stuck.png");
+    EXPECT_TRUE(stuckShot);
+  }
+}
