@@ -124,7 +124,7 @@ void MobAdsNetwork::onDestroy() {
   rewardedAd.reset();
   rewardedInterstitialAd.reset();
   OpenAppAd.reset();
-  nativeLoader_.reset();
+  nativeLoader.reset();
   nativeAd.reset();
 }
 
@@ -581,24 +581,24 @@ void MobAdsNetwork::ShowAppOpenAd() {
 
 void MobAdsNetwork::RequestNativeAd() {
   // The loader in hand (if any) goes, with whatever it still had pending.
-  nativeLoader_ = engine().primaryAds().createNativeAdLoader(NativeId);
+  nativeLoader = engine().primaryAds().createNativeAdLoader(NativeId);
   nativeLoaderSerial_ = ++lastSerial_;
-  if (!nativeLoader_) return;
+  if (!nativeLoader) return;
   auto current = [this, serial = nativeLoaderSerial_] { return serial == nativeLoaderSerial_; };
-  nativeLoader_->onNativeAdLoaded.add(guarded([this, current](const std::shared_ptr<adsdk::NativeAd>& ad) {
+  nativeLoader->onNativeAdLoaded.add(guarded([this, current](const std::shared_ptr<adsdk::NativeAd>& ad) {
     if (!current()) return;
     reportEvent("native loaded");
     engine().log().log("Native ad loaded.");
     nativeAd = ad;
     nativeAdLoaded = true;  // the next frame update shows it
   }));
-  nativeLoader_->onAdFailedToLoad.add(guarded([this, current](const adsdk::AdError& e) {
+  nativeLoader->onAdFailedToLoad.add(guarded([this, current](const adsdk::AdError& e) {
     if (!current()) return;
     reportEvent("native failed to load");
     engine().log().log("Native ad failed to load: " + e.toString());
     if (online() && initialized) RequestNativeAd();
   }));
-  nativeLoader_->loadAd(CreateAdRequest());
+  nativeLoader->loadAd(CreateAdRequest());
 }
 
 void MobAdsNetwork::showNativeAdInPanel() {

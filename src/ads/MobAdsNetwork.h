@@ -86,7 +86,8 @@ class MobAdsNetwork : public Component {
   std::unique_ptr<adsdk::RewardedAd> rewardedAd;
   std::unique_ptr<adsdk::RewardedInterstitialAd> rewardedInterstitialAd;
   std::unique_ptr<adsdk::AppOpenAd> OpenAppAd;
-  std::shared_ptr<adsdk::NativeAd> nativeAd;  // the last native ad received
+  std::unique_ptr<adsdk::NativeAdLoader> nativeLoader;  // the loader of the latest native-ad request
+  std::shared_ptr<adsdk::NativeAd> nativeAd;            // the last native ad received
   bool nativeAdLoaded = false;                // raised by the network's event, cleared by the next update
   std::chrono::system_clock::time_point loadTime;  // UTC, when OpenAppAd finished loading
   bool isShowingAd = false;                        // the app-open ad is on screen
@@ -180,7 +181,6 @@ class MobAdsNetwork : public Component {
   auto guarded(F f);
 
   MainLoopQueue mainLoop_;
-  std::unique_ptr<adsdk::NativeAdLoader> nativeLoader_;
   // Serial numbers of the ad objects held now: a handler that has waited for the
   // main loop acts only while its object is still the one held.
   std::uint64_t lastSerial_ = 0;
