@@ -4,8 +4,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <unordered_map>
 
@@ -42,11 +42,17 @@ bool alive(const Collider* c) { return c && !c->isBeingRemoved() && !c->object()
 template <class F>
 void deliverToObject(SceneObject& o, F&& call) {
   if (o.isBeingDestroyed() || !o.activeInHierarchy()) return;
-  std::vector<Ref<Component>> targets;
-  targets.reserve(o.components().size());
-  for (auto& c : o.components()) targets.emplace_back(c.get());
-  for (auto& r : targets) {
-    Component* c = r.get();
+  // The components as they are now (added ones wait; removed or deleted ones are
+  // skipped), on the stack for the usual few: hundreds of calls run each step.
+  constexpr size_t kFew = 8;
+  const size_t n = o.components().size();
+  std::array<Ref<Component>, kFew> few;
+  std::vector<Ref<Component>> many;
+  if (n > kFew) many.resize(n);
+  Ref<Component>* targets = n > kFew ? many.data() : few.data();
+  for (size_t i = 0; i < n; ++i) targets[i] = o.components()[i].get();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = targets[i].get();
     if (!c || !reachable(*c) || o.isBeingDestroyed() || !o.activeInHierarchy()) continue;
     call(*c);
   }
@@ -80,6 +86,13 @@ struct Physics::Impl {
     float appliedMass = -1;
     bool massDirty = true;
     std::vector<std::unique_ptr<FixtureRec>> fixtures;  // stable addresses: fixture user data
+    // The object's components as last looked at, and what they were: type
+    // tests on every component of every body each step cost more than the rest
+    // of the bookkeeping, so they are redone only when the list changes.
+    std::vector<Ref<Component>> seen;
+    std::vector<bool> seenRemoved;
+    Rigidbody2D* rb = nullptr;
+    std::vector<Collider*> colliders;
   };
 
   struct Contact {
@@ -89,7 +102,12 @@ struct Physics::Impl {
   b2World world{b2Vec2(0, -9.81f)};
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::unordered_map<const SceneObject*, BodyRec*> byObject;
-  std::map<uint64_t, Contact> contacts;  // ordered: delivery is repeatable
+  // Sorted by key: delivery is repeatable. Rebuilt each step in key order.
+  std::vector<std::pair<uint64_t, Contact>> contacts;
+  static bool hasKey(const std::vector<std::pair<uint64_t, Contact>>& v, uint64_t key) {
+    auto it = std::lower_bound(v.begin(), v.end(), key, [](const auto& e, uint64_t k) { return e.first < k; });
+    return it != v.end() && it->first == key;
+  }
   uint32_t nextId = 1;
 
   void track(SceneObject& o) {
@@ -172,18 +190,33 @@ struct Physics::Impl {
     r.massDirty = true;
   }
 
+  // Brings the record's view of the object's components up to date.
+  static void refreshComponents(BodyRec& r, const SceneObject& o) {
+    const auto& comps = o.components();
+    bool same = comps.size() == r.seen.size();
+    for (size_t i = 0; same && i < comps.size(); ++i)
+      same = r.seen[i].get() == comps[i].get() && r.seenRemoved[i] == comps[i]->isBeingRemoved();
+    if (same) return;
+    r.seen.clear();
+    r.seenRemoved.clear();
+    r.rb = nullptr;
+    r.colliders.clear();
+    for (auto& c : comps) {
+      r.seen.emplace_back(c.get());
+      r.seenRemoved.push_back(c->isBeingRemoved());
+      if (c->isBeingRemoved()) continue;
+      if (!r.rb) r.rb = dynamic_cast<Rigidbody2D*>(c.get());
+      if (auto* col = dynamic_cast<Collider*>(c.get())) r.colliders.push_back(col);
+    }
+  }
+
   // False when the record should go (object gone, or no collider and no body left).
   bool sync(BodyRec& r) {
     SceneObject* o = r.object.get();
     if (!o || o->isBeingDestroyed()) return false;
-    Rigidbody2D* rb = nullptr;
-    bool anyCollider = false;
-    for (auto& c : o->components()) {
-      if (c->isBeingRemoved()) continue;
-      if (!rb) rb = dynamic_cast<Rigidbody2D*>(c.get());
-      if (!anyCollider) anyCollider = dynamic_cast<Collider*>(c.get()) != nullptr;
-    }
-    if (!rb && !anyCollider) return false;
+    refreshComponents(r, *o);
+    Rigidbody2D* rb = r.rb;
+    if (!rb && r.colliders.empty()) return false;
 
     bool live = o->activeInHierarchy();
     b2BodyType type = rb ? toB2(rb->bodyType) : b2_staticBody;
@@ -232,10 +265,7 @@ struct Physics::Impl {
 
     // Fixtures follow the object's colliders: new ones, changed shapes, enabled flags.
     for (auto& f : r.fixtures) f->seen = false;
-    for (auto& comp : o->components()) {
-      if (comp->isBeingRemoved()) continue;
-      auto* c = dynamic_cast<Collider*>(comp.get());
-      if (!c) continue;
+    for (Collider* c : r.colliders) {
       FixtureRec* f = nullptr;
       for (auto& e : r.fixtures)
         if (e->raw == c && e->collider.get() == c) f = e.get();
@@ -300,7 +330,7 @@ struct Physics::Impl {
       if (!r.body || !r.body->IsEnabled() || r.body->GetType() == b2_staticBody) continue;
       SceneObject* o = r.object.get();
       if (!o) continue;
-      Rigidbody2D* rb = o->getComponent<Rigidbody2D>();
+      Rigidbody2D* rb = r.rb;  // brought up to date by this step's sync; nothing ran since
       if (rb) {
         b2Vec2 v = r.body->GetLinearVelocity();
         if (!rb->velocityPending_) rb->velocity_ = {v.x, v.y};
@@ -371,17 +401,19 @@ struct Physics::Impl {
                 found.end());
 
     std::vector<Event> events;
-    std::map<uint64_t, Contact> next;
+    events.reserve(found.size());
+    std::vector<std::pair<uint64_t, Contact>> next;
+    next.reserve(found.size());
     for (const Found& p : found) {
       FixtureRec* lo = p.a->id < p.b->id ? p.a : p.b;
       FixtureRec* hi = lo == p.a ? p.b : p.a;
       Contact c{lo->collider, hi->collider};
       if (!alive(c.a.get()) || !alive(c.b.get())) continue;
-      events.push_back({contacts.count(p.key) ? Kind::Stay : Kind::Enter, c.a, c.b});
-      next.emplace(p.key, c);
+      events.push_back({hasKey(contacts, p.key) ? Kind::Stay : Kind::Enter, c.a, c.b});
+      next.emplace_back(p.key, std::move(c));
     }
     for (auto& [key, c] : contacts) {
-      if (next.count(key)) continue;
+      if (hasKey(next, key)) continue;
       // Parted, disabled or deactivated: exit. Removed or destroyed: gone without a word.
       if (alive(c.a.get()) && alive(c.b.get())) events.push_back({Kind::Exit, c.a, c.b});
     }
