@@ -314,25 +314,47 @@ void SdlRenderer::drawMaskShapes(const std::vector<SpriteMask*>& masks, const Af
 void SdlRenderer::drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run, const std::vector<SpriteMask*>& masks,
                               bool keepInside, const Affine& worldToPx) {
   flush();
+  // Only the pixels the run covers take part: clearing and laying a whole
+  // view-sized layer per run would cost a full-screen fill each time.
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (const DrawItem* item : run) {
+    Rect b = static_cast<SpriteRenderer*>(item->component)->worldBounds();
+    for (Vec3 corner : {Vec3{b.x, b.y, 0}, Vec3{b.x + b.w, b.y + b.h, 0}}) {
+      Vec3 p = worldToPx.apply(corner);
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+  }
+  int x0 = std::clamp(static_cast<int>(std::floor(minX)) - 2, 0, viewW_);
+  int y0 = std::clamp(static_cast<int>(std::floor(minY)) - 2, 0, viewH_);
+  int x1 = std::clamp(static_cast<int>(std::ceil(maxX)) + 2, 0, viewW_);
+  int y1 = std::clamp(static_cast<int>(std::ceil(maxY)) + 2, 0, viewH_);
+  if (x1 <= x0 || y1 <= y0) return;  // wholly off screen
+  SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+  auto clearArea = [&](SDL_Texture* target) {
+    SDL_SetRenderTarget(sdl_, target);
+    SDL_RenderSetClipRect(sdl_, &area);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderFillRect(sdl_, &area);
+  };
   // The run goes into a transparent layer (premultiplied by the normal blend).
-  SDL_SetRenderTarget(sdl_, layer_);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-  SDL_RenderClear(sdl_);
+  clearArea(layer_);
   for (const DrawItem* item : run) drawItem(e, *item, worldToPx);
   flush();
   if (keepInside) {
     // What the masks cover, as alpha; the layer keeps only that much.
-    SDL_SetRenderTarget(sdl_, coverage_);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderClear(sdl_);
+    clearArea(coverage_);
     drawMaskShapes(masks, worldToPx, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(sdl_, layer_);
-    SDL_RenderCopy(sdl_, coverage_, nullptr, nullptr);
+    SDL_RenderSetClipRect(sdl_, &area);
+    SDL_RenderCopy(sdl_, coverage_, &area, &area);
   } else {
     drawMaskShapes(masks, worldToPx, eraseBlend_);
   }
+  SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderTarget(sdl_, view_);
-  SDL_RenderCopy(sdl_, layer_, nullptr, nullptr);
+  SDL_RenderCopy(sdl_, layer_, &area, &area);
 }
 
 // --- UI -------------------------------------------------------------------------
