@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "game/GameComponents.h"
+#include "platform/audio/SdlMixerAudioDevice.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneLoader.h"
@@ -44,6 +45,8 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   services.connectivity = std::make_unique<net::DesktopConnectivity>(o.offline);
   services.urls = std::make_unique<net::DesktopUrlOpener>();
   services.clock = std::make_unique<SystemClock>();
+  // The window plays sound; headless runs stay silent (and never need a sound device).
+  if (!o.headless) services.audio = openAudioDevice([&](const std::string& w) { warnings.push_back(w); });
   auto engine = std::make_unique<Engine>(cfg, std::move(services));
   for (auto& w : warnings) engine->log().warning(w);
   registerGameComponents(engine->registry());
