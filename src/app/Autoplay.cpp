@@ -7,6 +7,7 @@
 #include <iostream>
 #include <numbers>
 #include <random>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -139,6 +140,8 @@ class Visits {
         visit_ = v;
         phaseName_ = name;
         phaseShot_.clear();
+        lastTap_.clear();
+        adShot_ = false;
         phaseStart_ = engine().time().time;
         phaseFrame_ = finger_.frames();
         waiting_ = name;
@@ -204,6 +207,13 @@ class Visits {
     Vec2 pixel{(r.x + r.width / 2) * static_cast<float>(engine().screenWidth()),
                (r.y + r.height / 2) * static_cast<float>(engine().screenHeight())};
     inHook_ = true;
+    if (!adShot_) {  // one picture of the covering ad per phase
+      adShot_ = true;
+      std::string name = phaseName_;
+      phaseName_ += "-ad";
+      shoot();
+      phaseName_ = name;
+    }
     finger_.tap(pixel);
     inHook_ = false;
     cardSince_ = -1;
@@ -269,6 +279,17 @@ class Visits {
   const T& pick(const std::vector<T>& from) {
     return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(choices_)];
   }
+  // Taps a reachable button of `hook` (at `pixel` when given), unless this
+  // phase tapped one a moment ago: a popup that is closing is not tapped twice.
+  bool tapHook(const std::string& hook, std::optional<Vec2> pixel = std::nullopt) {
+    if (!pixel)
+      if (auto b = finger_.reachAny(hook)) pixel = b->second;
+    auto last = lastTap_.find(hook);
+    if (!pixel || (last != lastTap_.end() && finger_.frames() - last->second < kRetapSeconds * kFps)) return false;
+    finger_.tap(*pixel);
+    lastTap_[hook] = finger_.frames();
+    return true;
+  }
   bool chance() { return std::uniform_int_distribution<int>(0, 1)(choices_) == 1; }
 
   // Picks the piece up (or another piece of its kind that comes up under the
@@ -319,10 +340,7 @@ class Visits {
       }
       // A grown-up answers the first-run popups: consent, then the privacy popup.
       for (const char* hook : {"PrivacyOkay", "Accept", "btnOk"})
-        if (auto b = finger_.reachAny(hook)) {
-          finger_.tap(b->second);
-          return;
-        }
+        if (tapHook(hook)) return;
       waiting_ = "the play button";
       if (now() - played < kRetapSeconds) return;
       if (auto b = finger_.reachAny("playButtonClickEvent")) {
@@ -337,10 +355,10 @@ class Visits {
     int star = std::uniform_int_distribution<int>(0, 4)(choices_);
     playUntil("the banknotes of the payment popup", [&] { return pieceOnOffer<CashDrag>(engine()) != nullptr; }, [&] {
       // The rating prompt, when it is due: a number of stars, then send.
-      if (auto send = finger_.reachAny("SendButtonClick")) return finger_.tap(send->second);
+      if (tapHook("SendButtonClick")) return;
       for (auto& [b, p] : reachable("StarClicked"))
-        if (b->object().name().ends_with("_" + std::to_string(star))) return finger_.tap(p);
-      if (auto later = finger_.reachAny("LaterButtonClick")) return finger_.tap(later->second);
+        if (b->object().name().ends_with("_" + std::to_string(star)) && tapHook("StarClicked", p)) return;
+      if (tapHook("LaterButtonClick")) return;
       // The customer's order: only the ordered flavour's button can be tapped.
       waiting_ = "the customer's order (a flavour button that can be tapped)";
       if (now() - tapped < kRetapSeconds) return;
@@ -528,6 +546,7 @@ class Visits {
 
   void eating() {
     const int wanted = std::uniform_int_distribution<int>(3, 5)(choices_);
+    const char* rateAnswer = chance() ? "btnRateUsEventClick" : "btnLaterEventClick";
     const int before = bitesHeard_;
     double lastTap = -1e9;
     auto fed = [&] {
@@ -536,8 +555,7 @@ class Visits {
     };
     playUntil("a few bites and the leave buttons", fed, [&] {
       // The rate-us popup, when it shows: rate or later, as the child likes.
-      const char* answer = chance() ? "btnRateUsEventClick" : "btnLaterEventClick";
-      if (auto b = finger_.reachAny(answer)) return finger_.tap(b->second);
+      if (tapHook(rateAnswer)) return;
       if (bitesHeard_ - before >= wanted) {
         waiting_ = "the leave buttons";
         return;
@@ -597,10 +615,12 @@ class Visits {
   int framesInScene_ = 0;
   double cardSince_ = -1;
   bool inHook_ = false;
+  bool adShot_ = false;
   int bitesHeard_ = 0;
   int visit_ = 0, phaseIndex_ = 0;
   std::string phaseName_;
   std::filesystem::path phaseShot_;
+  std::map<std::string, long long> lastTap_;  // frame of each hook's last tap in this phase
 };
 
 EngineServices autoplayServices(const Options& o, std::vector<std::string>& warnings) {

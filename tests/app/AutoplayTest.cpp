@@ -195,9 +195,11 @@ TEST(Autoplay, TheSameSeedGivesTheSameTrace) {
   EXPECT_TRUE(ta == tb) << "two runs with seed 9 differ";
   EXPECT_NE(ta, tc) << "seeds 9 and 10 played the same run";
 
-  std::vector<std::string> shots;
+  // One picture per phase, and one more of any ad card that covered the screen in it.
+  std::vector<std::string> shots, adShots;
   for (auto& f : fs::directory_iterator(a.screenshots)) {
-    shots.push_back(f.path().filename().string());
+    std::string name = f.path().filename().string();
+    (name.ends_with("-ad.png") ? adShots : shots).push_back(name);
     EXPECT_GT(fs::file_size(f.path()), 1000u) << f.path();
   }
   std::sort(shots.begin(), shots.end());
@@ -205,6 +207,8 @@ TEST(Autoplay, TheSameSeedGivesTheSameTrace) {
                                              "visit1-04-machine.png", "visit1-05-mixing.png", "visit1-06-topping.png",
                                              "visit1-07-scraping.png", "visit1-08-cup.png", "visit1-09-decoration.png",
                                              "visit1-10-eating.png", "visit1-11-home.png"}));
+  for (auto& ad : adShots)
+    EXPECT_NE(std::find(shots.begin(), shots.end(), ad.substr(0, ad.size() - 7) + ".png"), shots.end()) << ad;
 }
 
 // A scene variant in which the child cannot go on: the run stops with exit 4,
