@@ -109,6 +109,21 @@ Outcome play(const Options& o, double limit = 180) {
   return {code, out.str(), err.str()};
 }
 
+// A content folder like the real one (art, audio and animations shared) in
+// which `change` edits one JSON file ("scenes/MainMenu.json").
+fs::path contentVariant(const TempDir& tmp, const std::string& file, const std::function<void(nlohmann::json&)>& change) {
+  fs::path content = tmp.path() / "content";
+  fs::create_directories(content);
+  for (const char* d : {"art", "audio", "animations"}) fs::create_directory_symlink(crtest::contentDir() / d, content / d);
+  fs::copy(crtest::contentDir() / "scenes", content / "scenes");
+  fs::copy(crtest::contentDir() / "resources", content / "resources");
+  fs::copy_file(crtest::contentDir() / "settings.json", content / "settings.json");
+  auto doc = nlohmann::json::parse(readFile(content / file));
+  change(doc);
+  std::ofstream(content / file) << doc.dump();
+  return content;
+}
+
 int count(const std::vector<Event>& t, const std::string& kind, const std::string& text) {
   return static_cast<int>(std::count_if(t.begin(), t.end(), [&](const Event& e) { return e.kind == kind && e.text == text; }));
 }
@@ -226,26 +241,19 @@ TEST(Autoplay, APhaseThatCannotFinishIsNamed) {
   for (auto& k : cases) {
     SCOPED_TRACE(k.scene);
     TempDir tmp;
-    fs::path content = tmp.path() / "content";
-    fs::create_directories(content / "scenes");
-    for (const char* d : {"art", "audio", "animations", "resources"})
-      fs::create_directory_symlink(crtest::contentDir() / d, content / d);
-    fs::copy_file(crtest::contentDir() / "settings.json", content / "settings.json");
-    for (auto& f : fs::directory_iterator(crtest::contentDir() / "scenes")) fs::copy_file(f.path(), content / "scenes" / f.path().filename());
-    auto doc = nlohmann::json::parse(readFile(content / "scenes" / (std::string(k.scene) + ".json")));
-    nlohmann::json* list = &doc["objects"];
-    nlohmann::json* hidden = nullptr;
-    for (auto& name : k.path) {
-      ASSERT_TRUE(list->is_array()) << name;
-      hidden = nullptr;
-      for (auto& obj : *list)
-        if (obj.value("name", "") == name) hidden = &obj;
-      ASSERT_NE(hidden, nullptr) << name;
-      if (hidden->contains("children")) list = &(*hidden)["children"];
-    }
-    (*hidden)["active"] = false;
-    std::ofstream(content / "scenes" / (std::string(k.scene) + ".json")) << doc.dump();
-
+    fs::path content = contentVariant(tmp, std::string("scenes/") + k.scene + ".json", [&](nlohmann::json& doc) {
+      nlohmann::json* list = &doc["objects"];
+      nlohmann::json* hidden = nullptr;
+      for (auto& name : k.path) {
+        ASSERT_TRUE(list->is_array()) << name;
+        hidden = nullptr;
+        for (auto& obj : *list)
+          if (obj.value("name", "") == name) hidden = &obj;
+        ASSERT_NE(hidden, nullptr) << name;
+        if (hidden->contains("children")) list = &(*hidden)["children"];
+      }
+      (*hidden)["active"] = false;
+    });
     Options o = autoplayOptions(1, 3, tmp.path() / "trace.tsv");
     o.contentDir = content;
     o.screenshots = tmp.path() / "shots";
@@ -262,5 +270,35 @@ TEST(Autoplay, APhaseThatCannotFinishIsNamed) {
     for (auto& f : fs::directory_iterator(o.screenshots))
       stuckShot = stuckShot || f.path().filename().string().ends_with(std::string(k.phase) + "-stuck.png");
     EXPECT_TRUE(stuckShot);
+  }
+}
+
+// Other ways through a visit that the child still finishes: offline (the
+// rate-us popup skips itself, nothing is opened), and the rating prompt due
+// at the first order (the child gives stars and sends, then the customer comes).
+TEST(Autoplay, OtherWaysThroughAVisit) {
+  {
+    SCOPED_TRACE("offline");
+    TempDir tmp;
+    Options o = autoplayOptions(1, 4, tmp.path() / "trace.tsv");
+    o.offline = true;
+    Outcome r = play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto trace = readTrace(o.trace);
+    EXPECT_EQ(count(trace, "log", "check 2"), 1);
+    EXPECT_FALSE(std::any_of(trace.begin(), trace.end(), [](const Event& e) { return e.kind == "url"; }));
+  }
+  {
+    SCOPED_TRACE("rating prompt due");
+    TempDir tmp;
+    Options o = autoplayOptions(1, 4, tmp.path() / "trace.tsv");
+    o.contentDir = contentVariant(tmp, "resources/RateGameSettingsData.json", [](nlohmann::json& doc) {
+      auto& first = doc["objects"][0]["components"][0]["firstShowSettings"];
+      for (const char* flag : {"useSessionsCount", "useCustomEvents", "useInGameTime", "useRealTime"}) first[flag] = false;
+    });
+    o.dataDir = tmp.path() / "data";
+    Outcome r = play(o);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(cr::prefs::openPreferenceStore(o.dataDir, {})->getInt("FirstShow"), 2) << "sent from the star popup";
   }
 }
