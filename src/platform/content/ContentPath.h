@@ -1,7 +1,8 @@
 // Names that content uses to reach files (sprites, clips, scenes, resources,
 // animations) stay inside the content folder: a name is relative, uses "/" only
 // as a separator, and has no empty, "." or ".." part, no backslash and no
-// control character.
+// control character. A part is at most 200 bytes, so with an extension added it
+// is still a valid file name (a longer one makes file system calls throw).
 #pragma once
 #include <string_view>
 
@@ -13,7 +14,7 @@ inline bool isSafeContentName(std::string_view name) {
   while (start <= name.size()) {
     size_t end = name.find('/', start);
     std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (part.empty() || part == "." || part == "..") return false;
+    if (part.empty() || part == "." || part == ".." || part.size() > 200) return false;
     if (end == std::string_view::npos) break;
     start = end + 1;
   }

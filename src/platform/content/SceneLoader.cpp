@@ -62,7 +62,8 @@ json SceneLoader::readJsonFile(const std::filesystem::path& file) {
   buf << in.rdbuf();
   try {
     return json::parse(buf.str());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // parse_error, and out_of_range for a number too large for a double ("1E400").
     throw ContentError({file.string(), "", "", ""}, std::string("not valid JSON: ") + e.what());
   }
 }

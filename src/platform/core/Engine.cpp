@@ -327,7 +327,8 @@ SceneObject* Engine::resource(const std::string& path) {
   SceneObject* fileRoot = resourceHolder_->findChild(fileName);
   if (!fileRoot) {
     auto file = config_.contentDir / "resources" / (fileName + ".json");
-    if (!std::filesystem::exists(file)) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nullptr;
     // The holder keeps one inactive object per file, holding that file's objects.
     auto holder = std::make_unique<SceneObject>(*this, fileName);
     holder->parent_ = resourceHolder_.get();

@@ -37,6 +37,20 @@ std::optional<Header> readPngHeader(const unsigned char* p, std::size_t n, std::
   return Header{"PNG", static_cast<int>(w), static_cast<int>(h)};
 }
 
+// Every chunk must lie inside the data, up to IEND. The decoder's reader does not
+// report a short read, so a chunk that claims more bytes than there are would have it
+// checksum stale memory for up to 2 GiB per chunk instead of failing.
+bool pngChunksFit(const unsigned char* p, std::size_t n) {
+  std::size_t pos = 8;
+  while (n - pos >= 12) {
+    const std::uint32_t length = bigEndian32(p + pos);
+    if (length > 0x7fffffffu || length > n - pos - 12) return false;
+    if (std::memcmp(p + pos + 4, "IEND", 4) == 0) return true;
+    pos += 12 + length;
+  }
+  return false;
+}
+
 std::optional<Header> readJpegHeader(const unsigned char* p, std::size_t n, std::string& error) {
   // Walk the marker segments to the first start-of-frame, which holds the size.
   std::size_t pos = 2;
@@ -98,6 +112,9 @@ std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLim
     return fail("image is " + std::to_string(header->width) + "x" + std::to_string(header->height) +
                 " pixels, more than " + std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight));
   }
+
+  if (header->type == std::string_view("PNG") && !pngChunksFit(bytes, encoded.size()))
+    return fail("cannot decode image: a PNG chunk runs past the end of the data");
 
   SDL_RWops* source = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
   if (source == nullptr) return fail(std::string("cannot read image: ") + SDL_GetError());
