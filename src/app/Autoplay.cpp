@@ -652,6 +652,11 @@ EngineServices autoplayServices(const Options& o, std::vector<std::string>& warn
 AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan) { return Visits(runner, plan).run(); }
 
 int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds) {
+  if (!o.startScene.empty() && o.startScene != "MainMenu" && o.startScene != "LevelSelection") {
+    err << "chillyrolls: --autoplay begins at the main menu or the order screen (--scene MainMenu or LevelSelection), not '"
+        << o.startScene << "'\n";
+    return 2;
+  }
   resetGameState();
   const uint64_t seed =
       o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -66,8 +66,9 @@ AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan);
 
 // `--headless --autoplay N`: builds the run with a scripted outside, plays,
 // prints one line per phase and per visit on `out`, reports a failure on
-// `err`; returns the exit code (0 done, 1 cannot set up, 3 bad content, 4 a
-// phase did not finish). The outside of an autoplay run:
+// `err`; returns the exit code (0 done, 1 cannot set up, 2 a start scene other
+// than the main menu or the order screen, 3 bad content, 4 a phase did not
+// finish). The outside of an autoplay run:
 //   - player data: SQLite in --data-dir when given (a fresh folder is a new
 //     player), else an in-memory store, so every run is a new player;
 //   - connection: online through the local network, or offline with --offline;

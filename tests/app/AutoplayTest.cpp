@@ -302,3 +302,26 @@ TEST(Autoplay, OtherWaysThroughAVisit) {
     EXPECT_EQ(cr::prefs::openPreferenceStore(o.dataDir, {})->getInt("FirstShow"), 2) << "sent from the star popup";
   }
 }
+
+// Runs that cannot start say why before any frame is played.
+TEST(Autoplay, RunsThatCannotStartSayWhy) {
+  TempDir tmp;
+  struct Case {
+    std::function<void(Options&)> change;
+    int code;
+    const char* message;
+  } cases[] = {
+      {[](Options& o) { o.startScene = "IceCreamMaking"; }, 2, "--autoplay begins at the main menu or the order screen"},
+      {[&](Options& o) { o.trace = tmp.path() / "no-such-folder" / "t.tsv"; }, 1, "cannot write the trace file"},
+      {[&](Options& o) { o.settingsFile = tmp.path() / "missing.json"; }, 3, "missing.json"},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.message);
+    Options o = autoplayOptions(1, 1, tmp.path() / "trace.tsv");
+    k.change(o);
+    Outcome r = play(o);
+    EXPECT_EQ(r.code, k.code) << r.err;
+    EXPECT_NE(r.err.find(k.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("visit 1"), std::string::npos) << "no phase was played";
+  }
+}
