@@ -23,10 +23,12 @@ start=$(date +%s)
 # Read the visit lines as they come and sample the process's resident memory at each.
 coproc GAME { exec "$bin" --headless --autoplay "$visits" --seed 7 --content "$root/content" 2>&1; }
 pid=$GAME_PID
+exec {out}<&"${GAME[0]}"  # bash drops GAME once the game ends; keep our own copy of its output
 rss_at_100="" rss_last="" done_visits=0
-while IFS= read -r line <&"${GAME[0]}"; do
+while IFS= read -r line <&"$out"; do
   printf '%s\n' "$line" >>"$log"
-  if [[ "$line" =~ ^visit\ ([0-9]+)\ done ]]; then
+  # A visit ends with its "next" (or, for the last, "home") phase line, written as it happens.
+  if [[ "$line" =~ ^visit\ ([0-9]+)\ +(next|home)\  ]]; then
     done_visits="${BASH_REMATCH[1]}"
     rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)"
     [ -n "$rss" ] || continue
