@@ -114,8 +114,9 @@ class Visits {
     finger_.setTouchHook([this] {
       if (!inHook_ && phaseShot_.empty()) phaseShot_ = shoot();
     });
-    engine().audio().addListener([this](const SoundEvent& s) {
-      if (s.kind == SoundEvent::Play && s.object == "eating") ++bitesHeard_;
+    // The engine keeps its listeners past this run: the count is shared, not a member.
+    engine().audio().addListener([bites = bitesHeard_](const SoundEvent& s) {
+      if (s.kind == SoundEvent::Play && s.object == "eating") ++*bites;
     });
     loads_ = engine().sceneLoadCount();
   }
@@ -185,9 +186,11 @@ class Visits {
     }
     // The bound: game time, or frames when game time stands still.
     long long frames = finger_.frames() - phaseFrame_;
-    if (now() - phaseStart_ > plan_.phaseLimitSeconds || frames > static_cast<long long>(plan_.phaseLimitSeconds * kFps * 3))
-      throw Stuck("waited " + std::to_string(static_cast<int>(plan_.phaseLimitSeconds)) +
-                  " s of game time for " + waiting_);
+    if (now() - phaseStart_ > plan_.phaseLimitSeconds)
+      throw Stuck("waited " + std::to_string(static_cast<int>(plan_.phaseLimitSeconds)) + " s of game time for " +
+                  waiting_);
+    if (frames > static_cast<long long>(plan_.phaseLimitSeconds * kFps * 3))
+      throw Stuck("waited " + std::to_string(frames) + " frames, the game's time standing still, for " + waiting_);
     if (inHook_) return;
     closeAdCard();
   }
@@ -547,16 +550,16 @@ class Visits {
   void eating() {
     const int wanted = std::uniform_int_distribution<int>(3, 5)(choices_);
     const char* rateAnswer = chance() ? "btnRateUsEventClick" : "btnLaterEventClick";
-    const int before = bitesHeard_;
+    const int before = *bitesHeard_;
     double lastTap = -1e9;
     auto fed = [&] {
-      return bitesHeard_ - before >= wanted &&
+      return *bitesHeard_ - before >= wanted &&
              (finger_.reachAny("SelectionBtn").has_value() || finger_.reachAny("HomeBtn").has_value());
     };
     playUntil("a few bites and the leave buttons", fed, [&] {
       // The rate-us popup, when it shows: rate or later, as the child likes.
       if (tapHook(rateAnswer)) return;
-      if (bitesHeard_ - before >= wanted) {
+      if (*bitesHeard_ - before >= wanted) {
         waiting_ = "the leave buttons";
         return;
       }
@@ -616,7 +619,7 @@ class Visits {
   double cardSince_ = -1;
   bool inHook_ = false;
   bool adShot_ = false;
-  int bitesHeard_ = 0;
+  std::shared_ptr<int> bitesHeard_ = std::make_shared<int>(0);  // "eating" sounds heard
   int visit_ = 0, phaseIndex_ = 0;
   std::string phaseName_;
   std::filesystem::path phaseShot_;
