@@ -149,46 +149,26 @@ Tween localMove(SceneObject& o, Vec3 to, float d) {
     return [&obj, from, to](float t) { obj.setLocalPosition(lerp(from, to, t)); };
   });
 }
-Tween moveX(SceneObject& o, float to, float d) {
-  return transformTween(o, d, [to](SceneObject& obj) {
-    float from = obj.position().x;
-    return [&obj, from, to](float t) {
-      Vec3 p = obj.position();
-      p.x = lerp(from, to, t);
-      obj.setPosition(p);
+namespace {
+// One coordinate of the world (or local) position, the others left as they are each frame.
+Tween axisMove(SceneObject& o, float to, float d, bool world, int axis) {
+  return transformTween(o, d, [to, world, axis](SceneObject& obj) {
+    Vec3 start = world ? obj.position() : obj.localPosition();
+    float from = axis == 0 ? start.x : start.y;
+    return [&obj, from, to, world, axis](float t) {
+      Vec3 p = world ? obj.position() : obj.localPosition();
+      (axis == 0 ? p.x : p.y) = lerp(from, to, t);
+      if (world) obj.setPosition(p);
+      else obj.setLocalPosition(p);
     };
   });
 }
-Tween moveY(SceneObject& o, float to, float d) {
-  return transformTween(o, d, [to](SceneObject& obj) {
-    float from = obj.position().y;
-    return [&obj, from, to](float t) {
-      Vec3 p = obj.position();
-      p.y = lerp(from, to, t);
-      obj.setPosition(p);
-    };
-  });
-}
-Tween localMoveX(SceneObject& o, float to, float d) {
-  return transformTween(o, d, [to](SceneObject& obj) {
-    float from = obj.localPosition().x;
-    return [&obj, from, to](float t) {
-      Vec3 p = obj.localPosition();
-      p.x = lerp(from, to, t);
-      obj.setLocalPosition(p);
-    };
-  });
-}
-Tween localMoveY(SceneObject& o, float to, float d) {
-  return transformTween(o, d, [to](SceneObject& obj) {
-    float from = obj.localPosition().y;
-    return [&obj, from, to](float t) {
-      Vec3 p = obj.localPosition();
-      p.y = lerp(from, to, t);
-      obj.setLocalPosition(p);
-    };
-  });
-}
+}  // namespace
+
+Tween moveX(SceneObject& o, float to, float d) { return axisMove(o, to, d, true, 0); }
+Tween moveY(SceneObject& o, float to, float d) { return axisMove(o, to, d, true, 1); }
+Tween localMoveX(SceneObject& o, float to, float d) { return axisMove(o, to, d, false, 0); }
+Tween localMoveY(SceneObject& o, float to, float d) { return axisMove(o, to, d, false, 1); }
 Tween rotate(SceneObject& o, float toDegrees, float d) {
   return transformTween(o, d, [toDegrees](SceneObject& obj) {
     float from = obj.rotation();
