@@ -126,14 +126,19 @@ class Visits {
     using Phase = void (Visits::*)();
     for (int v = 1; v <= plan_.visits; ++v) {
       auto wallStart = std::chrono::steady_clock::now();
-      std::vector<std::pair<const char*, Phase>> phases;
-      if (v == 1 && engine().activeScene() != "LevelSelection") phases.push_back({"menu", &Visits::menu});
-      for (auto p : std::initializer_list<std::pair<const char*, Phase>>{
-               {"order", &Visits::order}, {"payment", &Visits::payment}, {"machine", &Visits::machine},
-               {"mixing", &Visits::mixing}, {"topping", &Visits::topping}, {"scraping", &Visits::scraping},
-               {"cup", &Visits::cup}, {"decoration", &Visits::decoration}, {"eating", &Visits::eating}})
-        phases.push_back(p);
-      phases.push_back(v < plan_.visits ? std::make_pair("next", &Visits::next) : std::make_pair("home", &Visits::home));
+      std::vector<std::pair<const char*, Phase>> phases = {
+          {"menu", &Visits::menu},         {"order", &Visits::order},       {"payment", &Visits::payment},
+          {"machine", &Visits::machine},   {"mixing", &Visits::mixing},     {"topping", &Visits::topping},
+          {"scraping", &Visits::scraping}, {"cup", &Visits::cup},           {"decoration", &Visits::decoration},
+          {"eating", &Visits::eating},     {v < plan_.visits ? "next" : "home", v < plan_.visits ? &Visits::next : &Visits::home}};
+      // Later visits begin with the order; the first where the game stands.
+      size_t first = 1;
+      if (v == 1) {
+        if (!settle(result)) return result;
+        const std::string& scene = engine().activeScene();
+        first = scene == "LevelSelection" ? 1 : scene == "IceCreamMaking" ? 3 : 0;
+      }
+      phases.erase(phases.begin(), phases.begin() + static_cast<long>(first));
 
       phaseIndex_ = 0;
       for (auto& [name, play] : phases) {
@@ -175,6 +180,22 @@ class Visits {
  private:
   Engine& engine() { return finger_.engine(); }
   double now() { return engine().time().time; }
+
+  // Before the first visit: a loading scene on its way is let finish; false
+  // (with the failure in `result`) when it does not.
+  bool settle(AutoplayResult& result) {
+    phaseStart_ = now();
+    phaseFrame_ = finger_.frames();
+    try {
+      playUntil("the loading scene to hand over", [&] { return engine().activeScene() != "LoadingScene" && framesInScene_ >= 1; });
+    } catch (const Stuck& s) {
+      result.failedVisit = 1;
+      result.failedPhase = "loading";
+      result.failure = s.what();
+      return false;
+    }
+    return true;
+  }
 
   // --- every frame -------------------------------------------------------------
   void perFrame() {
@@ -341,8 +362,9 @@ class Visits {
         waiting_ = "the loading scene to hand over to the order screen";
         return;
       }
-      // A grown-up answers the first-run popups: consent, then the privacy popup.
-      for (const char* hook : {"PrivacyOkay", "Accept", "btnOk"})
+      // A grown-up answers the first-run popups: consent, then the privacy popup;
+      // an exit popup (the back key) is answered no.
+      for (const char* hook : {"PrivacyOkay", "Accept", "btnOk", "btnNoClicked"})
         if (tapHook(hook)) return;
       waiting_ = "the play button";
       if (now() - played < kRetapSeconds) return;
