@@ -60,8 +60,10 @@ struct AutoplayResult {
   std::string failure;
 };
 
-// Plays the plan on a runner whose first scene is loaded (the main menu, or
-// the order screen to begin with an order).
+// Plays the plan on a runner whose scene is loaded. The first visit begins
+// where the game stands: the main menu, the order screen, or the workshop's
+// machine (a loading scene on its way is let finish first; a failure there is
+// the phase "loading"); later visits begin with the order.
 AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan);
 
 // `--headless --autoplay N`: builds the run with a scripted outside, plays,
