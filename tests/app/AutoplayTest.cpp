@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
+#include "app/App.h"
 #include "app/Autoplay.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderSupport.h"
@@ -135,9 +137,21 @@ int count(const std::vector<Event>& t, const std::string& kind, const std::strin
 // takes its order, pays every banknote laid out, makes, decorates and feeds.
 TEST(Autoplay, ThreeVisitsFromAFreshDataFolder) {
   TempDir tmp;
-  Options o = autoplayOptions(3, 5, tmp.path() / "trace.tsv");
-  o.dataDir = tmp.path() / "data";
-  Outcome r = play(o);
+  // The command line, parsed and run as main() does it.
+  std::string error;
+  auto parsed = cr::app::parseOptions({"--headless", "--autoplay", "3", "--seed", "5", "--content",
+                                       crtest::contentDir().string(), "--data-dir", (tmp.path() / "data").string(),
+                                       "--trace", (tmp.path() / "trace.tsv").string()},
+                                      error);
+  ASSERT_TRUE(parsed) << error;
+  const Options& o = *parsed;
+  std::ostringstream out, err;
+  auto* oldOut = std::cout.rdbuf(out.rdbuf());
+  auto* oldErr = std::cerr.rdbuf(err.rdbuf());
+  int code = cr::app::run(o);
+  std::cout.rdbuf(oldOut);
+  std::cerr.rdbuf(oldErr);
+  Outcome r{code, out.str(), err.str()};
   ASSERT_EQ(r.code, 0) << r.err << r.out;
 
   std::vector<std::string> expected = visitPhases(1, true, "next");
