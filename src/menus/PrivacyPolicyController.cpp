@@ -30,7 +30,7 @@ void PrivacyPolicyController::onEnable() {
 void PrivacyPolicyController::openPrivacyPolicy() {
   // The opener takes only http(s) and store addresses; anything else is refused
   // and the popup simply stays.
-  if (!engine().urls().open(privacyPolicyURL))
+  if (!engine().openUrl(privacyPolicyURL))
     engine().log().warning("PrivacyPolicyController: privacy page address refused: '" + privacyPolicyURL + "'");
 }
 

@@ -169,7 +169,7 @@ void RateGame::OpenUrl() {
                          "' is not an application id; the store page is not opened");
     return;
   }
-  engine().urls().open(kStoreLinkPrefix + settings->googlePlayBundleID);
+  engine().openUrl(kStoreLinkPrefix + settings->googlePlayBundleID);
 }
 
 void RateGame::RatePopupWasClosed() {

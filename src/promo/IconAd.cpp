@@ -101,7 +101,7 @@ void IconAd::CallIcon() const {
   if (!catalogue) return;
   Engine& e = catalogue->engine();
   if (isPlainHost(catalogue->storeHost)) {
-    e.urls().open(storePageUrl(catalogue->storeHost));
+    e.openUrl(storePageUrl(catalogue->storeHost));
   } else {
     e.log().error("ServerIconAD: storeHost is not a plain host name; store page not opened");
   }
