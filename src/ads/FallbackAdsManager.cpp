@@ -2,17 +2,12 @@
 
 #include "ads/RewardedVideoScript.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
 void FallbackAdsManager::awake() {
-  if (instance && !isTheInstance()) {
-    duplicate_ = true;
-    engine().destroy(&object());
-  } else {
-    instance = this;
-    object().markPersistent();
-  }
+  if (!keepFirstInstance(instance, *this)) duplicate_ = true;
   // Both the kept wrapper and a leaving copy pick their ad units.
   _bannerAdUnitId = _androidBannerId;
   _interstitialAdUnitId = runningOnIos() ? _iOSInterstitialId : _androidInterstitialId;

@@ -3,6 +3,7 @@
 #include "ads/FallbackAdsManager.h"
 #include "platform/clock/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/net/Connectivity.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Camera.h"
@@ -73,14 +74,10 @@ auto MobAdsNetwork::guarded(F f) {
 // --- lifetime -------------------------------------------------------------------
 
 void MobAdsNetwork::awake() {
-  if (instance && !isTheInstance()) {
-    // A later scene's copy: the first manager keeps all its state.
-    duplicate_ = true;
-    engine().destroy(&object());
+  if (!keepFirstInstance(instance, *this)) {
+    duplicate_ = true;  // a later scene's copy: the first manager keeps all its state
     return;
   }
-  instance = this;
-  object().markPersistent();
   // A game for young children: every request is tagged as child-directed,
   // under the age of consent, general audiences only.
   adsdk::RequestConfiguration config = engine().primaryAds().requestConfiguration();

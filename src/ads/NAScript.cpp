@@ -1,16 +1,12 @@
 #include "ads/NAScript.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
 void NAScript::awake() {
-  if (instance && instance.get() != this) {
-    engine().destroy(&object());
-    return;
-  }
-  instance = this;
-  object().markPersistent();
+  keepFirstInstance(instance, *this);
 }
 
 }  // namespace cr

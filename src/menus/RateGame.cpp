@@ -8,6 +8,7 @@
 #include "order/LevelSelection.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -68,12 +69,7 @@ RateGame& RateGame::Instance(Engine& e) {
 }
 
 void RateGame::awake() {
-  if (instance && instance.get() != this) {
-    engine().destroy(&object());  // a copy brought by a later scene
-    return;
-  }
-  instance = this;
-  object().markPersistent();
+  if (!keepFirstInstance(instance, *this)) return;  // a copy brought by a later scene
   Engine& e = engine();
   SaveValues::IncreaseNumberOfSessions(e);
   SaveValues::SetOpenTime(e, false);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/net/Connectivity.h"
 #include "platform/render/Assets.h"
 
@@ -23,13 +24,8 @@ void ServerIconAD::describe(Schema<ServerIconAD>& s) {
 }
 
 void ServerIconAD::awake() {
-  if (serverAdInstance) {
-    // A later scene's copy: the first catalogue, with its entries, stays.
-    engine().destroy(&object());
-    return;
-  }
-  serverAdInstance = this;
-  object().markPersistent();
+  // A later scene's copy goes: the first catalogue, with its entries, stays.
+  if (!keepFirstInstance(serverAdInstance, *this)) return;
   if (fetchURL.empty()) {
     engine().log().warning("ServerIconAD: no fetchURL set; no catalogue this run");
     return;

@@ -1,16 +1,12 @@
 #include "shell/BgSoundController.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
 void BgSoundController::awake() {
-  if (instance && instance.get() != this) {
-    engine().destroy(&object());
-    return;
-  }
-  instance = this;
-  object().markPersistent();
+  keepFirstInstance(instance, *this);
 }
 
 }  // namespace cr

@@ -5,6 +5,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 
 namespace crtest {
 
@@ -59,14 +60,7 @@ class Keeper : public cr::Component {
     static cr::Ref<Keeper> i;
     return i;
   }
-  void awake() override {
-    if (instance() && instance().get() != this) {
-      engine().destroy(&object());
-      return;
-    }
-    instance() = this;
-    object().markPersistent();
-  }
+  void awake() override { cr::keepFirstInstance(instance(), *this); }
 };
 
 class Clicker : public cr::Component {
