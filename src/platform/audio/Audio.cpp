@@ -41,7 +41,7 @@ int Audio::playCount(const std::string& object) const {
 
 void Audio::record(SoundEvent e) {
   for (auto& l : listeners_) l(e);
-  if (events_.size() > 100000) events_.erase(events_.begin(), events_.begin() + 50000);
+  if (events_.size() >= kEventCapacity) events_.erase(events_.begin(), events_.begin() + kEventCapacity / 2);
   events_.push_back(std::move(e));
 }
 

@@ -1,6 +1,7 @@
 // The engine log. Game code writes its fixed diagnostic texts with no prefix;
-// every line is kept (tests read them back) and forwarded to listeners
-// (stderr on desktop, the trace file in autoplay).
+// recent lines are kept (tests read them back; the oldest half goes once the
+// capacity is reached, so hours of play do not grow memory) and every line is
+// forwarded to listeners (stderr on desktop, the trace file in autoplay).
 #pragma once
 #include <functional>
 #include <string>
@@ -26,8 +27,9 @@ class Log {
   bool contains(const std::string& text) const;
   int count(const std::string& text) const;
   void clear() { lines_.clear(); }
-  // Keeps at most this many lines in memory (0 = unlimited); long autoplay runs cap it.
+  // Keeps at most this many lines in memory (0 = unlimited).
   void setCapacity(size_t n) { capacity_ = n; }
+  static constexpr size_t kDefaultCapacity = 10000;
 
   using Listener = std::function<void(const LogLine&)>;
   void addListener(Listener l) { listeners_.push_back(std::move(l)); }
@@ -35,7 +37,7 @@ class Log {
  private:
   std::vector<LogLine> lines_;
   std::vector<Listener> listeners_;
-  size_t capacity_ = 0;
+  size_t capacity_ = kDefaultCapacity;
 };
 
 }  // namespace cr
