@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build/fuzz and runs each one on a copy
-# of its seed corpus, all at once. Usage: tests/fuzz/run.sh [SECONDS per target, default 60].
-# Prints the executions per target; a crash, sanitizer report or hang (over 10 s on one
-# input) fails the run and leaves the reproducer in build/fuzz/findings/<target>/.
-# Leak checking is off while fuzzing: SDL's image loaders keep a small per-thread
-# allocation that LeakSanitizer reports at exit on some inputs, which would make the
-# run fail at random; our own leaks are checked by the sanitizer unit tests and the soak.
+# Builds the libFuzzer targets with clang in build/fuzz (or $CHILLY_FUZZ_BUILD) and runs
+# each one on a copy of its seed corpus, all at once.
+# Usage: tests/fuzz/run.sh [SECONDS per target, default 60].
+# Prints the executions per target; a crash, sanitizer report, leak or hang (over 10 s on
+# one input) fails the run and leaves the reproducer in <build>/findings/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-60}"
-build="$root/build/fuzz"
+build="${CHILLY_FUZZ_BUILD:-$root/build/fuzz}"
 if ! command -v clang++ >/dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
   echo "fuzz: clang or its libFuzzer runtime is missing; skipped"
   exit 0
@@ -19,14 +17,14 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE= -DCHILLY_F
   -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" >/dev/null
 targets=(CatalogueFuzz SceneFuzz SettingsFuzz ImageFuzz)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
-export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 pids=()
 for t in "${targets[@]}"; do
   corpus_name="$(echo "${t%Fuzz}" | tr '[:upper:]' '[:lower:]')"
   work="$build/corpus/$t" findings="$build/findings/$t"
   rm -rf "$findings" && mkdir -p "$work" "$findings"
-  (cd "$findings" && "$build/$t" -max_total_time="$seconds" -timeout=10 -detect_leaks=0 -rss_limit_mb=2048 -max_len=65536 \
+  (cd "$findings" && "$build/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
      -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$root/tests/fuzz/corpus/$corpus_name" \
      >"$build/$t.log" 2>&1) &
   pids+=($!)

@@ -103,4 +103,31 @@ TEST(FuzzRegression, PngChunksThatRunPastTheDataAreRefused) {
   }
 }
 
+// Data with a JPEG start that the JPEG check turns down used to go on to the
+// other loaders of SDL2_image, whose SVG reader leaked on the fuzzer's input and
+// decoded a whole SVG picture placed after a JPEG frame header. Only PNG and
+// JPEG loaders run now.
+TEST(FuzzRegression, OnlyThePngAndJpegLoadersSeeTheData) {
+  // Start of image, then a start-of-frame segment for a 2x2 picture.
+  const std::string jpegStart("\xff\xd8\xff\xc0\x00\x11\x08\x00\x02\x00\x02\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 21);
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect width="2" height="2" fill="red"/></svg>)";
+  const std::string jpeg = cr::testing::encodeImage(16, 8, true);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"found by the fuzzer", readBytes(regressions() / "image" / "jpeg-start-then-svg.jpg")},
+      {"a whole SVG after a JPEG frame header", jpegStart + svg},
+      {"a JPEG cut before its end marker", jpeg.substr(0, jpeg.size() - 40)},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(cr::net::decodeImage(c.bytes, iconLimits(), &error)) << c.name;
+    EXPECT_NE(error.find("cannot decode"), std::string::npos) << c.name << ": " << error;
+  }
+  std::string error;
+  EXPECT_TRUE(cr::net::decodeImage(jpeg, iconLimits(), &error)) << error;
+}
+
 }  // namespace

@@ -113,12 +113,20 @@ std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLim
                 " pixels, more than " + std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight));
   }
 
-  if (header->type == std::string_view("PNG") && !pngChunksFit(bytes, encoded.size()))
+  const bool png = header->type == std::string_view("PNG");
+  if (png && !pngChunksFit(bytes, encoded.size()))
     return fail("cannot decode image: a PNG chunk runs past the end of the data");
 
   SDL_RWops* source = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
   if (source == nullptr) return fail(std::string("cannot read image: ") + SDL_GetError());
-  SurfacePtr decoded(IMG_LoadTyped_RW(source, 1, header->type));
+  // The format's own check and loader: the generic loader goes on to try every
+  // format SDL2_image knows (SVG, BMP, ...) on data that the PNG or JPEG check
+  // turns down. The JPEG check walks the segments to the end marker, so a
+  // cut-off JPEG is refused rather than decoded with grey filling its rest.
+  SurfacePtr decoded;
+  if (png ? IMG_isPNG(source) : IMG_isJPG(source)) decoded.reset(png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source));
+  else SDL_SetError("the data does not pass the %s check", header->type);
+  SDL_RWclose(source);
   if (!decoded) return fail(std::string("cannot decode image: ") + IMG_GetError());
   if (decoded->w != header->width || decoded->h != header->height) return fail("image size does not match its header");
 
