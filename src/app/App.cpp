@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include "game/GameComponents.h"
 #include "platform/audio/SdlMixerAudioDevice.h"
@@ -23,7 +25,8 @@ std::filesystem::path defaultContentDir() {
   return std::filesystem::path(CHILLY_SOURCE_DIR) / "content";
 }
 
-std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeight) {
+std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeight,
+                                   const std::function<void(Engine&)>& listen) {
   EngineConfig cfg;
   cfg.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
   cfg.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -35,10 +38,21 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   for (auto& s : o.settings) applySettingArgument(s, cfg.settings);
   if (!o.settings.empty()) cfg.settingsLabel += " (with --set)";
 
-  std::vector<std::string> warnings;
+  // Warnings of the services: held until the engine exists, then written to its
+  // log. The store keeps its sink for the whole run (a write that fails later
+  // says so), so the sink owns what it refers to.
+  struct StartupWarnings {
+    std::vector<std::string> held;
+    Engine* engine = nullptr;
+  };
+  auto startup = std::make_shared<StartupWarnings>();
+  auto warn = [startup](const std::string& w) {
+    if (startup->engine) startup->engine->log().warning(w);
+    else startup->held.push_back(w);
+  };
   EngineServices services;
   auto dataDir = o.dataDir.empty() ? prefs::defaultDataDir() : o.dataDir;
-  services.prefs = prefs::openPreferenceStore(dataDir, [&](const std::string& w) { warnings.push_back(w); });
+  services.prefs = prefs::openPreferenceStore(dataDir, warn);
   net::HttpOptions httpOptions;  // images come only from the icon catalogue: its caps apply
   httpOptions.image = {ServerIconAD::kMaxImageBytes, ServerIconAD::kMaxImageSide, ServerIconAD::kMaxImageSide};
   services.http = std::make_unique<net::CurlHttpClient>(httpOptions);
@@ -46,9 +60,13 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   services.urls = std::make_unique<net::DesktopUrlOpener>();
   services.clock = std::make_unique<SystemClock>();
   // The window plays sound; headless runs stay silent (and never need a sound device).
-  if (!o.headless) services.audio = openAudioDevice([&](const std::string& w) { warnings.push_back(w); });
+  if (!o.headless) services.audio = openAudioDevice(warn);
   auto engine = std::make_unique<Engine>(cfg, std::move(services));
-  for (auto& w : warnings) engine->log().warning(w);
+  if (listen) listen(*engine);
+  // The store, the sink's only keeper, lives inside the engine and goes with it.
+  startup->engine = engine.get();
+  for (auto& w : startup->held) engine->log().warning(w);
+  startup->held.clear();
   registerGameComponents(engine->registry());
   return engine;
 }

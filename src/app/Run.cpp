@@ -21,16 +21,17 @@ void echoLog(Engine& e) {
 int runHeadless(const Options& o) {
   if (o.autoplay) return runAutoplay(o, std::cout, std::cerr);
   Trace trace;  // outlives the engine, whose listeners write to it
-  auto engine = makeEngine(o, o.sizeGiven ? o.width : 720, o.sizeGiven ? o.height : 1080);
   if (!o.trace.empty()) {
     std::string why;
     if (!trace.open(o.trace.string(), why)) {
       std::cerr << "chillyrolls: " << why << "\n";
       return 1;
     }
-    trace.attach(*engine);
   }
-  echoLog(*engine);
+  auto engine = makeEngine(o, o.sizeGiven ? o.width : 720, o.sizeGiven ? o.height : 1080, [&](Engine& e) {
+    if (trace.isOpen()) trace.attach(e);
+    echoLog(e);
+  });
   validateContent(*engine);
   engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
   int frames = o.frames ? o.frames : 600;
@@ -48,8 +49,7 @@ int runDesktop(const Options& o) {
     std::cerr << "chillyrolls: cannot open the window: " << error << "\n";
     return 1;
   }
-  auto engine = makeEngine(o, window->viewWidth(), window->viewHeight());
-  echoLog(*engine);
+  auto engine = makeEngine(o, window->viewWidth(), window->viewHeight(), echoLog);
   validateContent(*engine);
   engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
   window->run(*engine);

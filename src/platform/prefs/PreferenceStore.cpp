@@ -89,7 +89,17 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& dataDir, Wa
     opened = SqlitePreferenceStore::open(file, warn);
   }
   if (opened.failure != SqlitePreferenceStore::OpenFailure::None) {
-    return inMemory(warn, "cannot use " + file.string() + " (" + opened.error + ")");
+    // The progress saved there is still the player's: read it for this run.
+    auto memory = std::make_unique<MemoryPreferenceStore>();
+    std::string readError;
+    if (!SqlitePreferenceStore::readInto(file, *memory, readError)) {
+      return inMemory(warn, "cannot use " + file.string() + " (" + opened.error + ")");
+    }
+    if (warn) {
+      warn("Preference store: cannot write to " + file.string() + " (" + opened.error +
+           "); the progress saved there was read, and changes are kept in memory and will be lost when the game closes");
+    }
+    return memory;
   }
   return std::move(opened.store);
 }

@@ -84,6 +84,45 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesys
   return result;
 }
 
+bool SqlitePreferenceStore::readInto(const std::filesystem::path& file, PreferenceStore& into, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "no store file";
+    return false;
+  }
+  if (!looksLikeDatabase(file, error)) return false;
+  // Committed writes may still sit in the journal beside the file: read through
+  // it. Without one the file holds everything, and opened as immutable it needs
+  // no lock files, which a read-only folder could not take.
+  const bool journal = std::filesystem::exists(file.string() + "-wal", ec);
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[static_cast<unsigned char>(c) >> 4];
+      uri += hex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  uri += journal ? "?mode=ro" : "?immutable=1";
+  SqlitePreferenceStore reader(file, {});
+  const int rc = sqlite3_open_v2(uri.c_str(), &reader.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    error = "open: " + describe(reader.db_, rc);
+    return false;
+  }
+  if (!reader.loadAll(error)) return false;
+  for (const auto& [key, value] : reader.values_) {
+    if (const int* i = std::get_if<int>(&value)) into.setInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value)) into.setFloat(key, *f);
+    else into.setString(key, std::get<std::string>(value));
+  }
+  return true;
+}
+
 SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& error) {
   const auto fail = [&](int rc, const char* step) {
     error = std::string(step) + ": " + describe(db_, rc);
@@ -98,6 +137,12 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
                            nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
+  // A file this process may not write is opened read-only without a word; every
+  // write would fail. Say so now, so that the caller can fall back.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    error = "open: the file cannot be written";
+    return OpenFailure::Unavailable;
+  }
   // A second copy of the game holding the write lock delays a write briefly
   // instead of failing it.
   sqlite3_busy_timeout(db_, 1000);

@@ -36,6 +36,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Opens or creates the store file. The file's directory must exist.
   // `warn` hears about rows that cannot be read and writes that fail.
   static OpenResult open(const std::filesystem::path& file, WarningSink warn = {});
+  // Reads the values of a store file that cannot be opened for writing (a
+  // read-only folder, say) into `into`, leaving the file and its folder as they
+  // are. False, with `error` set, when the file is missing or cannot be read.
+  static bool readInto(const std::filesystem::path& file, PreferenceStore& into, std::string& error);
 
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;

@@ -289,7 +289,7 @@ void expectBurstValue(const PreferenceStore& store, const std::string& prefix, i
 // must be in the store when it is opened again, round after round.
 TEST(SqlitePreferenceStore, EveryReturnedWriteSurvivesSigkill) {
   TempDir dir;
-  constexpr int kRounds = 20;
+  constexpr int kRounds = 100;
   std::map<int, int> reportedPerRound;
 
   for (int round = 0; round < kRounds; ++round) {
@@ -327,8 +327,10 @@ TEST(SqlitePreferenceStore, EveryReturnedWriteSurvivesSigkill) {
     }
     close(fds[1]);
 
-    // Kill after a varying number of reports, 1 to 40.
-    const int killAfter = 1 + (round * 13) % 40;
+    // Kill after a varying number of reports, 1 to 12. Each write waits for its
+    // sync to the disk (a few ms), so a short burst keeps a round cheap; the kill
+    // still lands at a varying point inside a write.
+    const int killAfter = 1 + (round * 7) % 12;
     int last = -1;
     int received = 0;
     int value = 0;
