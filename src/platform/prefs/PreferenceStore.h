@@ -59,8 +59,10 @@ inline constexpr const char* kPreferenceFileName = "prefs.sqlite";
 //   `prefs.sqlite.corrupt-<UTC timestamp>` (with its journal files), `warn` is
 //   told, and a fresh store starts in its place;
 // - when no store can be created there (directory missing and not creatable,
-//   not writable, ...), `warn` is told once and an in-memory store is returned.
-// `warn` may be empty.
+//   not writable, ...), `warn` is told once and an in-memory store is returned;
+//   it holds the values of a store file there that can be read but not written.
+// `warn` may be empty; the store keeps it for writes that fail later, so what
+// it refers to must outlive the store.
 std::unique_ptr<PreferenceStore> openPreferenceStore(const std::filesystem::path& dataDir, WarningSink warn);
 
 // `$XDG_DATA_HOME/chillyrolls` when that is an absolute path, else
