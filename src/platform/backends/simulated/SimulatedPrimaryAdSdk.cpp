@@ -1,5 +1,6 @@
 #include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
 
+#include <algorithm>
 #include <cassert>
 #include <condition_variable>
 #include <deque>
@@ -63,6 +64,7 @@ public:
     }
 
     void post(sim::SimClock::Due due, Job job) {
+        posted_.push_back(due);
         {
             std::lock_guard lock(mutex_);
             inbox_.emplace_back(due, std::move(job));
@@ -71,6 +73,11 @@ public:
     }
 
     std::vector<NetEvent> tick(const sim::SimClock& clock) {
+        // The worker runs exactly the posted jobs that are due; when none is, it would
+        // produce nothing, so the round trip to its thread (two wake-ups) is skipped.
+        auto due = [&](const sim::SimClock::Due& d) { return clock.reached(d); };
+        if (std::none_of(posted_.begin(), posted_.end(), due)) return {};
+        std::erase_if(posted_, due);
         std::unique_lock lock(mutex_);
         tickClock_ = clock;
         const std::uint64_t wanted = ++ticksWanted_;
@@ -111,6 +118,7 @@ private:
     std::uint64_t ticksWanted_ = 0;
     std::uint64_t ticksDone_ = 0;
     bool stop_ = false;
+    std::vector<sim::SimClock::Due> posted_;  // main thread only: jobs posted and not yet run
     sim::Timeline<Job> timeline_;  // touched by the worker thread only
     std::thread thread_;           // last, so it starts after everything above exists
 };
