@@ -7,6 +7,20 @@
 
 namespace cr {
 
+void CastMemo::add(const std::type_info* type, bool converts) {
+  if ((used_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    used_ = 0;
+    for (const Slot& o : old)
+      if (o.type) add(o.type, o.converts);
+  }
+  size_t i = slot(type);
+  while (slots_[i].type && slots_[i].type != type) i = (i + 1) & (slots_.size() - 1);
+  if (!slots_[i].type) ++used_;
+  slots_[i] = {type, converts};
+}
+
 Component::~Component() = default;
 
 Engine& Component::engine() const { return object_->engine(); }

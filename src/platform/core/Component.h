@@ -5,7 +5,11 @@
 // the one that removed it. Pointer and trigger events arrive through the virtuals
 // below; the input and physics modules call them.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
@@ -73,5 +77,59 @@ class Component : public Trackable {
   bool enabledNotified_ = false;  // onEnable delivered and onDisable not yet
   bool removing_ = false;
 };
+
+// Remembers, per dynamic class, whether it converts to one target type: an
+// open-addressed table keyed by the class's type_info address (a few dozen classes).
+class CastMemo {
+ public:
+  // 1 converts, 0 does not, -1 not known yet.
+  int find(const std::type_info* type) const {
+    if (slots_.empty()) return -1;
+    for (size_t i = slot(type);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].type == type) return slots_[i].converts;
+      if (!slots_[i].type) return -1;
+    }
+  }
+  void add(const std::type_info* type, bool converts);
+
+ private:
+  struct Slot {
+    const std::type_info* type = nullptr;
+    bool converts = false;
+  };
+  size_t slot(const std::type_info* type) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 40) &
+           (slots_.size() - 1);
+  }
+  std::vector<Slot> slots_;  // size a power of two, at most half full
+  size_t used_ = 0;
+};
+
+// dynamic_cast<T*> for components, answered from a memo keyed by the component's
+// dynamic class: whether a class converts to T never changes, and the type lookups
+// in hot paths (getComponent on every object, draw lists, input) would otherwise
+// pay a walk of the class tree with a string compare per level.
+template <class T>
+T* componentCast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    thread_local CastMemo memo;  // per thread: engines on other threads (tests) never share it
+    const std::type_info* type = &typeid(*c);
+    int known = memo.find(type);
+    if (known < 0) {
+      known = dynamic_cast<T*>(c) != nullptr;
+      memo.add(type, known);
+    }
+    if (!known) return nullptr;
+    if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);  // a cross-cast to an interface that is not a component
+  }
+}
+template <class T>
+const T* componentCast(const Component* c) {
+  return componentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace cr

@@ -84,7 +84,7 @@ class SceneObject : public Trackable {
   T* getComponent() const {
     for (auto& c : components_)
       if (!c->isBeingRemoved())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -92,7 +92,7 @@ class SceneObject : public Trackable {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->isBeingRemoved())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
