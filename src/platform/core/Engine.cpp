@@ -139,6 +139,8 @@ void Engine::loadSceneFileNow(const std::filesystem::path& file) {
   for (auto it = old.rbegin(); it != old.rend(); ++it)
     if (*it) destroyNow(it->get());
   old.clear();
+  // The old scene's art goes with it; what the new scene and persistent objects hold stays.
+  assets_->releaseUnused();
   std::vector<SceneObject*> added;
   for (auto& b : built) {
     added.push_back(b.get());
@@ -297,16 +299,20 @@ std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
   return out;
 }
 
+namespace {
+// Plain recursion: this walk runs for every lookup by name or type, many times a frame.
+bool walkActive(SceneObject& o, const std::function<bool(SceneObject&)>& visit) {
+  if (!o.activeSelf()) return true;
+  if (!visit(o)) return false;
+  for (size_t i = 0; i < o.childCount(); ++i)
+    if (!walkActive(*o.child(i), visit)) return false;
+  return true;
+}
+}  // namespace
+
 void Engine::forEachActive(const std::function<bool(SceneObject&)>& visit) const {
-  std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-    if (!o.activeSelf()) return true;
-    if (!visit(o)) return false;
-    for (size_t i = 0; i < o.children_.size(); ++i)
-      if (!walk(*o.children_[i])) return false;
-    return true;
-  };
   for (size_t i = 0; i < roots_.size(); ++i)
-    if (!walk(*roots_[i])) return;
+    if (!walkActive(*roots_[i], visit)) return;
 }
 
 Camera* Engine::mainCamera() const {

@@ -27,7 +27,108 @@ SpriteRef makeSprite(std::shared_ptr<const Texture> tex, float ppu, Vec2 pivot, 
   return s;
 }
 
-Assets::Assets(std::filesystem::path contentDir, Log& log) : dir_(std::move(contentDir)), log_(log) {}
+namespace {
+
+constexpr int kMaxArtSide = 16384;  // pixels; anything larger is not art of this game
+
+// An art file's pixels as RGBA8, rows from the top; empty with the reason in `error`.
+std::vector<uint8_t> decodeArt(const std::filesystem::path& file, int& w, int& h, std::string& error) {
+  std::vector<uint8_t> out;
+  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  if (!raw) {
+    error = IMG_GetError();
+    return out;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(raw);
+  if (!rgba) {
+    error = std::string("unusable pixel format: ") + SDL_GetError();
+    return out;
+  }
+  w = rgba->w;
+  h = rgba->h;
+  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(out.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                static_cast<size_t>(w) * 4);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+enum class Header { Png, NotPng, Bad };
+
+// Width and height from a PNG's signature and IHDR chunk, without decoding.
+Header readPngSize(const std::filesystem::path& file, int& w, int& h, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "Couldn't open " + file.string();
+    return Header::Bad;
+  }
+  unsigned char b[24] = {};
+  in.read(reinterpret_cast<char*>(b), sizeof b);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() < 8 || std::memcmp(b, kSignature, 8) != 0) return Header::NotPng;
+  auto be32 = [&](int at) {
+    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
+  };
+  if (in.gcount() < 24 || be32(8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0) {
+    error = "PNG header is cut short or has no IHDR chunk first";
+    return Header::Bad;
+  }
+  uint32_t pw = be32(16), ph = be32(20);
+  if (pw == 0 || ph == 0 || pw > kMaxArtSide || ph > kMaxArtSide) {
+    error = "PNG size " + std::to_string(pw) + "x" + std::to_string(ph) + " is outside 1.." +
+            std::to_string(kMaxArtSide) + " pixels a side";
+    return Header::Bad;
+  }
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  return Header::Png;
+}
+
+}  // namespace
+
+Assets::Assets(std::filesystem::path contentDir, Log& log)
+    : dir_(std::move(contentDir)), log_(log), logHandle_(std::make_shared<Log*>(&log)) {}
+
+Assets::~Assets() { *logHandle_ = nullptr; }
+
+std::shared_ptr<const Texture> Assets::readArt(const std::string& name, const std::filesystem::path& file,
+                                                std::string& error) {
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  int w = 0, h = 0;
+  switch (readPngSize(file, w, h, error)) {
+    case Header::Bad:
+      return nullptr;
+    case Header::NotPng:
+      // Another format under a .png name: the decoder knows it; read it now.
+      tex->rgba = decodeArt(file, w, h, error);
+      if (tex->rgba.empty()) return nullptr;
+      break;
+    case Header::Png:
+      tex->decode = [file, name, w, h, log = std::weak_ptr<Log*>(logHandle_)] {
+        int dw = 0, dh = 0;
+        std::string why;
+        std::vector<uint8_t> px = decodeArt(file, dw, dh, why);
+        if (!px.empty() && (dw != w || dh != h)) {
+          why = "decoded " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, the header said " +
+                std::to_string(w) + "x" + std::to_string(h);
+          px.clear();
+        }
+        if (px.empty())
+          if (auto l = log.lock(); l && *l)
+            (*l)->error("sprite '" + name + "' could not be read from " + file.string() + ": " + why);
+        return px;
+      };
+      break;
+  }
+  tex->width = w;
+  tex->height = h;
+  tex->id = nextTextureId();
+  return tex;
+}
 
 void Assets::loadMeta() {
   metaLoaded_ = true;
@@ -65,30 +166,13 @@ SpriteRef Assets::sprite(const std::string& name) {
   }
   if (!metaLoaded_) loadMeta();
   auto file = dir_ / "art" / (name + ".png");
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
-  if (!raw) {
-    failed_[name] = IMG_GetError();
-    log_.error("sprite '" + name + "' could not be read from " + file.string() + ": " + failed_[name]);
+  std::string error;
+  auto tex = readArt(name, file, error);
+  if (!tex) {
+    failed_[name] = error;
+    log_.error("sprite '" + name + "' could not be read from " + file.string() + ": " + error);
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) {
-    failed_[name] = SDL_GetError();
-    log_.error("sprite '" + name + "' has an unusable pixel format");
-    return nullptr;
-  }
-  auto tex = std::make_shared<Texture>();
-  tex->width = rgba->w;
-  tex->height = rgba->h;
-  tex->name = name;
-  tex->id = nextTextureId();
-  tex->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(tex->rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  SDL_FreeSurface(rgba);
   auto s = std::make_shared<Sprite>();
   s->name = name;
   s->w = tex->width;
@@ -101,6 +185,16 @@ SpriteRef Assets::sprite(const std::string& name) {
   }
   sprites_[name] = s;
   return s;
+}
+
+size_t Assets::releaseUnused() {
+  // Controllers first: their clips hold sprites.
+  std::erase_if(controllers_, [](const auto& kv) { return kv.second.use_count() == 1; });
+  // A sprite is in use when something holds it, or holds its texture alone (a raw image).
+  return std::erase_if(sprites_, [](const auto& kv) {
+    const SpriteRef& s = kv.second;
+    return s.use_count() == 1 && (!s->texture || s->texture.use_count() == 1);
+  });
 }
 
 std::filesystem::path Assets::audioFile(const std::string& clip) const {

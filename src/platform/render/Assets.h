@@ -2,7 +2,12 @@
 // optional metadata in content/art/sprites.json ({"name": {"pivot": [x, y],
 // "ppu": 100, "border": [l, b, r, t]}}); clips from content/audio/<name>.ogg|wav;
 // animator controllers from content/animations/<name>.json.
-// Everything loaded is kept for the run.
+//
+// A sprite is read for its size only (the PNG header); its pixels are decoded when
+// something first needs them (see Texture::pixels). What a scene loaded is kept
+// while anything holds it: releaseUnused(), run at each scene switch once the old
+// scene is gone, drops the sprites and controllers only this cache still holds,
+// so a scene's textures go with it unless a persistent object keeps them.
 #pragma once
 #include <array>
 #include <filesystem>
@@ -24,6 +29,9 @@ class Log;
 class Assets {
  public:
   Assets(std::filesystem::path contentDir, Log& log);
+  ~Assets();
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
   // A sprite by name; nullptr (and one logged error) when the file is missing or unreadable.
   SpriteRef sprite(const std::string& name);
   bool spriteExists(const std::string& name) const;
@@ -34,9 +42,15 @@ class Assets {
   const std::filesystem::path& contentDir() const { return dir_; }
   uint64_t nextTextureId() { return ++textureIds_; }
   size_t loadedSprites() const { return sprites_.size(); }
+  size_t loadedControllers() const { return controllers_.size(); }
+  // Forgets the sprites (with their textures) and controllers nothing outside the
+  // cache holds; returns how many sprites went. Asked again, they load afresh.
+  size_t releaseUnused();
 
  private:
   void loadMeta();
+  std::shared_ptr<const Texture> readArt(const std::string& name, const std::filesystem::path& file,
+                                         std::string& error);
   std::filesystem::path dir_;
   Log& log_;
   std::map<std::string, SpriteRef> sprites_;
@@ -46,6 +60,8 @@ class Assets {
   uint64_t textureIds_ = 0;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
   std::map<std::string, std::string> controllerErrors_;
+  // Lets a texture that decodes after this cache is gone skip the log it can no longer reach.
+  std::shared_ptr<Log*> logHandle_;
 };
 
 }  // namespace cr

@@ -129,9 +129,7 @@ bool SdlRenderer::ensureTargets(int w, int h) {
 }
 
 SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
-  if (!t || t->width <= 0 || t->height <= 0 ||
-      t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
-    return nullptr;
+  if (!t || t->width <= 0 || t->height <= 0) return nullptr;
   uint64_t key = t->id ? t->id : (reinterpret_cast<uintptr_t>(t.get()) | (1ull << 63));
   auto it = textures_.find(key);
   if (it != textures_.end()) {
@@ -139,13 +137,16 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     textures_.erase(it);
   }
+  // Art decodes here, on its first upload.
+  const std::vector<uint8_t>& px = t->pixels();
+  if (px.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) return nullptr;
   SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
   if (!tex) {
     if (log_) log_->error("renderer: texture '" + t->name + "' could not be made: " + SDL_GetError());
     textures_[key] = {nullptr, t, t.get()};  // not asked again while it lives
     return nullptr;
   }
-  SDL_UpdateTexture(tex, nullptr, t->rgba.data(), t->width * 4);
+  SDL_UpdateTexture(tex, nullptr, px.data(), t->width * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   textures_[key] = {tex, t, t.get()};

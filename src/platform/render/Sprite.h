@@ -2,8 +2,13 @@
 // content/art, or decoded at run time from the network); the renderer uploads it
 // on first draw and keeps the GPU copy keyed by the texture. A sprite is a
 // rectangle of a texture with a pivot and a pixels-per-unit scale.
+//
+// Art textures know their size from the file's header at load and decode their
+// pixels on first use of pixels() (an upload, a screenshot): runs that draw
+// nothing never decode.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +19,27 @@ namespace cr {
 
 struct Texture {
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;  // rows from the top, 4 bytes per pixel
+  std::vector<uint8_t> rgba;  // rows from the top, 4 bytes per pixel (textures made at run time)
   std::string name;
   uint64_t id = 0;  // unique per texture for the run
+  // When rgba is empty: makes the pixels (an art file's decoder), called at most once.
+  std::function<std::vector<uint8_t>()> decode;
+
+  // The pixels: rgba, or what decode made of them (empty when it failed).
+  const std::vector<uint8_t>& pixels() const {
+    if (!rgba.empty() || !decode) return rgba;
+    if (!decodeTried_) {
+      decodeTried_ = true;
+      decoded_ = decode();
+    }
+    return decoded_;
+  }
+  // Whether the pixels are in memory (always, for a texture made from pixels).
+  bool pixelsInMemory() const { return !rgba.empty() || !decoded_.empty(); }
+
+ private:
+  mutable std::vector<uint8_t> decoded_;
+  mutable bool decodeTried_ = false;
 };
 
 using TextureRef = std::shared_ptr<const Texture>;

@@ -138,7 +138,7 @@ TEST(Render, FixtureSceneShowsMasksFillAlphaLayersAndGui) {
   ASSERT_TRUE(png);
   ASSERT_EQ(png->texture->width, 200);
   ASSERT_EQ(png->texture->height, 300);
-  EXPECT_EQ(png->texture->rgba, s.pixels().rgba);
+  EXPECT_EQ(png->texture->pixels(), s.pixels().rgba);
 }
 
 TEST(Render, ScreenshotsRefuseWhatTheyCannotWrite) {
