@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,11 +15,13 @@
 #include "ads/AdsComponents.h"
 #include "app/App.h"
 #include "app/Finger.h"
+#include "app/Monkey.h"
 #include "app/Trace.h"
 #include "eating/Eating.h"
 #include "game/GameComponents.h"
 #include "machine/MakingMachineCollision.h"
 #include "menus/RatePromptComponents.h"
+#include "order/CashCounter.h"
 #include "order/CashCounterCollision.h"
 #include "order/OrderComponents.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
@@ -66,12 +69,16 @@ namespace {
 struct Stuck : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// The plan's stopWhen held: the run ends where the game stands.
+struct Stopped {};
 
 constexpr double kFps = 60;
 constexpr double kRetapSeconds = 3.0;     // a tap that changed nothing is tried again after this
 constexpr double kAdLookSeconds = 1.0;    // real seconds a child looks at an ad card before closing it
 constexpr float kCarrySpeed = 6.0f;       // world units per second of a carried piece
 constexpr double kHoldSeconds = 2.0;      // held on the target before letting go and trying again
+constexpr int kRestFrames = 120;          // frames without a scene change for the game to be at rest
+constexpr int kSameFrames = 10;           // frames the screen shows the same step before the child goes on
 
 const std::vector<std::string> kChoiceHooks = {"decorationCupEventClick", "decorationStickEventClick",
                                                "decorationSprinklesEventClick"};
@@ -123,6 +130,19 @@ class Visits {
 
   AutoplayResult run() {
     AutoplayResult result;
+    try {
+      playVisits(result);
+    } catch (const Stopped&) {
+      // Ended where the game stands, the finger lifted (it reaches the game with the next frame).
+      finger_.runner().release();
+      result.finished = true;
+      result.stopped = true;
+    }
+    return result;
+  }
+
+ private:
+  void playVisits(AutoplayResult& result) {
     using Phase = void (Visits::*)();
     for (int v = 1; v <= plan_.visits; ++v) {
       auto wallStart = std::chrono::steady_clock::now();
@@ -133,12 +153,13 @@ class Visits {
           {"eating", &Visits::eating},     {v < plan_.visits ? "next" : "home", v < plan_.visits ? &Visits::next : &Visits::home}};
       // Later visits begin with the order; the first where the game stands.
       size_t first = 1;
-      if (v == 1) {
-        if (!settle(result)) return result;
-        const std::string& scene = engine().activeScene();
-        first = scene == "LevelSelection" ? 1 : scene == "IceCreamMaking" ? 3 : 0;
-      }
+      if (v == 1 && !pickUp(result, first)) return;
       phases.erase(phases.begin(), phases.begin() + static_cast<long>(first));
+      if (v == 1 && !plan_.stopBefore.empty()) {
+        // The run ends as that step begins, or at once when the visit is past it.
+        auto stop = std::find_if(phases.begin(), phases.end(), [&](auto& p) { return plan_.stopBefore == p.first; });
+        phases.erase(stop, phases.end());
+      }
 
       phaseIndex_ = 0;
       for (auto& [name, play] : phases) {
@@ -154,6 +175,7 @@ class Visits {
         PhaseTime t;
         t.visit = v;
         t.phase = name;
+        stopIfAsked();
         try {
           (this->*play)();
         } catch (const Stuck& s) {
@@ -162,7 +184,7 @@ class Visits {
           result.failedVisit = v;
           result.failedPhase = name;
           result.failure = s.what();
-          return result;
+          return;
         }
         t.gameSeconds = engine().time().time - phaseStart_;
         t.frames = finger_.frames() - phaseFrame_;
@@ -170,31 +192,82 @@ class Visits {
         result.phases.push_back(t);
         if (plan_.onPhase) plan_.onPhase(t);
       }
+      if (v == 1 && !plan_.stopBefore.empty()) {
+        result.stopped = true;
+        break;
+      }
       result.visitWallSeconds.push_back(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     }
     result.finished = true;
-    return result;
   }
 
- private:
+  void stopIfAsked() {
+    if (plan_.stopWhen && plan_.stopWhen(visit_, phaseName_)) throw Stopped();
+  }
   Engine& engine() { return finger_.engine(); }
   double now() { return engine().time().time; }
 
-  // Before the first visit: a loading scene on its way is let finish; false
-  // (with the failure in `result`) when it does not.
-  bool settle(AutoplayResult& result) {
+  // Before the first visit: the game is let come to rest (with `settleFirst`),
+  // a loading scene on its way is let finish, then the phase to begin with is
+  // read from the screen (see phaseOnScreen). False, with the failure in
+  // `result` (phase "loading"), when the game does not get there in time.
+  bool pickUp(AutoplayResult& result, size_t& first) {
+    visit_ = 1;
+    phaseName_ = "loading";
     phaseStart_ = now();
     phaseFrame_ = finger_.frames();
+    std::optional<size_t> found;
     try {
+      if (plan_.settleFirst)
+        playUntil("the game to come to rest (no scene change for a while, the screen not covered)", [&] {
+          return framesInScene_ >= kRestFrames && !finger_.screenDimmed();
+        });
       playUntil("the loading scene to hand over", [&] { return engine().activeScene() != "LoadingScene" && framesInScene_ >= 1; });
+      // After other hands: the same answer for a few frames (buttons count as
+      // there once they stand still). A game at a scene's start needs no look.
+      int same = 0;
+      const int needed = plan_.settleFirst ? kSameFrames : 0;
+      playUntil("a step of the visit on the screen", [&] {
+        std::optional<size_t> now = phaseOnScreen();
+        same = now && now == found ? same + 1 : 0;
+        found = now;
+        return found && same >= needed;
+      });
     } catch (const Stuck& s) {
       result.failedVisit = 1;
       result.failedPhase = "loading";
       result.failure = s.what();
       return false;
     }
+    first = *found;
     return true;
+  }
+
+  // The step of the visit the screen shows, as an index into the phase list;
+  // nothing while the workshop is between two steps (pieces moving in or out).
+  // The workshop's steps are told apart by what is on offer, latest first.
+  std::optional<size_t> phaseOnScreen() {
+    Engine& e = engine();
+    const std::string& scene = e.activeScene();
+    if (scene == "MainMenu") return 0;
+    if (scene == "LevelSelection") return e.findObjectOfType<CashCounter>() ? 2 : 1;
+    if (scene != "IceCreamMaking") return std::nullopt;
+    if (e.findObjectOfType<Eating>()) return 9;
+    if (!finger_.buttons("decorationSelectionEventClick").empty()) return 8;
+    if (pieceOnOffer<RollsDrag>(e) || takerCollider<CupCollision>(e)) return 7;
+    if (pieceOnOffer<SpoonDrag>(e, [](SceneObject& o) { return !isSpoon(o); })) return 6;
+    if (!reachable("toppingChangeClickEvent").empty()) return 5;
+    // The cutting lines show from the topping on; with a topping on the ice
+    // cream and the bar gone, the scraper is on its way.
+    if (takerCollider<CuttingSpoonCollision>(e) && findObject(e, [](SceneObject& o) {
+          auto* r = o.getComponent<SpriteRenderer>();
+          return r && r->sprite && r->sprite->name.starts_with("process/sheet_topping_");
+        }))
+      return 6;
+    if (pieceOnOffer<SpoonDrag>(e, isSpoon)) return 4;
+    if (takerCollider<MakingMachineCollision>(e)) return 3;
+    return std::nullopt;
   }
 
   // --- every frame -------------------------------------------------------------
@@ -212,6 +285,7 @@ class Visits {
                   waiting_);
     if (frames > static_cast<long long>(plan_.phaseLimitSeconds * kFps * 3))
       throw Stuck("waited " + std::to_string(frames) + " frames, the game's time standing still, for " + waiting_);
+    stopIfAsked();
     if (inHook_) return;
     closeAdCard();
   }
@@ -674,26 +748,33 @@ EngineServices autoplayServices(const Options& o, std::vector<std::string>& warn
 
 }  // namespace
 
-AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan) { return Visits(runner, plan).run(); }
-
-int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds) {
-  if (!o.startScene.empty() && o.startScene != "MainMenu" && o.startScene != "LevelSelection") {
-    err << "chillyrolls: --autoplay begins at the main menu or the order screen (--scene MainMenu or LevelSelection), not '"
-        << o.startScene << "'\n";
-    return 2;
-  }
-  resetGameState();
-  const uint64_t seed =
-      o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+HeadlessOptions autoplayRunnerOptions(const Options& o, uint64_t seed) {
   HeadlessOptions h;
   h.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
   h.seed = seed;
   h.width = o.sizeGiven ? o.width : 720;
   h.height = o.sizeGiven ? o.height : 1080;
+  auto settingsFile = o.settingsFile.empty() ? h.contentDir / "settings.json" : o.settingsFile;
+  if (!o.settingsFile.empty() || std::filesystem::exists(settingsFile)) loadSettingsFile(settingsFile, h.settings);
+  for (auto& s : o.settings) applySettingArgument(s, h.settings);
+  return h;
+}
+
+std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const HeadlessOptions& h,
+                                                   std::vector<std::string>& warnings) {
+  return std::make_unique<HeadlessRunner>(h, autoplayServices(o, warnings),
+                                          [](ComponentRegistry& r) { registerGameComponents(r); });
+}
+
+AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan) { return Visits(runner, plan).run(); }
+
+int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds) {
+  resetGameState();
+  const uint64_t seed =
+      o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  HeadlessOptions h;
   try {
-    auto settingsFile = o.settingsFile.empty() ? h.contentDir / "settings.json" : o.settingsFile;
-    if (!o.settingsFile.empty() || std::filesystem::exists(settingsFile)) loadSettingsFile(settingsFile, h.settings);
-    for (auto& s : o.settings) applySettingArgument(s, h.settings);
+    h = autoplayRunnerOptions(o, seed);
   } catch (const ContentError& e) {
     err << "chillyrolls: " << e.what() << "\n";
     return 3;
@@ -715,22 +796,41 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
     }
   }
 
-  std::vector<std::string> warnings;
-  HeadlessRunner runner(h, autoplayServices(o, warnings), [](ComponentRegistry& r) { registerGameComponents(r); });
-  Engine& e = runner.engine();
-  if (!o.trace.empty()) {
-    std::string why;
-    if (!trace.open(o.trace.string(), why)) {
-      err << "chillyrolls: " << why << "\n";
-      return 1;
+  // The game as it opens: a runner on the scripted outside, the trace and the
+  // log echo attached. It is opened again when the monkey's hands close it.
+  std::unique_ptr<HeadlessRunner> runner;
+  auto open = [&]() -> int {
+    if (runner) {
+      runner->engine().notifyQuit();
+      runner.reset();
+      resetGameState();
     }
-    trace.attach(e);
-  }
-  // Warnings and errors go to `err` as they are written; every line is in the trace.
-  e.log().addListener([&err](const LogLine& l) {
-    if (l.level != LogLevel::Info) err << (l.level == LogLevel::Error ? "error: " : "warning: ") << l.text << "\n";
-  });
-  for (auto& w : warnings) e.log().warning(w);
+    std::vector<std::string> warnings;
+    runner = openAutoplayRunner(o, h, warnings);
+    Engine& e = runner->engine();
+    const auto& order = e.buildOrder();
+    if (!o.startScene.empty() && std::find(order.begin(), order.end(), o.startScene) == order.end()) {
+      std::string names;
+      for (auto& n : order) names += (names.empty() ? "" : ", ") + n;
+      err << "chillyrolls: --scene '" << o.startScene << "' is not a scene of the game (" << names << ")\n";
+      return 2;
+    }
+    if (!o.trace.empty()) {
+      std::string why;
+      if (!trace.isOpen() && !trace.open(o.trace.string(), why)) {
+        err << "chillyrolls: " << why << "\n";
+        return 1;
+      }
+      trace.attach(e);
+    }
+    // Warnings and errors go to `err` as they are written; every line is in the trace.
+    e.log().addListener([&err](const LogLine& l) {
+      if (l.level != LogLevel::Info) err << (l.level == LogLevel::Error ? "error: " : "warning: ") << l.text << "\n";
+    });
+    for (auto& w : warnings) e.log().warning(w);
+    return 0;
+  };
+  if (int code = open()) return code;
 
   AutoplayPlan plan;
   plan.visits = o.autoplay;
@@ -747,16 +847,48 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
 
   AutoplayResult result;
   try {
-    validateContent(e);
-    e.loadSceneNow(o.startScene.empty() ? e.buildOrder().front() : o.startScene);
+    validateContent(runner->engine());
+    const std::string first = o.startScene.empty() ? runner->engine().buildOrder().front() : o.startScene;
+    runner->engine().loadSceneNow(first);
     out << "autoplay: " << o.autoplay << (o.autoplay == 1 ? " visit" : " visits") << ", seed " << seed
         << (o.offline ? ", offline" : "") << "\n";
-    result = autoplay(runner, plan);
+    if (o.monkey) {
+      // With --monkey-from, the autoplay plays the first visit up to that step first.
+      if (!o.monkeyFrom.empty()) {
+        AutoplayPlan before = plan;
+        before.stopBefore = o.monkeyFrom;
+        result = autoplay(*runner, before);
+      }
+      if (o.monkeyFrom.empty() || result.finished) {
+        // The hands play their time; when they close the game it is opened
+        // again (as a new player, unless --data-dir keeps the progress) and
+        // they play on with the time left.
+        long long left = static_cast<long long>(o.monkey) * 60;
+        for (uint64_t launch = 0; left > 0; ++launch) {
+          MonkeyCounts c = monkey(*runner, {static_cast<double>(left) / 60.0, seed + launch * 0x9e3779b97f4a7c15ULL});
+          left -= c.frames;
+          out << "monkey: " << c.frames / 60 << " s: " << c.taps << " taps, " << c.drags << " drags, " << c.bursts
+              << " fast bursts, " << c.twoFingers << " two-finger taps, " << c.backs << " back presses; "
+              << (c.closed ? "closed the game in " : "left it in ") << runner->engine().activeScene() << "\n"
+              << std::flush;
+          if (!c.closed) break;
+          if (int code = open()) return code;
+          runner->engine().loadSceneNow(first);
+        }
+        AutoplayPlan after = plan;
+        after.settleFirst = true;
+        AutoplayResult rest = autoplay(*runner, after);
+        rest.phases.insert(rest.phases.begin(), result.phases.begin(), result.phases.end());
+        result = std::move(rest);
+      }
+    } else {
+      result = autoplay(*runner, plan);
+    }
   } catch (const ContentError& ex) {
     err << "chillyrolls: " << ex.what() << "\n";
     return 3;
   }
-  e.notifyQuit();
+  runner->engine().notifyQuit();
   double game = 0;
   for (size_t v = 0; v < result.visitWallSeconds.size(); ++v) {
     double visitGame = 0;

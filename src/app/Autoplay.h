@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/backends/headless/HeadlessRunner.h"
 
 namespace cr {
-class HeadlessRunner;
 class Renderer;
 }  // namespace cr
 
@@ -48,10 +48,22 @@ struct AutoplayPlan {
   std::filesystem::path screenshots;  // a PNG per phase in this folder (needs `renderer`)
   Renderer* renderer = nullptr;       // not attached to the engine: it draws only for screenshots
   std::function<void(const PhaseTime&)> onPhase;  // told as each phase ends
+  // Other hands played before (the monkey): the first visit waits for the
+  // game to come to rest (a fade or hand-over they began is let finish) before
+  // it reads where the visit stands.
+  bool settleFirst = false;
+  // When set: the run ends, finished, as the first visit reaches this phase
+  // (at once when that visit begins past it), for other hands to play there.
+  std::string stopBefore;
+  // When set: asked before every phase and after every frame with the visit
+  // and phase ("loading" before the first); the run ends, finished, where the
+  // game stands as soon as it says yes (mid-phase too; the finger is lifted).
+  std::function<bool(int visit, const std::string& phase)> stopWhen;
 };
 
 struct AutoplayResult {
   bool finished = false;
+  bool stopped = false;  // ended early by stopBefore or stopWhen
   std::vector<PhaseTime> phases;
   std::vector<double> visitWallSeconds;  // real time each whole visit took to compute
   // When not finished: the visit and phase that did not end, and what for.
@@ -61,16 +73,20 @@ struct AutoplayResult {
 };
 
 // Plays the plan on a runner whose scene is loaded. The first visit begins
-// where the game stands: the main menu, the order screen, or the workshop's
-// machine (a loading scene on its way is let finish first; a failure there is
-// the phase "loading"); later visits begin with the order.
+// where the game stands, at the step the screen shows: the main menu (any
+// popup on it answered), the order or the payment, or the workshop's machine,
+// mixing, topping, scraping, cup, decoration or eating step (a loading scene
+// on its way is let finish first, and the workshop between two steps is
+// watched until the next one shows; a failure there is the phase "loading").
+// Later visits begin with the order.
 AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan);
 
-// `--headless --autoplay N`: builds the run with a scripted outside, plays,
-// prints one line per phase and per visit on `out`, reports a failure on
-// `err`; returns the exit code (0 done, 1 cannot set up, 2 a start scene other
-// than the main menu or the order screen, 3 bad content, 4 a phase did not
-// finish). The outside of an autoplay run:
+// `--headless --autoplay N`: builds the run with a scripted outside, lets the
+// monkey's random hands play first with `--monkey SECONDS` (the autoplay then
+// finishes the visit they left, the first of the N), plays, prints one line per
+// phase and per visit on `out`, reports a failure on `err`; returns the exit
+// code (0 done, 1 cannot set up, 2 a start scene that is not in the game, 3
+// bad content, 4 a phase did not finish). The outside of an autoplay run:
 //   - player data: SQLite in --data-dir when given (a fresh folder is a new
 //     player), else an in-memory store, so every run is a new player;
 //   - connection: online through the local network, or offline with --offline;
@@ -80,6 +96,14 @@ AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan);
 //   - addresses opened: recorded (and traced), never handed to the system;
 //   - calendar clock: stands at 2024-06-01 10:00 UTC.
 int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds = 180);
+
+// The runner of an autoplay run, for callers that play on it themselves: its
+// options (content, seed, view size, settings file and --set values; throws
+// ContentError for bad settings), and the runner on the scripted outside
+// described above (warnings from opening the player's data go to `warnings`).
+HeadlessOptions autoplayRunnerOptions(const Options& o, uint64_t seed);
+std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const HeadlessOptions& h,
+                                                   std::vector<std::string>& warnings);
 
 // Clears the game's process-wide values (kept singletons, the order, the next
 // scene), so a run in a process that has had one starts as in a new process.

@@ -1,7 +1,8 @@
 // A child's hands for headless runs: taps, drags and back presses at random
-// places (seeded, so a run repeats), with very fast taps on one spot and
-// taps from two fingers landing in the same frame. Used to shake every scene
-// before the autoplay finishes the visit from wherever the hands left it.
+// (seeded, so a run repeats), half of them aimed at what can be touched (a
+// button, a piece's collider), with very fast taps on one spot and taps from
+// two fingers landing in the same frame. Used to shake every scene before the
+// autoplay finishes the visit from wherever the hands left it.
 #pragma once
 #include <cstdint>
 
@@ -18,9 +19,11 @@ struct MonkeyPlan {
 
 struct MonkeyCounts {
   long long frames = 0, taps = 0, drags = 0, bursts = 0, twoFingers = 0, backs = 0;
+  bool closed = false;  // the hands closed the game (the exit popup's yes)
 };
 
-// Plays on the runner as it stands; ends with the pointer released.
+// Plays on the runner as it stands; ends with the pointer released, early
+// when the hands close the game.
 MonkeyCounts monkey(HeadlessRunner& runner, const MonkeyPlan& plan);
 
 }  // namespace cr::app

@@ -1,10 +1,16 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace cr::app {
 
 namespace {
+// The steps of a visit where the monkey may begin.
+const std::string kPhases[] = {"menu",     "order",    "payment", "machine",    "mixing",
+                               "topping",  "scraping", "cup",     "decoration", "eating"};
+
 bool toInt(const std::string& s, long long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -23,6 +29,12 @@ std::string usage() {
          "  --headless             run without a window (fixed 1/60 s frames)\n"
          "  --frames N             headless: run N frames, then quit\n"
          "  --autoplay N           headless: play N whole visits with synthetic touches\n"
+         "  --monkey SECONDS       headless: random taps, drags and back presses for SECONDS\n"
+         "                         of game time, then the autoplay finishes the visit they\n"
+         "                         left (and plays the rest of --autoplay N, which counts it)\n"
+         "  --monkey-from PHASE    the autoplay plays the first visit up to PHASE (menu, order,\n"
+         "                         payment, machine, mixing, topping, scraping, cup,\n"
+         "                         decoration, eating), then the hands play\n"
          "  --seed S               random seed (same seed, same run)\n"
          "  --screenshots DIR      headless: write a PNG per autoplay phase\n"
          "  --trace FILE           headless: write every log, scene, sound, ad and url event\n"
@@ -63,7 +75,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--trace") { if (!value(v)) return {}; o.trace = v; }
     else if (a == "--scene") { if (!value(v)) return {}; o.startScene = v; }
     else if (a == "--autoplay") { if (!number(n, 1)) return {}; o.autoplay = static_cast<int>(n); }
-    else if (a == "--frames") { if (!number(n, 1)) return {}; o.frames = static_cast<int>(n); }
+    else if (a == "--monkey") { if (!number(n, 1)) return {}; o.monkey = static_cast<int>(n); }
+    else if (a == "--monkey-from") {
+      if (!value(v)) return {};
+      if (std::find(std::begin(kPhases), std::end(kPhases), v) == std::end(kPhases)) {
+        error = "--monkey-from needs a step of the visit (menu, order, payment, machine, mixing, topping, scraping, cup, "
+                "decoration, eating), got '" + v + "'";
+        return {};
+      }
+      o.monkeyFrom = v;
+    } else if (a == "--frames") { if (!number(n, 1)) return {}; o.frames = static_cast<int>(n); }
     else if (a == "--seed") { if (!number(n, 0)) return {}; o.seed = static_cast<uint64_t>(n); o.seedGiven = true; }
     else if (a == "--size") {
       if (!value(v)) return {};
@@ -80,10 +101,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return {};
     }
   }
-  if ((o.autoplay || o.frames || !o.screenshots.empty() || !o.trace.empty()) && !o.headless) {
-    error = "--autoplay, --frames, --screenshots and --trace need --headless";
+  if ((o.autoplay || o.monkey || o.frames || !o.screenshots.empty() || !o.trace.empty()) && !o.headless) {
+    error = "--autoplay, --monkey, --frames, --screenshots and --trace need --headless";
     return {};
   }
+  if (o.frames && (o.autoplay || o.monkey)) {
+    error = "--frames runs the game untouched; it does not go with --autoplay or --monkey";
+    return {};
+  }
+  if (!o.monkeyFrom.empty() && !o.monkey) {
+    error = "--monkey-from needs --monkey";
+    return {};
+  }
+  // The hands' visit is always finished by the autoplay: one visit unless more are asked for.
+  if (o.monkey && !o.autoplay) o.autoplay = 1;
   return o;
 }
 

@@ -15,6 +15,8 @@ struct Options {
   std::vector<std::string> settings;  // --set Type.field=value (repeatable)
   bool headless = false;              // --headless
   int autoplay = 0;                   // --autoplay N (visits, headless)
+  int monkey = 0;                     // --monkey SECONDS (random hands first, headless)
+  std::string monkeyFrom;             // --monkey-from PHASE (the autoplay plays up to it first)
   uint64_t seed = 0;                  // --seed S (0: from the clock)
   bool seedGiven = false;
   std::filesystem::path screenshots;  // --screenshots DIR

@@ -12,6 +12,14 @@
 
 #include "app/App.h"
 #include "app/Autoplay.h"
+#include "app/Finger.h"
+#include "eating/Eating.h"
+#include "machine/IceCreamMaking.h"
+#include "order/CashCounter.h"
+#include "platform/adsdk/PrimaryAdSdk.h"
+#include "platform/adsdk/SecondAdSdk.h"
+#include "platform/ui/Button.h"
+#include "process/IceCreamMakingProcess.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderSupport.h"
 #include "support/Fixture.h"
@@ -325,7 +333,7 @@ TEST(Autoplay, RunsThatCannotStartSayWhy) {
     int code;
     const char* message;
   } cases[] = {
-      {[](Options& o) { o.startScene = "IceCreamMaking"; }, 2, "--autoplay begins at the main menu or the order screen"},
+      {[](Options& o) { o.startScene = "Nowhere"; }, 2, "--scene 'Nowhere' is not a scene of the game (MainMenu, "},
       {[&](Options& o) { o.trace = tmp.path() / "no-such-folder" / "t.tsv"; }, 1, "cannot write the trace file"},
       {[&](Options& o) { o.settingsFile = tmp.path() / "missing.json"; }, 3, "missing.json"},
   };
@@ -339,3 +347,135 @@ TEST(Autoplay, RunsThatCannotStartSayWhy) {
     EXPECT_EQ(r.out.find("visit 1"), std::string::npos) << "no phase was played";
   }
 }
+
+namespace {
+
+// Whether an active, enabled button calls `hook`.
+bool showing(cr::Engine& e, const std::string& hook) {
+  for (cr::Button* b : e.findObjectsOfType<cr::Button>())
+    if (b->isActiveAndEnabled() && cr::app::Finger::boundArg(*b, hook)) return true;
+  return false;
+}
+bool firstRunPopup(cr::Engine& e) { return showing(e, "PrivacyOkay") || showing(e, "Accept") || showing(e, "btnOk"); }
+bool adCard(cr::Engine& e) { return e.primaryAds().overlay().card || e.secondAds().overlay().card; }
+
+struct PickUp {
+  const char* name;
+  // Where the first run stops, given the engine, the phase and the game seconds into it.
+  std::function<bool(cr::Engine&, const std::string& phase, double seconds)> stop;
+  // What the stopped game shows (checked before the second run picks it up).
+  std::function<bool(cr::Engine&)> shows;
+  const char* firstPhase;  // the step the second run begins with; nullptr: any
+  std::function<void(cr::HeadlessRunner&)> then = {};  // done to the game before the pick-up
+};
+std::ostream& operator<<(std::ostream& os, const PickUp& p) { return os << p.name; }
+
+class AutoplayPickUp : public testing::TestWithParam<PickUp> {};
+
+}  // namespace
+
+// A run stopped anywhere in a visit (mid-step, the finger lifted), then a new
+// autoplay on the same game: it reads the step from the screen and finishes the visit.
+TEST_P(AutoplayPickUp, FinishesTheVisitFromWhereItStands) {
+  const PickUp& k = GetParam();
+  cr::app::resetGameState();
+  Options o;
+  o.contentDir = crtest::contentDir();
+  std::vector<std::string> warnings;
+  auto runner = cr::app::openAutoplayRunner(o, cr::app::autoplayRunnerOptions(o, 7), warnings);
+  cr::Engine& e = runner->engine();
+  e.loadSceneNow("MainMenu");
+  std::string phase;
+  double since = 0;
+  cr::app::AutoplayPlan first;
+  first.seed = 7;
+  first.stopWhen = [&](int, const std::string& p) {
+    if (p != phase) phase = p, since = e.time().time;
+    return k.stop(e, p, e.time().time - since);
+  };
+  auto stopped = cr::app::autoplay(*runner, first);
+  ASSERT_TRUE(stopped.finished && stopped.stopped) << stopped.failedPhase << ": " << stopped.failure;
+  ASSERT_TRUE(k.shows(e)) << "stopped in " << phase;
+  if (k.then) k.then(*runner);
+
+  cr::app::AutoplayPlan rest;
+  rest.seed = 8;
+  rest.settleFirst = true;
+  auto result = cr::app::autoplay(*runner, rest);
+  ASSERT_TRUE(result.finished) << result.failedPhase << ": " << result.failure;
+  EXPECT_FALSE(result.stopped);
+  ASSERT_FALSE(result.phases.empty());
+  if (k.firstPhase) {
+    EXPECT_EQ(result.phases.front().phase, k.firstPhase);
+  }
+  EXPECT_EQ(result.phases.back().phase, "home");
+  EXPECT_EQ(e.activeScene(), "MainMenu");
+  cr::app::resetGameState();
+}
+
+namespace {
+auto into(const char* step, double seconds) {
+  return [step, seconds](cr::Engine&, const std::string& p, double t) { return p == step && t >= seconds; };
+}
+auto always = [](cr::Engine&) { return true; };
+template <class T>
+T* live(cr::Engine& e) {
+  return e.findObjectOfType<T>();
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, AutoplayPickUp,
+    testing::Values(
+        PickUp{"MenuFirstRunPopup",
+               [](cr::Engine& e, const std::string& p, double) { return p == "menu" && firstRunPopup(e); },
+               firstRunPopup, "menu"},
+        PickUp{"MenuExitPopup",
+               [](cr::Engine& e, const std::string& p, double) {
+                 return p == "menu" && showing(e, "playButtonClickEvent") && !firstRunPopup(e);
+               },
+               always, "menu",
+               [](cr::HeadlessRunner& r) {
+                 r.pressKey(cr::Key::Back);
+                 r.step(60);
+                 ASSERT_TRUE(showing(r.engine(), "btnNoClicked")) << "the exit popup is open";
+               }},
+        PickUp{"LoadingScene", [](cr::Engine& e, const std::string& p, double) { return p == "menu" && e.activeScene() == "LoadingScene"; },
+               [](cr::Engine& e) { return e.activeScene() == "LoadingScene"; }, "order"},
+        PickUp{"AdCard", [](cr::Engine& e, const std::string&, double) { return adCard(e); }, adCard, nullptr},
+        PickUp{"PaidNextButtonShowing",
+               [](cr::Engine& e, const std::string& p, double) {
+                 auto* c = live<cr::CashCounter>(e);
+                 return p == "payment" && c && c->generatedCash.empty() && showing(e, "nextButtonClickEvent");
+               },
+               [](cr::Engine& e) { return live<cr::CashCounter>(e) != nullptr; }, "payment"},
+        PickUp{"MidPour",
+               [](cr::Engine& e, const std::string& p, double) {
+                 auto* m = live<cr::IceCreamMaking>(e);
+                 return p == "machine" && m && m->makingIngredients.size() == 2;
+               },
+               always, "machine"},
+        PickUp{"MidMixing", into("mixing", 3), always, "mixing"},
+        // A topping chosen, its next button not tapped: the cutting lines show
+        // already, and the bar must be seen standing before the child goes on.
+        PickUp{"ToppingChosen",
+               [](cr::Engine& e, const std::string& p, double) {
+                 cr::SceneObject* t = e.find("ToppingOnIcecream");
+                 return p == "topping" && t && showing(e, "nextButtonClickEvent");
+               },
+               always, "topping"},
+        PickUp{"MidCutting",
+               [](cr::Engine& e, const std::string& p, double) {
+                 auto* m = live<cr::IceCreamMakingProcess>(e);
+                 return p == "scraping" && m && m->horizontolRollsCount == 1;
+               },
+               always, "scraping"},
+        PickUp{"MidCup",
+               [](cr::Engine& e, const std::string& p, double) {
+                 auto* m = live<cr::IceCreamMakingProcess>(e);
+                 return p == "cup" && m && m->verticaltolRollsCount == 1;
+               },
+               always, "cup"},
+        PickUp{"DecorationPanelOpen", into("decoration", 1.5), always, "decoration"},
+        PickUp{"Eating", into("eating", 7), [](cr::Engine& e) { return live<cr::Eating>(e) != nullptr; }, "eating"}),
+    [](const testing::TestParamInfo<PickUp>& i) { return std::string(i.param.name); });

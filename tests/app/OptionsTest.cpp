@@ -20,6 +20,25 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadArguments) {
   EXPECT_EQ(o->width, 600);
   EXPECT_EQ(o->height, 900);
   EXPECT_TRUE(o->offline);
+  EXPECT_EQ(o->monkey, 0);
+
+  // The hands' visit is finished by the autoplay: one visit when none are asked
+  // for, else the asked number, which counts the visit the hands left.
+  struct Monkey {
+    std::vector<std::string> args;
+    int monkey, autoplay;
+  } monkeys[] = {
+      {{"--headless", "--monkey", "600"}, 600, 1},
+      {{"--headless", "--monkey", "5", "--autoplay", "3"}, 5, 3},
+      {{"--headless", "--autoplay", "2", "--monkey", "1"}, 1, 2},
+  };
+  for (auto& m : monkeys) {
+    std::string e;
+    auto p = parseOptions(m.args, e);
+    ASSERT_TRUE(p) << e;
+    EXPECT_EQ(p->monkey, m.monkey);
+    EXPECT_EQ(p->autoplay, m.autoplay);
+  }
 
   struct Bad {
     std::vector<std::string> args;
@@ -31,7 +50,15 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadArguments) {
       {{"--headless", "--seed", "-3"}, "--seed needs a whole number of at least 0, got '-3'"},
       {{"--headless", "--frames", "12x"}, "--frames needs a whole number of at least 1, got '12x'"},
       {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT (64 to 8192 each), got '10x10'"},
-      {{"--autoplay", "2"}, "--autoplay, --frames, --screenshots and --trace need --headless"},
+      {{"--autoplay", "2"}, "--autoplay, --monkey, --frames, --screenshots and --trace need --headless"},
+      {{"--monkey", "60"}, "--autoplay, --monkey, --frames, --screenshots and --trace need --headless"},
+      {{"--headless", "--monkey"}, "--monkey needs a value"},
+      {{"--headless", "--monkey", "0"}, "--monkey needs a whole number of at least 1, got '0'"},
+      {{"--headless", "--monkey", "1.5"}, "--monkey needs a whole number of at least 1, got '1.5'"},
+      {{"--headless", "--monkey", "9", "--frames", "10"},
+       "--frames runs the game untouched; it does not go with --autoplay or --monkey"},
+      {{"--headless", "--frames", "10", "--autoplay", "1"},
+       "--frames runs the game untouched; it does not go with --autoplay or --monkey"},
   };
   for (auto& b : bad) {
     std::string e;

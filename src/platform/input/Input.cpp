@@ -61,6 +61,11 @@ void Input::touchUp(long long finger, Vec2 pixel) {
   pointerUp(pixel);
 }
 
+bool Input::insideView(Vec2 pixel) const {
+  return pixel.x >= 0 && pixel.y >= 0 && pixel.x < static_cast<float>(engine_.screenWidth()) &&
+         pixel.y < static_cast<float>(engine_.screenHeight());
+}
+
 bool Input::offerToAds(Vec2 pixel) {
   float w = static_cast<float>(engine_.screenWidth()), h = static_cast<float>(engine_.screenHeight());
   adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
@@ -81,6 +86,9 @@ void Input::process() {
     switch (ev.kind) {
       case InputEvent::PointerDown:
         if (held_ || adHolds_) break;  // one pointer
+        // A press on the bars around the letterboxed view is not on the game:
+        // it would reach UI parked off the screen (the topping bar below it).
+        if (!insideView(ev.pixel)) break;
         if (offerToAds(ev.pixel)) {
           adHolds_ = true;
           break;

@@ -1,6 +1,7 @@
 // Pointer and keys. Backends push raw events (pixels from the top-left of the
 // game view); frame step 3 turns them into the frame's state and routes the one
-// pointer (the mouse, or the first finger down):
+// pointer (the mouse, or the first finger down; a press outside the view, on
+// the letterbox bars, is dropped whole: no flag, no target, no release):
 //   1. a press goes first to the ad networks' overlays (a full-screen ad takes
 //      every tap; a press they take, and its release, never reach the game);
 //   2. then to the top-most UI target under it (UiPointerTarget: buttons);
@@ -65,6 +66,7 @@ class Input {
  private:
   Vec2 toScreen(Vec2 pixel) const;
   bool offerToAds(Vec2 pixel);
+  bool insideView(Vec2 pixel) const;
   void beginPress();
   void endPress();
   Engine& engine_;

@@ -258,6 +258,35 @@ TEST(PointerOnColliders, AFullScreenAdTakesThePressAndItsRelease) {
   EXPECT_EQ(probeJournal(), (Lines{"p1.down", "p2.down", "p1.up", "p2.up"}));
 }
 
+// A press on the bars around the view (the desktop window's letterbox gives
+// such points) touches nothing: not the UI or pieces beyond the view's edge,
+// not the flags; a press that began inside may still be dragged out.
+TEST(PointerState, APressOutsideTheViewIsDropped) {
+  TempContent content;
+  auto h = bootScene(content, pieceScene());
+  addUi(*h, "below", {0, -200, 720, 200});  // UI parked under the bottom edge
+  Input& in = h->engine().input();
+  for (Vec2 outside : {Vec2{360, 1100}, Vec2{-1, 500}, Vec2{720, 500}, Vec2{360, -5}}) {
+    SCOPED_TRACE(testing::Message() << outside.x << "," << outside.y);
+    h->pressAt(outside);
+    h->step();
+    EXPECT_FALSE(in.pointerWentDown());
+    EXPECT_FALSE(in.pointerHeld());
+    h->release();
+    h->step();
+    EXPECT_FALSE(in.pointerWentUp());
+  }
+  EXPECT_TRUE(probeJournal().empty());
+
+  h->pressWorld(kPiece);
+  h->step();
+  h->moveTo({360, 1100});
+  h->step();
+  h->release();
+  h->step();
+  EXPECT_EQ(probeJournal(), (Lines{"p1.down", "p2.down", "p1.drag", "p2.drag", "p1.up", "p2.up"}));
+}
+
 TEST(PointerState, FlagsHoldForOneFrameAndPositionsAreFromTheBottomLeft) {
   TempContent content;
   auto h = bootScene(content, pieceScene());
