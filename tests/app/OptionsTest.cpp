@@ -31,6 +31,7 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadArguments) {
       {{"--headless", "--monkey", "600"}, 600, 1},
       {{"--headless", "--monkey", "5", "--autoplay", "3"}, 5, 3},
       {{"--headless", "--autoplay", "2", "--monkey", "1"}, 1, 2},
+      {{"--headless", "--monkey", "30", "--monkey-from", "eating"}, 30, 1},
   };
   for (auto& m : monkeys) {
     std::string e;
@@ -39,6 +40,7 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadArguments) {
     EXPECT_EQ(p->monkey, m.monkey);
     EXPECT_EQ(p->autoplay, m.autoplay);
   }
+  EXPECT_EQ(parseOptions({"--headless", "--monkey", "1", "--monkey-from", "cup"}, err)->monkeyFrom, "cup");
 
   struct Bad {
     std::vector<std::string> args;
@@ -55,6 +57,10 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadArguments) {
       {{"--headless", "--monkey"}, "--monkey needs a value"},
       {{"--headless", "--monkey", "0"}, "--monkey needs a whole number of at least 1, got '0'"},
       {{"--headless", "--monkey", "1.5"}, "--monkey needs a whole number of at least 1, got '1.5'"},
+      {{"--headless", "--monkey-from", "eating"}, "--monkey-from needs --monkey"},
+      {{"--headless", "--monkey", "5", "--monkey-from", "lunch"},
+       "--monkey-from needs a step of the visit (menu, order, payment, machine, mixing, topping, scraping, cup, "
+       "decoration, eating), got 'lunch'"},
       {{"--headless", "--monkey", "9", "--frames", "10"},
        "--frames runs the game untouched; it does not go with --autoplay or --monkey"},
       {{"--headless", "--frames", "10", "--autoplay", "1"},
