@@ -2,7 +2,8 @@
 // sprites, particle systems and canvases sort together by sorting layer
 // ("Background" < "Default" < "Canvas"), then sorting order, ties in scene order
 // (depth first). A canvas draws its UI elements in hierarchy order. Sprite
-// masks are collected apart: they draw nothing themselves.
+// masks are collected apart: they draw nothing themselves. The same walk
+// gathers the canvases and buttons the renderer lays out and tints first.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -16,6 +17,7 @@ class ParticleSystem;
 class Canvas;
 class Graphic;
 class SpriteMask;
+class Button;
 
 struct DrawItem {
   enum Kind { Sprite, Particles, CanvasGroup } kind;
@@ -29,9 +31,15 @@ struct DrawItem {
 struct DrawList {
   std::vector<DrawItem> items;  // back to front
   std::vector<SpriteMask*> masks;
+  // Every canvas and button on an active object in scene order (enabled or
+  // not; objects being destroyed too), as findObjectsOfType would give them.
+  std::vector<Canvas*> canvases;
+  std::vector<Button*> buttons;
 };
 
 // Active, enabled things with something to draw.
 DrawList buildDrawList(Engine& e);
+// The same into `out`, reusing its storage (the renderer builds one a frame).
+void buildDrawList(Engine& e, DrawList& out);
 
 }  // namespace cr

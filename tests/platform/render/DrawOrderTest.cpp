@@ -6,6 +6,7 @@
 #include "platform/render/DrawOrder.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/render/RenderSupport.h"
@@ -87,4 +88,30 @@ TEST(DrawOrder, CanvasElementsFollowTheHierarchyAndMasksAreApart) {
   EXPECT_EQ(graphics, (std::vector<std::string>{"Back", "Label", "Front"}));
   ASSERT_EQ(l.masks.size(), 1u);
   EXPECT_EQ(l.masks[0]->object().name(), "Mask");
+}
+
+TEST(DrawOrder, GathersTheCanvasesAndButtonsTheEngineWouldFind) {
+  TempContent content;
+  content.write("scenes/S.json", scene::file({
+      R"({"name": "Ui", "components": [{"type": "Canvas"}, {"type": "Button"}], "children": [
+           {"name": "Off", "components": [{"type": "Canvas", "enabled": false}, {"type": "Button", "enabled": false}]},
+           {"name": "Hidden", "active": false, "components": [{"type": "Button"}]},
+           {"name": "Going", "children": [{"name": "GoingButton", "components": [{"type": "Button"}]}]},
+           {"name": "Inner", "components": [{"type": "Canvas"}, {"type": "Button"}]}]})",
+      R"({"name": "Loose", "components": [{"type": "Button"}]})",
+  }));
+  auto h = boot(content.dir());
+  cr::Engine& e = h->engine();
+  e.loadSceneNow("S");
+  // Destroyed this frame: not drawn, but still laid out and tinted like everything the engine finds.
+  e.destroy(e.find("Going"));
+  cr::DrawList l = cr::buildDrawList(e);
+  auto objects = [](const auto& list) {
+    std::vector<std::string> out;
+    for (auto* c : list) out.push_back(c->object().name());
+    return out;
+  };
+  EXPECT_EQ(objects(l.canvases), objects(e.findObjectsOfType<cr::Canvas>()));
+  EXPECT_EQ(objects(l.buttons), objects(e.findObjectsOfType<cr::Button>()));
+  EXPECT_EQ(objects(l.buttons), (std::vector<std::string>{"Ui", "Off", "GoingButton", "Inner", "Loose"}));
 }
