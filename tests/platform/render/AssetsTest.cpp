@@ -1,7 +1,7 @@
 // The art cache: sprites sized from the PNG header and decoded on first use of
 // their pixels, broken files refused with the reason, and a scene's art released
 // when the scene is left unless something still holds it (a persistent object,
-// the next scene, a raw texture).
+// the next scene, a raw texture), GPU copies included.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Assets.h"
 #include "platform/render/RenderSupport.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace crtest;
@@ -166,4 +167,26 @@ TEST(Assets, LeavingASceneReleasesItsArtUnlessSomethingStillHoldsIt) {
   ASSERT_TRUE(again);
   EXPECT_NE(again->texture->id, aId) << "read afresh after its release";
   EXPECT_EQ(spriteOf("Keeper"), kept);
+}
+
+TEST(Assets, ADrawnScenesTexturesLeaveTheRendererAtTheFirstFrameAfterTheSwitch) {
+  TempContent c;
+  for (const char* art : {"a", "shared", "b"}) solidArt(c, art, 4, 4, {200, 100, 50});
+  c.write("scenes/build.json", R"({"scenes": ["A", "B"]})");
+  c.write("scenes/A.json", scene::file({scene::camera(), scene::sprite("OnlyA", "a", 0, 0),
+                                        scene::sprite("SharedA", "shared", 1, 0)}));
+  c.write("scenes/B.json", scene::file({scene::camera(), scene::sprite("SharedB", "shared", 0, 0),
+                                        scene::sprite("OnlyB", "b", 1, 0)}));
+  DrawnScene s(c, "A");
+  ASSERT_TRUE(s.ok()) << s.error();
+  auto& r = static_cast<cr::SdlRenderer&>(s.renderer());
+  s.frame();
+  EXPECT_TRUE(s.engine().assets().sprite("a")->texture->pixelsInMemory()) << "decoded for its upload";
+  EXPECT_EQ(r.cachedTextureCount(), 2u);
+  long long uploads = r.uploads();
+  ASSERT_TRUE(s.engine().loadScene("B"));
+  s.frame(2);
+  ASSERT_EQ(s.engine().activeScene(), "B");
+  EXPECT_EQ(r.cachedTextureCount(), 2u) << "shared and b; a's copy is gone";
+  EXPECT_EQ(r.uploads(), uploads + 1) << "only b is new";
 }
