@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawOrder.h"
+#include "platform/render/DrawReplay.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
@@ -190,6 +191,22 @@ void SdlRenderer::sweep() {
 
 // --- geometry -------------------------------------------------------------------
 
+void SdlRenderer::note(const DrawRecord& r) { record_->push_back(r); }
+
+namespace {
+DrawRecord step(DrawRecord::Kind kind, SDL_Texture* tex = nullptr, const SDL_Rect* rect = nullptr, SDL_Color c = {},
+                int blend = 0) {
+  DrawRecord r;
+  r.kind = kind;
+  r.texture = tex;
+  if (rect) r.rect = *rect;
+  r.hasRect = rect != nullptr;
+  r.color = c;
+  r.blend = blend;
+  return r;
+}
+}  // namespace
+
 void SdlRenderer::flush() {
   if (!verts_.empty() && batchTex_)
     SDL_RenderGeometry(sdl_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
@@ -207,16 +224,34 @@ void SdlRenderer::triangle(SDL_Texture* tex, const Affine& m, const float* xy, c
     Vec3 p = m.apply({xy[i * 2], xy[i * 2 + 1], 0});
     verts_.push_back(SDL_Vertex{{p.x, p.y}, col, {uv[i * 2], uv[i * 2 + 1]}});
   }
+  if (record_) {
+    DrawRecord r = step(DrawRecord::Triangle, tex);
+    std::copy(verts_.end() - 3, verts_.end(), r.v);
+    note(r);
+  }
 }
 
 void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0,
                        float u1, float v1, Color c) {
-  if (x0 == x1 || y0 == y1) return;
-  // (x0, y0) is the lower-left corner and shows (u0, v1): v0 is the texture's upper edge.
-  const float a[6] = {x0, y0, x1, y0, x1, y1}, ua[6] = {u0, v1, u1, v1, u1, v0};
-  const float b[6] = {x0, y0, x1, y1, x0, y1}, ub[6] = {u0, v1, u1, v0, u0, v0};
-  triangle(tex, m, a, ua, c);
-  triangle(tex, m, b, ub, c);
+  if (x0 == x1 || y0 == y1 || !tex) return;
+  if (tex != batchTex_) {
+    flush();
+    batchTex_ = tex;
+  }
+  // Two triangles (lower-left, lower-right, upper-right) and (lower-left,
+  // upper-right, upper-left). (x0, y0) is the lower-left corner and shows
+  // (u0, v1): v0 is the texture's upper edge.
+  SDL_Color col = sdlColor(c);
+  Vec3 p0 = m.apply({x0, y0, 0}), p1 = m.apply({x1, y0, 0}), p2 = m.apply({x1, y1, 0}), p3 = m.apply({x0, y1, 0});
+  const SDL_Vertex ll{{p0.x, p0.y}, col, {u0, v1}}, lr{{p1.x, p1.y}, col, {u1, v1}}, ur{{p2.x, p2.y}, col, {u1, v0}},
+      ul{{p3.x, p3.y}, col, {u0, v0}};
+  const SDL_Vertex six[6] = {ll, lr, ur, ll, ur, ul};
+  verts_.insert(verts_.end(), six, six + 6);
+  if (record_) {
+    DrawRecord r = step(DrawRecord::Quad, tex);
+    r.v[0] = ll, r.v[1] = lr, r.v[2] = ur, r.v[3] = ul;
+    note(r);
+  }
 }
 
 namespace {
@@ -302,6 +337,7 @@ void SdlRenderer::drawMaskShapes(const std::vector<SpriteMask*>& masks, const Af
     if (!tex) continue;
     flush();
     SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blend));
+    if (record_) note(step(DrawRecord::TextureBlend, tex, nullptr, {}, blend));
     Affine m = worldToPx * mask->object().localToWorld();
     Vec2 sz = s.sizeInUnits();
     UvRect uv = spriteUv(s);
@@ -309,6 +345,7 @@ void SdlRenderer::drawMaskShapes(const std::vector<SpriteMask*>& masks, const Af
          uv.u1, uv.v1, Color::white());
     flush();
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (record_) note(step(DrawRecord::TextureBlend, tex, nullptr, {}, SDL_BLENDMODE_BLEND));
   }
 }
 
@@ -338,6 +375,11 @@ void SdlRenderer::drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
     SDL_RenderFillRect(sdl_, &area);
+    if (record_) {
+      note(step(DrawRecord::Target, target));
+      note(step(DrawRecord::Clip, nullptr, &area));
+      note(step(DrawRecord::Fill, nullptr, &area, {0, 0, 0, 0}, SDL_BLENDMODE_NONE));
+    }
   };
   // The run goes into a transparent layer (premultiplied by the normal blend).
   clearArea(layer_);
@@ -350,12 +392,22 @@ void SdlRenderer::drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run
     SDL_SetRenderTarget(sdl_, layer_);
     SDL_RenderSetClipRect(sdl_, &area);
     SDL_RenderCopy(sdl_, coverage_, &area, &area);
+    if (record_) {
+      note(step(DrawRecord::Target, layer_));
+      note(step(DrawRecord::Clip, nullptr, &area));
+      note(step(DrawRecord::Copy, coverage_, &area));
+    }
   } else {
     drawMaskShapes(masks, worldToPx, eraseBlend_);
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderTarget(sdl_, view_);
   SDL_RenderCopy(sdl_, layer_, &area, &area);
+  if (record_) {
+    note(step(DrawRecord::Clip));
+    note(step(DrawRecord::Target, view_));
+    note(step(DrawRecord::Copy, layer_, &area));
+  }
 }
 
 // --- UI -------------------------------------------------------------------------
@@ -575,10 +627,14 @@ void SdlRenderer::render(Engine& e) {
     sweep();
   }
   if (!sdl_ || !ensureTargets(e.screenWidth(), e.screenHeight())) return;
-  // UI placement and button tints as they are now, before anything is drawn.
-  for (Canvas* c : e.findObjectsOfType<Canvas>())
+  // One walk of the scene gives the draw list and the canvases and buttons;
+  // UI placement and button tints are brought up to date before anything is
+  // drawn (neither changes what is in the list).
+  DrawList& list = list_;
+  buildDrawList(e, list);
+  for (Canvas* c : list.canvases)
     if (c->enabled()) c->fit();
-  for (Button* b : e.findObjectsOfType<Button>())
+  for (Button* b : list.buttons)
     if (b->enabled()) b->refreshTint();
 
   SDL_SetRenderTarget(sdl_, view_);
@@ -586,8 +642,11 @@ void SdlRenderer::render(Engine& e) {
   SDL_Color bg = sdlColor(vf.hasCamera ? vf.background : Color{0, 0, 0, 1});
   SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(sdl_);
+  if (record_) {
+    note(step(DrawRecord::Target, view_));
+    note(step(DrawRecord::Clear, nullptr, nullptr, {bg.r, bg.g, bg.b, 255}));
+  }
   Affine worldToPx = vf.worldToPixel();
-  DrawList list = buildDrawList(e);
 
   for (size_t i = 0; i < list.items.size();) {
     const DrawItem& item = list.items[i];
@@ -598,7 +657,8 @@ void SdlRenderer::render(Engine& e) {
       ++i;
       continue;
     }
-    std::vector<const DrawItem*> run;
+    std::vector<const DrawItem*>& run = run_;
+    run.clear();
     while (i < list.items.size() && list.items[i].kind == DrawItem::Sprite &&
            static_cast<SpriteRenderer*>(list.items[i].component)->maskInteraction == mi)
       run.push_back(&list.items[i++]);
@@ -614,6 +674,7 @@ void SdlRenderer::render(Engine& e) {
   drawAdOverlay(e);
   flush();
   SDL_SetRenderTarget(sdl_, nullptr);
+  if (record_) note(step(DrawRecord::Target));
   rendered_ = true;
   if (frame_ % 600 == 0) sweep();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/render/DrawOrder.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Renderer.h"
 
@@ -37,7 +38,7 @@ class SpriteMask;
 class Image;
 class RawImage;
 class Text;
-struct DrawItem;
+struct DrawRecord;
 struct ViewFrame;
 
 class SdlRenderer : public Renderer {
@@ -61,6 +62,9 @@ class SdlRenderer : public Renderer {
   size_t cachedTextureCount() const { return textures_.size(); }
   long long uploads() const { return uploads_; }
   const std::string& backendName() const { return backend_; }
+  // While set, every frame appends the SDL work it issues to `out`, in order
+  // (DrawReplay.h); null stops recording.
+  void recordDraws(std::vector<DrawRecord>* out) { record_ = out; }
 
  private:
   struct Cached {
@@ -86,6 +90,7 @@ class SdlRenderer : public Renderer {
             float v1, Color c);
   void triangle(SDL_Texture* tex, const Affine& m, const float* xy, const float* uv, Color c);
   void flush();
+  void note(const DrawRecord& r);  // only called while recording
 
   void drawItem(Engine& e, const DrawItem& item, const Affine& worldToPx);
   void drawSprite(const SpriteRenderer& sr, const Affine& worldToPx);
@@ -123,6 +128,9 @@ class SdlRenderer : public Renderer {
   long long frame_ = 0, uploads_ = 0;
   long long sweptAtLoad_ = 0;  // the engine's scene load count at the last sweep
   bool warnedTarget_ = false;
+  std::vector<DrawRecord>* record_ = nullptr;
+  DrawList list_;                      // this frame's, kept for its storage
+  std::vector<const DrawItem*> run_;   // the mask run being drawn
 };
 
 }  // namespace cr
