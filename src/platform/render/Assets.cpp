@@ -99,7 +99,13 @@ std::shared_ptr<const Texture> Assets::readArt(const std::string& name, const st
   auto tex = std::make_shared<Texture>();
   tex->name = name;
   int w = 0, h = 0;
-  switch (readPngSize(file, w, h, error)) {
+  Header header = Header::Png;
+  if (auto it = pngSizes_.find(name); it != pngSizes_.end()) {
+    std::tie(w, h) = it->second;
+  } else if ((header = readPngSize(file, w, h, error)) == Header::Png) {
+    pngSizes_[name] = {w, h};
+  }
+  switch (header) {
     case Header::Bad:
       return nullptr;
     case Header::NotPng:

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/render/Sprite.h"
 
@@ -54,6 +55,8 @@ class Assets {
   std::filesystem::path dir_;
   Log& log_;
   std::map<std::string, SpriteRef> sprites_;
+  // PNG sizes by name, kept past a release: a sprite read again needs no file read until drawn.
+  std::map<std::string, std::pair<int, int>> pngSizes_;
   std::map<std::string, std::string> failed_;
   bool metaLoaded_ = false;
   std::map<std::string, std::tuple<Vec2, float, std::array<float, 4>>> meta_;
