@@ -323,12 +323,33 @@ class Visits {
   void playUntil(const std::string& what, const std::function<bool()>& done, const std::function<void()>& act = {}) {
     while (!done()) {
       waiting_ = what;
-      if (act) {
+      if (!answerOffer() && act) {
         act();
         if (done()) return;
       }
       finger_.frame();
     }
+  }
+  // The workshop's rewarded-video popups (opened by a tap on a locked item,
+  // which the autoplay never taps, but other hands may): the offer is taken or
+  // declined as the child likes, a notice is closed. True when it tapped.
+  bool answerOffer() {
+    if (engine().activeScene() != "IceCreamMaking") return false;
+    std::optional<Vec2> yes, no, notice;
+    const char* noticeHook = nullptr;
+    for (Button* b : engine().findObjectsOfType<Button>()) {
+      if (!b->isActiveAndEnabled()) continue;
+      if (Finger::boundArg(*b, "YesPressed")) yes = finger_.reach(*b);
+      else if (Finger::boundArg(*b, "NoPressed")) no = finger_.reach(*b);
+      else
+        for (const char* hook : {"OKButtonPressedForNoInternet", "OkButtonPressedForRewardedVideoNotAvailable"})
+          if (Finger::boundArg(*b, hook))
+            if (auto p = finger_.reach(*b)) notice = p, noticeHook = hook;
+    }
+    if (notice) return tapHook(noticeHook, notice);
+    if (!yes || !no) return false;
+    const bool watch = chance();
+    return tapHook(watch ? "YesPressed" : "NoPressed", watch ? yes : no);
   }
   void idle(double gameSeconds) {
     double end = now() + gameSeconds;

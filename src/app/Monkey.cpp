@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -91,12 +92,32 @@ MonkeyCounts monkey(HeadlessRunner& runner, const MonkeyPlan& plan) {
       const Vec2 p = somewhere();
       for (int i = 0, n = 3 + pick(8); i < n; ++i) runner.tapAt(p), c.frames += 2;
       ++c.bursts;
-    } else if (roll < 92) {  // two fingers: both land and lift within one frame
-      runner.pressAt(somewhere());
-      runner.release();
-      runner.pressAt(somewhere());
-      step(1);
-      runner.release();
+    } else if (roll < 92) {  // two fingers
+      if (pick(2)) {  // both land and lift within one frame
+        runner.pressAt(somewhere());
+        runner.release();
+        runner.pressAt(somewhere());
+        step(1);
+        runner.release();
+      } else {  // touches that overlap: the second lands while the first is down, either lifts first
+        Input& in = e.input();
+        const long long a = 2 * c.twoFingers + 1, b = a + 1;
+        const Vec2 pa = somewhere(), pb = somewhere();
+        in.touchDown(a, pa);
+        step(1 + pick(4));
+        in.touchDown(b, pb);
+        in.touchMove(b, anyPixel());
+        step(1 + pick(4));
+        if (pick(2)) {
+          in.touchUp(a, pa);
+          step(1 + pick(4));
+          in.touchUp(b, pb);
+        } else {
+          in.touchUp(b, pb);
+          step(1 + pick(4));
+          in.touchUp(a, pa);
+        }
+      }
       ++c.twoFingers;
     } else {  // back
       runner.pressKey(Key::Back);

@@ -1,7 +1,7 @@
 // A child's hands for headless runs: taps, drags and back presses at random
 // (seeded, so a run repeats), half of them aimed at what can be touched (a
-// button, a piece's collider), with very fast taps on one spot and taps from
-// two fingers landing in the same frame. Used to shake every scene before the
+// button, a piece's collider), with very fast taps on one spot and two
+// fingers (landing in the same frame, or overlapping touches). Used to shake every scene before the
 // autoplay finishes the visit from wherever the hands left it.
 #pragma once
 #include <cstdint>

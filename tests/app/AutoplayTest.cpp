@@ -477,5 +477,19 @@ INSTANTIATE_TEST_SUITE_P(
                },
                always, "cup"},
         PickUp{"DecorationPanelOpen", into("decoration", 1.5), always, "decoration"},
+        // Other hands tapped a locked item: the offer of a video to unlock it is open.
+        PickUp{"DecorationVideoOffer",
+               [](cr::Engine& e, const std::string& p, double) {
+                 return p == "decoration" && showing(e, "VideoAdButtonPressed");
+               },
+               always, "decoration",
+               [](cr::HeadlessRunner& r) {
+                 cr::app::Finger finger(r);
+                 for (int i = 0; i < 60 && !showing(r.engine(), "YesPressed"); ++i) {
+                   if (auto b = finger.reachAny("VideoAdButtonPressed")) finger.tap(b->second);
+                   else finger.frame();
+                 }
+                 ASSERT_TRUE(showing(r.engine(), "YesPressed")) << "the video offer is open";
+               }},
         PickUp{"Eating", into("eating", 7), [](cr::Engine& e) { return live<cr::Eating>(e) != nullptr; }, "eating"}),
     [](const testing::TestParamInfo<PickUp>& i) { return std::string(i.param.name); });
