@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const Frame& f = frame();
+  if (!f.error.empty()) std::printf("render floor not measured: %s\n", f.error.c_str());
   std::printf("frame: %zu sprite quads (%zu geometry calls of ours), %d sprinkles; the pictures differ in %.3f %% of "
               "pixels (largest difference %d)\n",
               f.quads, f.batches, f.sprinkles, 100 * f.differing, f.maxDiff);

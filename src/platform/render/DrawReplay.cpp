@@ -6,9 +6,8 @@
 
 namespace cr {
 
-namespace {
-DrawReplay::Step plainStep(const DrawRecord& r) {
-  DrawReplay::Step s{};
+DrawReplay::Step DrawReplay::plainStep(const DrawRecord& r) {
+  Step s{};
   s.kind = r.kind;
   s.texture = r.texture;
   s.src = r.rect;
@@ -18,9 +17,8 @@ DrawReplay::Step plainStep(const DrawRecord& r) {
   return s;
 }
 
-// The quad as a source rectangle and a rotated, possibly flipped destination.
-DrawReplay::Step copyStep(const DrawRecord& r) {
-  DrawReplay::Step s = plainStep(r);
+DrawReplay::Step DrawReplay::copyStep(const DrawRecord& r) {
+  Step s = plainStep(r);
   const SDL_Vertex &ll = r.v[0], &lr = r.v[1], &ur = r.v[2], &ul = r.v[3];
   // Screen axes of the rectangle from its upper-left corner (y grows downwards).
   float ux = ur.position.x - ul.position.x, uy = ur.position.y - ul.position.y;
@@ -46,7 +44,6 @@ DrawReplay::Step copyStep(const DrawRecord& r) {
   s.color = ll.color;
   return s;
 }
-}  // namespace
 
 DrawReplay::DrawReplay(const std::vector<DrawRecord>& records) {
   steps_.reserve(records.size());

@@ -46,6 +46,7 @@ class DrawReplay {
 
   size_t copies() const { return copies_; }
 
+ private:
   struct Step {
     DrawRecord::Kind kind;
     SDL_Texture* texture;
@@ -58,9 +59,8 @@ class DrawReplay {
     bool hasRect;
     SDL_Vertex tri[3];
   };
-  const std::vector<Step>& steps() const { return steps_; }
-
- private:
+  static Step plainStep(const DrawRecord& r);
+  static Step copyStep(const DrawRecord& r);  // a quad as source, rotated destination and flip
   std::vector<Step> steps_;
   size_t copies_ = 0;
 };
