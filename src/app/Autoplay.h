@@ -100,7 +100,8 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
 // The runner of an autoplay run, for callers that play on it themselves: its
 // options (content, seed, view size, settings file and --set values; throws
 // ContentError for bad settings), and the runner on the scripted outside
-// described above (warnings from opening the player's data go to `warnings`).
+// described above (warnings from opening the player's data go to `warnings`; a
+// write failing later warns in the engine's log).
 HeadlessOptions autoplayRunnerOptions(const Options& o, uint64_t seed);
 std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const HeadlessOptions& h,
                                                    std::vector<std::string>& warnings);

@@ -36,13 +36,14 @@ struct GameRun {
 // Runs two seconds of the game headless and offline on `dataDir`. With
 // `asOtherUser`, a child process runs it as an unprivileged user (root writes
 // through permission bits), else it runs here.
-GameRun runGame(const fs::path& dataDir, const fs::path& scratch, bool asOtherUser) {
+// With `autoplay`, one whole autoplay visit is played instead.
+GameRun runGame(const fs::path& dataDir, const fs::path& scratch, bool asOtherUser, bool autoplay = false) {
   const fs::path trace = scratch / "trace.tsv";
   fs::remove(trace);
   std::string error;
-  auto o = cr::app::parseOptions({"--headless", "--offline", "--frames", "120", "--seed", "3", "--content",
-                                  crtest::contentDir().string(), "--data-dir", dataDir.string(), "--trace",
-                                  trace.string()},
+  auto o = cr::app::parseOptions({"--headless", "--offline", autoplay ? "--autoplay" : "--frames", autoplay ? "1" : "120",
+                                  "--seed", "3", "--content", crtest::contentDir().string(), "--data-dir",
+                                  dataDir.string(), "--trace", trace.string()},
                                  error);
   EXPECT_TRUE(o) << error;
   if (!o) return {};
@@ -206,13 +207,15 @@ TEST(DataFolderFaults, AReadOnlyFolderRunsInMemoryWithOneWarningAndKeepsWhatIsTh
 // writes of this one fail, are reported once, and the game runs on. (The
 // report used to go through a sink that was gone once the game had started.)
 TEST(DataFolderFaults, WritesThatFailDuringTheRunAreReportedOnceAndTheGameRunsOn) {
+  for (bool autoplay : {false, true}) {
+  SCOPED_TRACE(autoplay ? "an autoplay visit" : "the game headless");
   TempDir tmp;
   const fs::path data = tmp / "data";
   writePlayer(data);
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((data / cr::prefs::kPreferenceFileName).c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const GameRun r = runGame(data, tmp.path(), false);
+  const GameRun r = runGame(data, tmp.path(), false, autoplay);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   ASSERT_EQ(r.code, 0);
@@ -221,6 +224,7 @@ TEST(DataFolderFaults, WritesThatFailDuringTheRunAreReportedOnceAndTheGameRunsOn
   EXPECT_TRUE(returningPlayer(r));
   auto store = cr::prefs::openPreferenceStore(data, {});
   EXPECT_EQ(store->getInt("PrivacyShoneOnce", 0), 1) << "what was there stays";
+  }
 }
 
 }  // namespace
