@@ -934,7 +934,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
       if (p.visit == static_cast<int>(v + 1)) visitGame += p.gameSeconds;
     game += visitGame;
     char line[128];
-    std::snprintf(line, sizeof line, "visit %zu done: %.3f s of game time, %.2f s wall", v + 1, visitGame,
+    std::snprintf(line, sizeof line, "visit %zu done: %.3f s of game time, %.3f s wall", v + 1, visitGame,
                   result.visitWallSeconds[v]);
     out << line << "\n";
   }
