@@ -8,15 +8,18 @@
 //            SDL_SetTextureAlphaMod / SDL_RenderCopyExF per sprite (source
 //            rectangle, destination, angle, flip), with the same targets,
 //            clips and mask blends.
-// Each iteration ends by reading one pixel of the view back, which waits for
-// the GL driver to finish the frame; neither side presents. Before timing, the
-// two pictures are compared and the sprite counts must match. The run ends
-// with the ratio of the medians (ours / bare).
+// BM_Alternating draws the two in turn, frame by frame, for a ratio that load
+// bursts on a shared machine move less. Every frame ends by reading one pixel
+// of the view back, which waits for the GL driver to finish it; neither side
+// presents. Before timing, the two pictures are compared and the sprite counts
+// must match. The run ends with the ratios of the medians (ours / bare): of the
+// repetitions, and of the frames drawn in turn.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -169,6 +172,54 @@ void BM_Bare(benchmark::State& state) {
   counters(state, f);
 }
 
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Both in turn, frame by frame, each frame timed alone: a burst of load on the
+// machine meets the two alike, which repetitions seconds apart cannot promise.
+// The counters are the medians of the frame times and their ratio.
+void BM_Alternating(benchmark::State& state) {
+  Frame& f = frame();
+  if (!f.error.empty() || !f.ours) {
+    state.SkipWithError(f.error.empty() ? "no offscreen GL renderer" : f.error.c_str());
+    return;
+  }
+  cr::Engine& e = f.game->engine();
+  SDL_Renderer* sdl = f.ours->sdl();
+  std::vector<double> ours, bare;
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  for (auto _ : state) {
+    bool oursFirst = (ours.size() % 2) == 0;  // neither always follows the other
+    for (int k = 0; k < 2; ++k) {
+      auto t0 = Clock::now();
+      if ((k == 0) == oursFirst) {
+        f.ours->render(e);
+        finish(sdl, f.view);
+        ours.push_back(ms(Clock::now() - t0));
+      } else {
+        f.bare->run(sdl);
+        finish(sdl, f.view);
+        bare.push_back(ms(Clock::now() - t0));
+      }
+    }
+  }
+  double mo = medianOf(ours), mb = medianOf(bare);
+  state.counters["ours_ms"] = mo;
+  state.counters["bare_ms"] = mb;
+  if (!ours.empty() && !bare.empty()) {
+    state.counters["ours_min"] = *std::min_element(ours.begin(), ours.end());
+    state.counters["ours_max"] = *std::max_element(ours.begin(), ours.end());
+    state.counters["bare_min"] = *std::min_element(bare.begin(), bare.end());
+    state.counters["bare_max"] = *std::max_element(bare.begin(), bare.end());
+  }
+  state.counters["ratio"] = mb > 0 ? mo / mb : 0;
+  counters(state, f);
+}
+
 double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -176,17 +227,24 @@ double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(),
 // machine's load meets both alike.
 BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_Bare)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_Alternating)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Console output as usual, keeping the medians for the ratio.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
         medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && r.run_name.function_name == "BM_Alternating")
+        for (const char* k : {"ours_ms", "bare_ms", "ratio", "ours_min", "ours_max", "bare_min", "bare_max"})
+          if (auto it = r.counters.find(k); it != r.counters.end()) alternating[k] = it->second.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> medians;
+  std::map<std::string, double> alternating;
 };
 
 }  // namespace
@@ -211,6 +269,9 @@ int main(int argc, char** argv) {
   auto ours = reporter.medians.find("BM_Ours"), bare = reporter.medians.find("BM_Bare");
   if (ours != reporter.medians.end() && bare != reporter.medians.end() && bare->second > 0)
     std::printf("ratio of medians, ours / bare: %.3f (goal: at most 1.25)\n", ours->second / bare->second);
+  if (auto& a = reporter.alternating; a.size() == 7)
+    std::printf("frame by frame in turn: ours %.2f ms (%.2f-%.2f), bare %.2f ms (%.2f-%.2f), ratio of medians %.3f\n",
+                a["ours_ms"], a["ours_min"], a["ours_max"], a["bare_ms"], a["bare_min"], a["bare_max"], a["ratio"]);
   benchmark::Shutdown();
   return 0;
 }
