@@ -54,7 +54,9 @@ class CatalogueHarness {
       if (thread_.joinable()) thread_.join();
     }
     void listen() {
-      if (!thread_.joinable()) thread_ = std::thread([this] { server_.listen_after_bind(); });
+      if (thread_.joinable()) return;
+      thread_ = std::thread([this] { server_.listen_after_bind(); });
+      cr::testing::waitUntilListening(server_);
     }
     httplib::Server& routes() { return server_; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }

@@ -26,6 +26,15 @@
 
 namespace cr::testing {
 
+// The server's stop() does nothing until its listen loop is running, so a
+// server destroyed right after start would never stop: start waits for the loop.
+inline void waitUntilListening(const httplib::Server& server) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server.is_running() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!server.is_running()) throw std::runtime_error("the loopback server did not start listening");
+}
+
 class HttpTestServer {
  public:
   httplib::Server& routes() { return server_; }
@@ -34,6 +43,7 @@ class HttpTestServer {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    waitUntilListening(server_);
   }
   ~HttpTestServer() {
     server_.stop();
