@@ -189,7 +189,9 @@ class Visits {
         t.gameSeconds = engine().time().time - phaseStart_;
         t.frames = finger_.frames() - phaseFrame_;
         t.screenshot = phaseShot_.empty() ? shoot() : phaseShot_;
-        result.phases.push_back(t);
+        if (result.visitGameSeconds.size() < static_cast<size_t>(v)) result.visitGameSeconds.resize(static_cast<size_t>(v), 0.0);
+        result.visitGameSeconds[static_cast<size_t>(v - 1)] += t.gameSeconds;
+        if (plan_.keepPhases) result.phases.push_back(t);
         if (plan_.onPhase) plan_.onPhase(t);
       }
       if (v == 1 && !plan_.stopBefore.empty()) {
@@ -876,6 +878,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
   plan.phaseLimitSeconds = phaseLimitSeconds;
   plan.screenshots = o.screenshots;
   plan.renderer = renderer.get();
+  plan.keepPhases = false;  // told as they end; a run of thousands of visits keeps only the sums
   plan.onPhase = [&](const PhaseTime& t) {
     char line[160];
     std::snprintf(line, sizeof line, "visit %d  %s %8.3f s  (%lld frames)", t.visit, pad(t.phase, 11).c_str(),
@@ -917,6 +920,8 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
         after.settleFirst = true;
         AutoplayResult rest = autoplay(*runner, after);
         rest.phases.insert(rest.phases.begin(), result.phases.begin(), result.phases.end());
+        if (!result.visitGameSeconds.empty() && !rest.visitGameSeconds.empty())
+          rest.visitGameSeconds[0] += result.visitGameSeconds[0];  // the first visit began before the hands
         result = std::move(rest);
       }
     } else {
@@ -929,9 +934,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
   runner->engine().notifyQuit();
   double game = 0;
   for (size_t v = 0; v < result.visitWallSeconds.size(); ++v) {
-    double visitGame = 0;
-    for (auto& p : result.phases)
-      if (p.visit == static_cast<int>(v + 1)) visitGame += p.gameSeconds;
+    const double visitGame = v < result.visitGameSeconds.size() ? result.visitGameSeconds[v] : 0.0;
     game += visitGame;
     char line[128];
     std::snprintf(line, sizeof line, "visit %zu done: %.3f s of game time, %.3f s wall", v + 1, visitGame,

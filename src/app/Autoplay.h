@@ -48,6 +48,7 @@ struct AutoplayPlan {
   std::filesystem::path screenshots;  // a PNG per phase in this folder (needs `renderer`)
   Renderer* renderer = nullptr;       // not attached to the engine: it draws only for screenshots
   std::function<void(const PhaseTime&)> onPhase;  // told as each phase ends
+  bool keepPhases = true;  // keep every PhaseTime in the result (long runs told by onPhase need not)
   // Other hands played before (the monkey): the first visit waits for the
   // game to come to rest (a fade or hand-over they began is let finish) before
   // it reads where the visit stands.
@@ -64,7 +65,8 @@ struct AutoplayPlan {
 struct AutoplayResult {
   bool finished = false;
   bool stopped = false;  // ended early by stopBefore or stopWhen
-  std::vector<PhaseTime> phases;
+  std::vector<PhaseTime> phases;         // empty unless the plan keeps them
+  std::vector<double> visitGameSeconds;  // game time each visit took (the last may be partial)
   std::vector<double> visitWallSeconds;  // real time each whole visit took to compute
   // When not finished: the visit and phase that did not end, and what for.
   int failedVisit = 0;

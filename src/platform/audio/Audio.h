@@ -63,7 +63,7 @@ class Audio {
 
   // The recent sound events (the oldest half goes once kEventCapacity is reached).
   const std::vector<SoundEvent>& events() const { return events_; }
-  static constexpr size_t kEventCapacity = 10000;
+  static constexpr size_t kEventCapacity = 4096;
   int playCount(const std::string& object) const;
   void clearEvents() { events_.clear(); }
   void addListener(std::function<void(const SoundEvent&)> l) { listeners_.push_back(std::move(l)); }

@@ -29,7 +29,7 @@ class Log {
   void clear() { lines_.clear(); }
   // Keeps at most this many lines in memory (0 = unlimited).
   void setCapacity(size_t n) { capacity_ = n; }
-  static constexpr size_t kDefaultCapacity = 10000;
+  static constexpr size_t kDefaultCapacity = 4096;
 
   using Listener = std::function<void(const LogLine&)>;
   void addListener(Listener l) { listeners_.push_back(std::move(l)); }

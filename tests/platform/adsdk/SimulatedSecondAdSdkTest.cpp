@@ -378,3 +378,18 @@ TEST_F(SecondTest, DestroyingTheSdkWithAnswersPendingIsSafe) {
 
 }  // namespace
 }  // namespace cr::adsdk
+
+namespace cr::adsdk {
+namespace {
+// Hours of play make many calls: the record keeps the recent ones only.
+TEST(SecondCallRecord, KeepsTheRecentCallsUpToItsCapacity) {
+    SimulatedSecondAdSdk sdk(SimulatedSecondSettings{});
+    const std::size_t cap = SimulatedSecondAdSdk::kCallRecordCapacity;
+    for (std::size_t i = 0; i < 3 * cap; ++i) sdk.bannerSetPosition(i % 2 ? BannerPosition::TopCenter : BannerPosition::BottomCenter);
+    sdk.bannerHide(false);
+    EXPECT_LE(sdk.calls().size(), cap);
+    EXPECT_GE(sdk.calls().size(), cap / 2);
+    EXPECT_EQ(sdk.calls().back(), "banner hide");
+}
+}  // namespace
+}  // namespace cr::adsdk

@@ -98,7 +98,9 @@ public:
     void setOnline(bool online);
 
     // Records.
+    // The recent calls, oldest first (at most kCallRecordCapacity).
     const std::vector<std::string>& calls() const;
+    static constexpr std::size_t kCallRecordCapacity = 1024;
     void clearCalls();
     bool appPauseOnBackground() const;
     std::uint64_t frame() const;   // pumps so far

@@ -101,7 +101,9 @@ public:
     void setOnline(bool online);
 
     // Records.
+    // The recent calls, oldest first (at most kCallRecordCapacity).
     const std::vector<std::string>& calls() const;
+    static constexpr std::size_t kCallRecordCapacity = 1024;
     void clearCalls();
     const std::string& gameId() const;
     bool testMode() const;
