@@ -38,18 +38,8 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   for (auto& s : o.settings) applySettingArgument(s, cfg.settings);
   if (!o.settings.empty()) cfg.settingsLabel += " (with --set)";
 
-  // Warnings of the services: held until the engine exists, then written to its
-  // log. The store keeps its sink for the whole run (a write that fails later
-  // says so), so the sink owns what it refers to.
-  struct StartupWarnings {
-    std::vector<std::string> held;
-    Engine* engine = nullptr;
-  };
-  auto startup = std::make_shared<StartupWarnings>();
-  auto warn = [startup](const std::string& w) {
-    if (startup->engine) startup->engine->log().warning(w);
-    else startup->held.push_back(w);
-  };
+  auto startup = ServiceWarnings::make();
+  auto warn = ServiceWarnings::sinkOf(startup);
   EngineServices services;
   auto dataDir = o.dataDir.empty() ? prefs::defaultDataDir() : o.dataDir;
   services.prefs = prefs::openPreferenceStore(dataDir, warn);
@@ -63,10 +53,7 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   if (!o.headless) services.audio = openAudioDevice(warn);
   auto engine = std::make_unique<Engine>(cfg, std::move(services));
   if (listen) listen(*engine);
-  // The store, the sink's only keeper, lives inside the engine and goes with it.
-  startup->engine = engine.get();
-  for (auto& w : startup->held) engine->log().warning(w);
-  startup->held.clear();
+  for (auto& w : startup->attach(*engine)) engine->log().warning(w);
   registerGameComponents(engine->registry());
   return engine;
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Options.h"
 #include "platform/core/Engine.h"
@@ -12,6 +14,30 @@ namespace cr::app {
 
 // The content folder used when --content is not given.
 std::filesystem::path defaultContentDir();
+
+// Warnings of the services (the preference store, the sound device), held until
+// the engine's log can take them. The store keeps its sink for the whole run (a
+// write failing later says so), so the sink keeps this alive.
+class ServiceWarnings {
+ public:
+  static std::shared_ptr<ServiceWarnings> make() { return std::shared_ptr<ServiceWarnings>(new ServiceWarnings); }
+  static std::function<void(const std::string&)> sinkOf(const std::shared_ptr<ServiceWarnings>& w) {
+    return [w](const std::string& text) {
+      if (w->engine_) w->engine_->log().warning(text);
+      else w->held_.push_back(text);
+    };
+  }
+  // From now on warnings go to e's log (the services live inside e); returns those held until now.
+  std::vector<std::string> attach(Engine& e) {
+    engine_ = &e;
+    return std::exchange(held_, {});
+  }
+
+ private:
+  ServiceWarnings() = default;
+  std::vector<std::string> held_;
+  Engine* engine_ = nullptr;
+};
 
 // Builds an engine for these options with the real services (SQLite store in the
 // data directory, curl HTTP, the system's connectivity and URL opener). Throws

@@ -745,23 +745,12 @@ class Visits {
   std::map<std::string, long long> lastTap_;  // frame of each hook's last tap in this phase
 };
 
-// Warnings of the services, held until the engine's log can take them. The store
-// keeps its sink for the whole run (a write failing later says so), so the sink
-// owns what it refers to.
-struct ServiceWarnings {
-  std::vector<std::string> held;
-  Engine* engine = nullptr;
-};
-
 EngineServices autoplayServices(const Options& o, const std::shared_ptr<ServiceWarnings>& warnings) {
   EngineServices s;
   if (o.dataDir.empty())
     s.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
   else
-    s.prefs = prefs::openPreferenceStore(o.dataDir, [warnings](const std::string& w) {
-      if (warnings->engine) warnings->engine->log().warning(w);
-      else warnings->held.push_back(w);
-    });
+    s.prefs = prefs::openPreferenceStore(o.dataDir, ServiceWarnings::sinkOf(warnings));
   auto http = std::make_unique<net::RecordingHttpClient>();
   http->setDefaultText(net::HttpResponse::withStatus(200, "[]"));
   http->setDefaultImage(net::ImageResponse{404, true, "no images in an autoplay run", {}});
@@ -796,13 +785,11 @@ HeadlessOptions autoplayRunnerOptions(const Options& o, uint64_t seed) {
 
 std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const HeadlessOptions& h,
                                                    std::vector<std::string>& warnings) {
-  auto sink = std::make_shared<ServiceWarnings>();
+  auto sink = ServiceWarnings::make();
   auto runner = std::make_unique<HeadlessRunner>(h, autoplayServices(o, sink),
                                                  [](ComponentRegistry& r) { registerGameComponents(r); });
   // What opening said goes to the caller; what a later failing write says, to the log.
-  warnings.insert(warnings.end(), sink->held.begin(), sink->held.end());
-  sink->held.clear();
-  sink->engine = &runner->engine();
+  for (auto& w : sink->attach(runner->engine())) warnings.push_back(std::move(w));
   return runner;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/BoundedRecord.h"
 #include "platform/core/Log.h"
 #include "platform/render/Assets.h"
 
@@ -41,8 +42,7 @@ int Audio::playCount(const std::string& object) const {
 
 void Audio::record(SoundEvent e) {
   for (auto& l : listeners_) l(e);
-  if (events_.size() >= kEventCapacity) events_.erase(events_.begin(), events_.begin() + kEventCapacity / 2);
-  events_.push_back(std::move(e));
+  appendBounded(events_, std::move(e), kEventCapacity);
 }
 
 }  // namespace cr

@@ -1,5 +1,7 @@
 #include "platform/core/Log.h"
 
+#include "platform/core/BoundedRecord.h"
+
 #include <algorithm>
 
 namespace cr {
@@ -7,8 +9,7 @@ namespace cr {
 void Log::write(LogLevel level, std::string text) {
   LogLine line{level, std::move(text)};
   for (auto& l : listeners_) l(line);
-  if (capacity_ && lines_.size() >= capacity_) lines_.erase(lines_.begin(), lines_.begin() + capacity_ / 2);
-  lines_.push_back(std::move(line));
+  appendBounded(lines_, std::move(line), capacity_);
 }
 
 bool Log::contains(const std::string& text) const { return count(text) > 0; }

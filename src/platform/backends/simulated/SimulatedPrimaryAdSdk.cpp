@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/BoundedRecord.h"
+
 namespace cr::adsdk {
 
 namespace {
@@ -263,11 +265,7 @@ struct SimulatedPrimaryAdSdk::Core : std::enable_shared_from_this<Core> {
     void checkThread() const {
         assert(std::this_thread::get_id() == owner && "the ad network is used from one thread only");
     }
-    // The recent calls (the oldest half goes at the cap, so hours of play do not grow memory).
-    void record(std::string line) {
-        if (calls.size() >= kCallRecordCapacity) calls.erase(calls.begin(), calls.begin() + kCallRecordCapacity / 2);
-        calls.push_back(std::move(line));
-    }
+    void record(std::string line) { appendBounded(calls, std::move(line), kCallRecordCapacity); }
 
     std::uint64_t add(SimObject* object) {
         const std::uint64_t id = nextId++;

@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/core/BoundedRecord.h"
+
 namespace cr::adsdk {
 
 namespace {
@@ -118,11 +120,7 @@ struct SimulatedSecondAdSdk::State {
     void checkThread() const {
         assert(std::this_thread::get_id() == owner && "the ad network is used from one thread only");
     }
-    // The recent calls (the oldest half goes at the cap, so hours of play do not grow memory).
-    void record(std::string line) {
-        if (calls.size() >= kCallRecordCapacity) calls.erase(calls.begin(), calls.begin() + kCallRecordCapacity / 2);
-        calls.push_back(std::move(line));
-    }
+    void record(std::string line) { appendBounded(calls, std::move(line), kCallRecordCapacity); }
     void schedule(sim::Latency latency, Action action) { timeline.schedule(clock.after(latency), std::move(action)); }
 
     SimulatedSecondBehaviour resolve(const std::string& adUnitId) {
