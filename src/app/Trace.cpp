@@ -43,7 +43,9 @@ void Trace::attach(Engine& e) {
   e.addSceneLoadedListener([this, &e](const std::string& name) { write(e, "scene", name); });
   e.addReportListener([this, &e](const std::string& kind, const std::string& text) { write(e, kind.c_str(), text); });
   e.audio().addListener([this, &e](const SoundEvent& s) {
+    // A play is the object's name; a stop that silenced a sounding voice adds "<name> stopped".
     if (s.kind == SoundEvent::Play) write(e, "sound", s.object);
+    else if (s.kind == SoundEvent::Stop && s.silenced) write(e, "sound", s.object + " stopped");
   });
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "machine/WorkshopDriver.h"
@@ -230,6 +232,57 @@ TEST(MachineTest, AfterTheLastIngredientTheProcessStartsOnceAndTheMachineTakesNo
   EXPECT_EQ(w.mp("Mixture/Mixture0").position().x, 0.0f);
   w.seconds(3);
   EXPECT_EQ(w.log().count("Done"), 1);
+}
+
+// The random praise, the machine's and the process's alike: one of the thirteen
+// voices "A1" to "A13" with the "task" chime, both sounding together, and one of
+// the four "hit" effects; each drawn evenly.
+TEST(Praise, OneOfThirteenVoicesWithTheChimeAndOneOfFourEffects) {
+  Workshop w;
+  struct Owner {
+    const char* name;
+    std::function<void()> praise;
+  };
+  const Owner owners[] = {{"the machine", [&] { w.machine().randomSound(); }},
+                          {"the process", [&] { w.process().randomSound(); }}};
+  std::vector<ParticleSystem*> hits;
+  for (int j = 1; j <= 4; ++j) hits.push_back(w.at("Effects/hit" + std::to_string(j)).getComponent<ParticleSystem>());
+  for (const Owner& o : owners) {
+    SCOPED_TRACE(o.name);
+    const int n = 520;
+    std::map<std::string, int> voices;
+    int effects[4] = {};
+    for (int i = 0; i < n; ++i) {
+      for (ParticleSystem* h : hits) h->stop();
+      w.audio().clearEvents();
+      o.praise();
+      std::vector<std::string> plays;
+      for (const SoundEvent& e : w.audio().events())
+        if (e.kind == SoundEvent::Play) plays.push_back(e.object);
+      ASSERT_EQ(plays.size(), 2u);
+      ASSERT_EQ(plays[1], "task");
+      ASSERT_TRUE(w.audio().isPlaying(plays[0]) && w.audio().isPlaying("task")) << plays[0] << " heard with the chime";
+      ++voices[plays[0]];
+      int playing = 0;
+      for (int j = 0; j < 4; ++j)
+        if (hits[static_cast<size_t>(j)]->isPlaying()) ++playing, ++effects[j];
+      ASSERT_EQ(playing, 1) << "one hit effect per praise";
+      w.frames(1);
+    }
+    std::map<std::string, int> expected;
+    for (int k = 1; k <= 13; ++k) expected["A" + std::to_string(k)] = 0;
+    for (auto& [voice, count] : voices) {
+      EXPECT_TRUE(expected.count(voice)) << voice << " is no praise voice";
+      EXPECT_GT(count, n / 13 / 2) << voice;
+      EXPECT_LT(count, n / 13 * 3 / 2) << voice;
+    }
+    EXPECT_EQ(voices.size(), 13u);
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_GT(effects[j], n / 4 * 2 / 3) << "hit" << j + 1;
+      EXPECT_LT(effects[j], n / 4 * 4 / 3) << "hit" << j + 1;
+    }
+  }
+  for (const LogLine& l : w.log().lines()) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
 }
 
 }  // namespace

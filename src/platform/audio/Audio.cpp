@@ -2,17 +2,52 @@
 
 #include <algorithm>
 
+#include "platform/audio/ClipLength.h"
 #include "platform/core/BoundedRecord.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/Assets.h"
 
 namespace cr {
 
-int SilentAudioDevice::play(int, bool loop, float) {
-  ++voices_;
-  if (loop) looping_[voices_] = true;
-  return voices_;
+// --- the silent device ------------------------------------------------------------
+
+int SilentAudioDevice::loadClip(const std::filesystem::path& file) {
+  auto seconds = cr::clipSeconds(file);
+  if (!seconds) return 0;  // a file a real device could not play either
+  clips_.push_back(*seconds);
+  return static_cast<int>(clips_.size());
 }
+
+double SilentAudioDevice::clipSeconds(int clip) const {
+  return clip > 0 && clip <= static_cast<int>(clips_.size()) ? clips_[static_cast<size_t>(clip - 1)] : 0;
+}
+
+int SilentAudioDevice::play(int clip, bool loop, float volume) {
+  if (clip <= 0 || clip > static_cast<int>(clips_.size())) return 0;
+  int voice = ++nextVoice_;
+  voices_[voice] = {clock_ + clipSeconds(clip), loop, volume};
+  return voice;
+}
+
+bool SilentAudioDevice::playing(int voice) const {
+  auto it = voices_.find(voice);
+  return it != voices_.end() && (it->second.loop || clock_ < it->second.ends - kTimeEpsilon);
+}
+
+void SilentAudioDevice::setVolume(int voice, float volume) {
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+}
+
+float SilentAudioDevice::volume(int voice) const { return playing(voice) ? voices_.at(voice).volume : 0.0f; }
+
+void SilentAudioDevice::advance(double seconds) {
+  if (paused_) return;
+  clock_ += seconds;
+  std::erase_if(voices_, [&](const auto& v) { return !v.second.loop && clock_ >= v.second.ends - kTimeEpsilon; });
+}
+
+// --- the engine's sound module ------------------------------------------------------
 
 int Audio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
@@ -24,14 +59,49 @@ int Audio::clip(const std::string& name) {
 }
 
 int Audio::play(const std::string& object, const std::string& clipName, bool loop, float volume) {
-  record({SoundEvent::Play, object, clipName});
+  record(SoundEvent::Play, object, clipName);
   int c = clipName.empty() ? 0 : clip(clipName);
-  return c ? device_.play(c, loop, volume) : 0;
+  int voice = c ? device_.play(c, loop, volume) : 0;
+  if (voice > 0) voices_[voice] = {object, clipName};
+  return voice;
 }
 
 void Audio::stop(const std::string& object, int voice) {
-  record({SoundEvent::Stop, object, {}});
-  if (voice > 0) device_.stop(voice);
+  bool sounding = playing(voice);
+  if (voice > 0) {
+    device_.stop(voice);
+    voices_.erase(voice);
+  }
+  record(SoundEvent::Stop, object, {}, sounding);
+}
+
+void Audio::cut(int voice) {
+  if (voice <= 0) return;
+  bool sounding = playing(voice);
+  device_.stop(voice);
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  Voice v = std::move(it->second);
+  voices_.erase(it);
+  if (sounding) record(SoundEvent::End, v.object, v.clip);
+}
+
+bool Audio::isPlaying(const std::string& object) const {
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [&](const auto& v) { return v.second.object == object && device_.playing(v.first); });
+}
+
+void Audio::advance(double realSeconds) {
+  device_.advance(realSeconds);
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    if (device_.playing(it->first)) {
+      ++it;
+      continue;
+    }
+    Voice v = std::move(it->second);
+    it = voices_.erase(it);
+    record(SoundEvent::End, v.object, v.clip);
+  }
 }
 
 int Audio::playCount(const std::string& object) const {
@@ -40,7 +110,8 @@ int Audio::playCount(const std::string& object) const {
   }));
 }
 
-void Audio::record(SoundEvent e) {
+void Audio::record(SoundEvent::Kind kind, const std::string& object, const std::string& clip, bool silenced) {
+  SoundEvent e{kind, object, clip, time_.time, silenced};
   for (auto& l : listeners_) l(e);
   appendBounded(events_, std::move(e), kEventCapacity);
 }

@@ -1,7 +1,8 @@
-// Sound. `AudioDevice` is the backend (SDL2_mixer on desktop, silent in
-// headless); `Audio` is the engine module: it resolves clips from content/audio,
-// plays and stops sources through the device, and records every play and stop
-// by sound object name so tests and the trace can read them back.
+// Sound. `AudioDevice` is the backend (SDL2_mixer on desktop, silent but timed
+// in headless); `Audio` is the engine module: it resolves clips from
+// content/audio, plays and stops sources through the device, and records every
+// play, stop and end by sound object name, with its game time, so tests and the
+// trace can read them back.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@ namespace cr {
 
 class Assets;
 class Log;
+struct Time;
 
 class AudioDevice {
  public:
@@ -26,40 +28,75 @@ class AudioDevice {
   virtual void setVolume(int voice, float volume) = 0;
   virtual void pauseAll() = 0;
   virtual void resumeAll() = 0;
+  // Time passed for the device (the engine's real frame time, once a frame).
+  // A real device plays on its own; a simulated one keeps time with it.
+  virtual void advance(double /*seconds*/) {}
 };
 
-// Plays nothing; voices count as playing until stopped (loops) or for no time (one-shots).
+// Plays nothing but keeps time, like a device would: each clip's length comes
+// from its file's headers (ClipLength.h), a one-shot voice plays until that
+// much time has passed on the device's clock, a looping one until it is
+// stopped. The clock moves by advance() (the engine's real frame time) and
+// stands still while paused. Headless runs, tests and the desktop's fallback
+// when no sound device opens.
 class SilentAudioDevice : public AudioDevice {
  public:
-  int loadClip(const std::filesystem::path&) override { return ++clips_; }
-  int play(int, bool loop, float) override;
-  void stop(int voice) override { looping_.erase(voice); }
-  bool playing(int voice) const override { return looping_.count(voice) > 0; }
-  void setVolume(int, float) override {}
-  void pauseAll() override {}
-  void resumeAll() override {}
+  int loadClip(const std::filesystem::path& file) override;
+  int play(int clip, bool loop, float volume) override;
+  void stop(int voice) override { voices_.erase(voice); }
+  bool playing(int voice) const override;
+  void setVolume(int voice, float volume) override;
+  void pauseAll() override { paused_ = true; }
+  void resumeAll() override { paused_ = false; }
+  void advance(double seconds) override;
+
+  double clock() const { return clock_; }
+  double clipSeconds(int clip) const;  // 0 for an unknown clip
+  float volume(int voice) const;       // 0 once the voice has ended
+  bool paused() const { return paused_; }
 
  private:
-  int clips_ = 0, voices_ = 0;
-  std::map<int, bool> looping_;
+  struct Voice {
+    double ends;  // clock time at which a one-shot falls silent
+    bool loop;
+    float volume;
+  };
+  std::vector<double> clips_;  // clip handle = index + 1
+  std::map<int, Voice> voices_;
+  int nextVoice_ = 0;
+  double clock_ = 0;
+  bool paused_ = false;
 };
 
+// One entry of the sound record. Times are game time (the trace's clock).
 struct SoundEvent {
-  enum Kind { Play, Stop } kind;
+  // Play: a sound object started (from its start). Stop: the game stopped it
+  // (`silenced` when a voice of it was still sounding). End: a voice fell silent
+  // without a stop: it ran to its end, was restarted, or its object went away.
+  enum Kind { Play, Stop, End } kind;
   std::string object;  // the sound object's name
   std::string clip;
+  double time = 0;
+  bool silenced = false;
 };
 
 class Audio {
  public:
-  Audio(AudioDevice& device, Assets& assets, Log& log) : device_(device), assets_(assets), log_(log) {}
+  Audio(AudioDevice& device, Assets& assets, Log& log, const Time& time)
+      : device_(device), assets_(assets), log_(log), time_(time) {}
   int clip(const std::string& name);  // 0 when missing (logged once)
   int play(const std::string& object, const std::string& clipName, bool loop, float volume);
   void stop(const std::string& object, int voice);
+  // Silences a voice without a stop of the game (a restart, a source going away).
+  void cut(int voice);
   bool playing(int voice) const { return voice > 0 && device_.playing(voice); }
+  // True while any voice of the named sound object is sounding.
+  bool isPlaying(const std::string& object) const;
   void setVolume(int voice, float v) { if (voice > 0) device_.setVolume(voice, v); }
   void pauseAll() { device_.pauseAll(); }
   void resumeAll() { device_.resumeAll(); }
+  // Once a frame: moves the device's clock on and records the voices that ended.
+  void advance(double realSeconds);
 
   // The recent sound events (the oldest half goes once kEventCapacity is reached).
   const std::vector<SoundEvent>& events() const { return events_; }
@@ -70,11 +107,16 @@ class Audio {
   AudioDevice& device() { return device_; }
 
  private:
-  void record(SoundEvent e);
+  struct Voice {
+    std::string object, clip;
+  };
+  void record(SoundEvent::Kind kind, const std::string& object, const std::string& clip, bool silenced = false);
   AudioDevice& device_;
   Assets& assets_;
   Log& log_;
+  const Time& time_;
   std::map<std::string, int> clips_;
+  std::map<int, Voice> voices_;  // voices started and not yet known to be silent
   std::vector<SoundEvent> events_;
   std::vector<std::function<void(const SoundEvent&)>> listeners_;
 };

@@ -9,7 +9,7 @@ const std::string& AudioSource::clipName() const { return clip.empty() ? object(
 
 void AudioSource::play() {
   Audio& a = engine().audio();
-  if (voice_ > 0) a.device().stop(voice_);
+  a.cut(voice_);  // a restart: the earlier voice ends here
   voice_ = a.play(object().name(), clipName(), loop, volume);
 }
 
@@ -31,10 +31,8 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() {
-  if (voice_ > 0) {
-    engine().audio().device().stop(voice_);
-    voice_ = 0;
-  }
+  engine().audio().cut(voice_);
+  voice_ = 0;
 }
 
 void AudioSource::onDestroy() { onDisable(); }

@@ -52,7 +52,7 @@ Engine::Engine(EngineConfig config, EngineServices services)
   sequences_ = std::make_unique<SequenceRunner>(time_, log_);
   tweens_ = std::make_unique<TweenRunner>();
   assets_ = std::make_unique<Assets>(config_.contentDir, log_);
-  audio_ = std::make_unique<Audio>(*services_.audio, *assets_, log_);
+  audio_ = std::make_unique<Audio>(*services_.audio, *assets_, log_, time_);
   physics_ = std::make_unique<Physics>(*this);
   input_ = std::make_unique<Input>(*this);
   gui_ = std::make_unique<Gui>(*this);
@@ -427,6 +427,7 @@ void Engine::notifyQuit() {
 
 void Engine::frame(double realDt) {
   time_.advance(realDt);                       // 1
+  audio_->advance(realDt);                     //   sounds that ran out end now
   services_.http->pump();                      //   finished requests and ad events are handled now
   services_.primaryAds->pump(realDt);
   services_.secondAds->pump(realDt);
