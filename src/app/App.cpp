@@ -19,10 +19,28 @@
 
 namespace cr::app {
 
+std::filesystem::path defaultContentDir(const std::filesystem::path& executable, const std::filesystem::path& cwd) {
+  namespace fs = std::filesystem;
+  auto holdsContent = [](const fs::path& dir) {
+    std::error_code ec;
+    return !dir.empty() && fs::is_regular_file(dir / "scenes" / "build.json", ec);
+  };
+  // An installed game keeps its content in <prefix>/share/chillyrolls beside <prefix>/bin.
+  if (!executable.empty()) {
+    auto installed = executable.parent_path().parent_path() / "share" / "chillyrolls";
+    if (holdsContent(installed)) return installed;
+  }
+  if (holdsContent(cwd / "content")) return cwd / "content";
+  return fs::path(CHILLY_SOURCE_DIR) / "content";
+}
+
 std::filesystem::path defaultContentDir() {
-  std::filesystem::path here = std::filesystem::current_path() / "content";
-  if (std::filesystem::exists(here / "scenes" / "build.json")) return here;
-  return std::filesystem::path(CHILLY_SOURCE_DIR) / "content";
+  std::error_code ec;
+  auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) executable.clear();
+  auto cwd = std::filesystem::current_path(ec);
+  if (ec) cwd.clear();
+  return defaultContentDir(executable, cwd);
 }
 
 std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeight,

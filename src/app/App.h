@@ -12,8 +12,11 @@
 
 namespace cr::app {
 
-// The content folder used when --content is not given.
+// The content folder used when --content is not given: the installed one beside the
+// running binary (<prefix>/bin/../share/chillyrolls), else ./content, else this checkout's.
 std::filesystem::path defaultContentDir();
+// The same search for a given binary path and working folder (either may be empty).
+std::filesystem::path defaultContentDir(const std::filesystem::path& executable, const std::filesystem::path& cwd);
 
 // Warnings of the services (the preference store, the sound device), held until
 // the engine's log can take them. The store keeps its sink for the whole run (a
