@@ -71,7 +71,10 @@ void IceCreamMaking::comeIngredients() {
       // so it hides with the rest of the process stage.
       Ref<SceneObject> cap = ingredient->child(1);
       tween::moveY(*cap, kCapY, kCapSeconds).onComplete([cap, head] {
-        if (cap) cap->setParent(head ? head->parent() : nullptr, true);
+        if (!cap) return;
+        cap->setParent(head ? head->parent() : nullptr, true);
+        // It lands at the top edge, among the bunting: it fades there.
+        workshop::fadeAway(cap.get());
       });
     }
     workshop::setColliderEnabled(ingredient, true);

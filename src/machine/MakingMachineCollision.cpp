@@ -51,6 +51,9 @@ Sequence MakingMachineCollision::afterCollision(Ref<SceneObject> temp) {
     if (!temp || !self) return;
     tween::move(*temp, kPutAwayPoint, kPutAwaySeconds).onComplete([temp, self] {
       if (!temp || !self) return;
+      // The put-away place is half off the screen's left edge: the bottle
+      // fades there instead of heaping at the edge.
+      workshop::fadeAway(temp.get());
       if (!self->pouredItems.empty()) self->pouredItems.erase(self->pouredItems.begin());
       if (IceCreamMaking* controller = self->iceCreamMaking.get()) controller->afterCollision(temp.get());
     });

@@ -72,6 +72,18 @@ void idlePulse(SceneObject* o) {
   if (SpriteRenderer* r = spriteOf(o)) tween::color(*r, DragPiece::kIdleGray, DragPiece::kIdlePulseSeconds).loops(-1);
 }
 
+void fadeAway(SceneObject* o, float seconds) {
+  if (!o) return;
+  if (SpriteRenderer* r = spriteOf(o)) {
+    TweenRunner& tweens = o->engine().tweens();
+    tweens.killTarget(r);
+    Color to = r->color;
+    to.a = 0;
+    tween::color(*r, to, seconds);
+  }
+  for (auto& c : o->children()) fadeAway(c.get(), seconds);
+}
+
 void hideIndicator(Engine& e) { setSpriteColor(e.find("Indicator"), Color::clear()); }
 
 void placeIndicator(Engine& e, Vec3 world) {

@@ -47,6 +47,12 @@ void setSpriteColor(SceneObject* o, Color c);
 // gray over 1 s, the library's default ease.
 void idlePulse(SceneObject* o);
 
+// Tidying the stage: fades every sprite of the object and its children to
+// clear over `seconds` (their other tweens, the idle pulse among them, are
+// stopped). The object stays active where it is; only what it shows goes.
+constexpr float kFadeAwaySeconds = 0.3f;
+void fadeAway(SceneObject* o, float seconds = kFadeAwaySeconds);
+
 // The "Indicator" drop hint: colour (shown (1, 1, 1, 1) / hidden (1, 1, 1, 0)) and place.
 void hideIndicator(Engine& e);
 void placeIndicator(Engine& e, Vec3 world);

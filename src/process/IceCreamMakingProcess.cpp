@@ -57,7 +57,10 @@ void IceCreamMakingProcess::makingDone() {
   if (makingFruitMixture.size() > 4) setMaskInteraction(makingFruitMixture[4].get(), MaskInteraction::VisibleOutsideMask);
   if (!spoon) return;
   Ref<SceneObject> bar = toppingBar;
-  tween::moveY(*spoon, kSpoonOutY, kSpoonOutSeconds).onComplete([bar] {
+  Ref<SceneObject> s = spoon;
+  tween::moveY(*spoon, kSpoonOutY, kSpoonOutSeconds).onComplete([bar, s] {
+    // Parked at the bottom edge the spoon's bowl would still show: it fades.
+    workshop::fadeAway(s.get());
     if (bar) tween::moveY(*bar, kToppingBarUpY, kToppingBarUpSeconds);
   });
 }
@@ -81,6 +84,8 @@ void IceCreamMakingProcess::afterCollision(SceneObject* colider, SceneObject* /*
   if (SceneObject* cut = head(cuttings)) {
     Vec3 p = cut->position();
     tween::move(*colider, {p.x, p.y, 0}, kToCuttingSeconds);
+    // The dashed line goes with the strip the scraper takes up.
+    workshop::fadeAway(cut, kScrapeSeconds);
   }
   popHead(cuttings);
   workshop::hideIndicator(engine());
@@ -114,11 +119,16 @@ void IceCreamMakingProcess::rollFormed(Ref<SceneObject> scraper) {
   }
 
   engine().log().log("Cuttings Done");
+  // The plate is left clean: what the masks leave of the sheet's outline and
+  // its topping fades.
+  if (makingFruitMixture.size() > 4) workshop::fadeAway(makingFruitMixture[4].get());
+  workshop::fadeAway(toppingOnIcecream.get());
   workshop::hideIndicator(engine());
   if (iceCreamCup) workshop::placeIndicator(engine(), iceCreamCup->position());
   randomSound();
   Ref<IceCreamMakingProcess> self(this);
-  tween::moveY(*scraper, kScraperOutY, kScraperOutSeconds).onComplete([self] {
+  tween::moveY(*scraper, kScraperOutY, kScraperOutSeconds).onComplete([self, scraper] {
+    workshop::fadeAway(scraper.get());
     if (!self || !self->iceCreamCup) return;
     tween::moveY(*self->iceCreamCup, kCupUpY, kCupUpSeconds).onComplete([self] {
       if (!self || !self->iceCreamCup) return;

@@ -147,8 +147,8 @@ register("ui/loading_fill", 740, 80, _loading_fill, border=(36, 36, 36, 36))
 
 def _loading_background(doc):
     # Sky with soft hills; a big cup of rolls in the middle top.
+    # One sky colour from the top down: a band of another blue read as a seam.
     doc.flat(rect(0, 0, 1024, 1536), "#BDE8FF")
-    doc.flat(rect(0, 0, 1024, 380), "#A6DDFF")
     for i, (x, y, s) in enumerate(((160, 230, 70), (820, 160, 55), (620, 420, 45), (260, 560, 40))):
         doc.fill(cloud(x, y, s), WHITE, "#D6EEFF", 4)
     doc.flat(path("M0 1100 Q260 960 520 1060 Q780 1160 1024 1020 L1024 1536 L0 1536 Z"), "#9BE08A")
