@@ -63,6 +63,10 @@ bool CameraPropertiesCheck::fit() {
   return true;
 }
 
+bool CameraPropertiesCheck::isFitSize(float size) {
+  return std::isfinite(size) && size >= kMinFitSize && size <= kMaxFitSize;
+}
+
 void CameraPropertiesCheck::start() {
   if (!mainCam) {
     engine().log().error("CameraPropertiesCheck: mainCam is not set; the camera is not fitted");
@@ -70,6 +74,11 @@ void CameraPropertiesCheck::start() {
   }
   auto& prefs = engine().prefs();
   float stored = prefs.getFloat(kPrefKey, 0.0f);
+  if (stored != 0.0f && !isFitSize(stored)) {
+    engine().log().warning("CameraPropertiesCheck: the stored CameraSize " + decimal(stored) +
+                           " is not a size a fit can give; fitting again");
+    stored = 0.0f;
+  }
   if (stored != 0.0f) {
     cameraSize = stored;
     mainCam->orthographicSize = cameraSize;

@@ -1,7 +1,9 @@
 // Fits the main camera's orthographic size once per installation so that the
 // visible width along the bottom of the screen is 10.24 world units, and keeps
 // the result under the preference key "CameraSize". Every later start applies
-// the stored size without measuring.
+// the stored size without measuring, as long as it is one a fit can give: a
+// stored size that is not finite, or so small or large that no screen could
+// have produced it, locks the view (taps land nowhere), so it is fitted again.
 //
 // The fit walks the size in 0.01 steps from the configured one, placing the
 // two markers at the bottom corners (depth 10) and measuring between them:
@@ -28,6 +30,12 @@ class CameraPropertiesCheck : public Component {
   static constexpr float kMarkerDepth = 10;
   // Stops a fit that cannot converge (a camera with no width, say).
   static constexpr int kMaxSteps = 100000;
+  // The sizes a fit can give: 10.24 wide on views from 4:1 (landscape) to 1:4
+  // (portrait), one step either side.
+  static constexpr float kMaxAspect = 4.0f;
+  static constexpr float kMinFitSize = kTargetWidth / (2 * kMaxAspect) - kStep;
+  static constexpr float kMaxFitSize = kTargetWidth * kMaxAspect / 2 + kStep;
+  static bool isFitSize(float size);
 
   void start() override;
 

@@ -4,6 +4,8 @@
 // privacy link and the play button.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads/MobAdsNetwork.h"
 #include "menus/ConcentAndPolicy.h"
 #include "menus/ExitPopup.h"
@@ -12,6 +14,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/net/RecordingUrlOpener.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/render/Camera.h"
 #include "platform/prefs/TempDir.h"
 #include "platform/ui/Button.h"
 #include "promo/PromoComponents.h"
@@ -285,6 +288,46 @@ TEST_F(MainMenuTest, PlayPressedTwiceFadesHidesTheIconsAndHandsOverToTheOrderScr
   EXPECT_EQ(runner->engine().sceneLoadCount(), loads + 1);
   EXPECT_FALSE(canvas(0)->activeSelf()) << "the kept canvases stay hidden in the next scene";
   ASSERT_NE(ServerIconAD::serverAdInstance.get(), nullptr) << "the catalogue survives the load";
+}
+
+TEST_F(MainMenuTest, AStoredCameraSizeNoFitCouldGiveIsFittedAgainAndPlayStillAnswers) {
+  // The size the fit gives on this screen, from a fresh start.
+  start(returning);
+  const float fitted = store().getFloat("CameraSize");
+  ASSERT_GT(fitted, 7.5f);
+  ASSERT_LT(fitted, 7.9f);
+  const Vec2 playPixel = runner->pixelOf(menu->btnPlay->position());
+
+  const struct {
+    const char* name;
+    float stored;
+    bool kept;
+  } cases[] = {
+      {"tiny", 0.0001f, false},
+      {"huge", 1e30f, false},
+      {"negative", -7.68f, false},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(), false},
+      {"infinite", std::numeric_limits<float>::infinity(), false},
+      {"another screen's fit", 6.2f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start([&](prefs::PreferenceStore& p) {
+      returning(p);
+      p.setFloat("CameraSize", c.stored);
+    });
+    const float size = runner->engine().mainCamera()->orthographicSize;
+    if (c.kept) {
+      EXPECT_FLOAT_EQ(size, c.stored);
+      EXPECT_FLOAT_EQ(store().getFloat("CameraSize"), c.stored);
+      continue;
+    }
+    EXPECT_FLOAT_EQ(size, fitted);
+    EXPECT_FLOAT_EQ(store().getFloat("CameraSize"), fitted) << "the new fit is stored";
+    EXPECT_TRUE(runner->log().contains("Setting Player Pref"));
+    runner->tapAt(playPixel);
+    EXPECT_EQ(plays("letsplay"), 1) << "a tap on the play button's pixel plays";
+  }
 }
 
 }  // namespace
