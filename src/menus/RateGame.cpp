@@ -99,16 +99,25 @@ cr::RateGameSettings* RateGame::RateGameSettings() {
 }
 
 void RateGame::ShowRatePopup(std::function<void()> popupClosed) {
-  if (!RateGameSettings()) return;
+  customerOwed_ = true;
+  // Without settings there is nothing to show: the visit goes on.
+  if (!RateGameSettings()) return bringCustomer();
   PopupClosed = std::move(popupClosed);
   if (IsDue()) display();
-  else takeCustomerOrder(engine());
+  else bringCustomer();
 }
 
 void RateGame::ForceShowRatePopup(std::function<void()> popupClosed) {
-  if (!RateGameSettings()) return;
+  customerOwed_ = true;
+  if (!RateGameSettings()) return bringCustomer();
   PopupClosed = std::move(popupClosed);
   display();
+}
+
+void RateGame::bringCustomer() {
+  if (!customerOwed_) return;
+  customerOwed_ = false;
+  takeCustomerOrder(engine());
 }
 
 double RateGame::playSeconds() {
@@ -134,11 +143,13 @@ bool RateGame::IsDue() {
 void RateGame::display() {
   Engine& e = engine();
   cr::RateGameSettings* settings = RateGameSettings();
-  SaveValues::MarkAsSeen(e);
   if (!settings->ratePopupCanvas || !settings->popupGameObject) {
+    // Nothing can be shown: not counted as seen, and the visit goes on.
     e.log().error(std::string(kSettingsAsset) + ": ratePopupCanvas and popupGameObject must name templates");
+    bringCustomer();
     return;
   }
+  SaveValues::MarkAsSeen(e);
   int order = 2;
   auto canvases = e.findObjectsOfType<Canvas>();
   if (!canvases.empty()) {

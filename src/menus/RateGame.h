@@ -2,8 +2,10 @@
 // first use) that decides from the counters in the preference store
 // (SaveValues) whether the prompt is due. When it is, it builds the prompt
 // canvas above every other canvas with a star or yes/no popup in it; when it
-// is not, or when the star popup is answered, it brings the next customer in
-// through takeCustomerOrder() of the LevelSelection on the main camera.
+// is not, or when a popup is answered, it brings the next customer in through
+// takeCustomerOrder() of the LevelSelection on the main camera. Every way out
+// of a show request (not due, answered, or failed for want of settings or
+// templates) brings that customer exactly once.
 //
 // Talks to: the preference store and the local clock (through SaveValues), the
 // settings asset "RateGameSettingsData" (content/resources), the URL opener for
@@ -63,6 +65,9 @@ class RateGame : public Component {
   // takeCustomerOrder() of the LevelSelection on the main camera; nothing when
   // there is none.
   static void takeCustomerOrder(Engine& e);
+  // Brings the customer that the latest show request owes, once: the popups'
+  // answers and the failed displays end here.
+  void bringCustomer();
   // A popup button's label: shows `value`, or hides the button (the label's
   // parent) when `value` is empty.
   static void labelOrHide(Text* label, const std::string& value);
@@ -78,6 +83,7 @@ class RateGame : public Component {
  private:
   void display();
   bool settingsLoadFailed_ = false;
+  bool customerOwed_ = false;  // a show request has not brought its customer yet
 };
 
 }  // namespace cr

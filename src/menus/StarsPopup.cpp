@@ -78,18 +78,18 @@ void StarsPopup::SendButtonClick() {
   Engine& e = engine();
   SaveValues::NeverShowPopup(e);
   if (openUrl) RateGame::Instance(e).OpenUrl();
-  RateGame::takeCustomerOrder(e);
+  RateGame::Instance(e).bringCustomer();
 }
 
 void StarsPopup::NotNowButton() {
   if (!beginClose()) return;
-  RateGame::takeCustomerOrder(engine());
+  RateGame::Instance(engine()).bringCustomer();
 }
 
 void StarsPopup::NeverButton() {
   if (!beginClose()) return;
   SaveValues::NeverShowPopup(engine());
-  RateGame::takeCustomerOrder(engine());
+  RateGame::Instance(engine()).bringCustomer();
 }
 
 }  // namespace cr

@@ -38,13 +38,18 @@ void YesNoPopup::YesButtonClick() {
   if (!beginClose()) return;
   SaveValues::NeverShowPopup(engine());
   RateGame::Instance(engine()).OpenUrl();
+  RateGame::Instance(engine()).bringCustomer();
 }
 
 void YesNoPopup::NoButtonClick() {
   if (!beginClose()) return;
   SaveValues::NeverShowPopup(engine());
+  RateGame::Instance(engine()).bringCustomer();
 }
 
-void YesNoPopup::LaterButtonClick() { beginClose(); }
+void YesNoPopup::LaterButtonClick() {
+  if (!beginClose()) return;
+  RateGame::Instance(engine()).bringCustomer();
+}
 
 }  // namespace cr

@@ -1,6 +1,6 @@
 // The rating prompt's yes/no popup: yes opens the store page and stops the
-// prompt for good, no only stops it, later just closes. It never brings the
-// customer in; the show request's completion callback is the caller's way on.
+// prompt for good, no only stops it, later just closes. Each answer brings the
+// customer in, as the star popup's do, so the order screen never waits for good.
 #pragma once
 #include "platform/content/Schema.h"
 

@@ -10,6 +10,7 @@
 #include "menus/StarsPopup.h"
 #include "menus/YesNoPopup.h"
 #include "order/LevelSelection.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/net/RecordingUrlOpener.h"
 #include "platform/tween/Tween.h"
@@ -246,7 +247,7 @@ TEST(RatePrompt, PromptCanvasSortsAboveEveryCanvasAndFitsTheScreen) {
   }
 }
 
-TEST(RatePrompt, YesNoPopupStoresItsAnswerAndLeavesTheCustomerToTheCaller) {
+TEST(RatePrompt, YesNoPopupStoresItsAnswerAndClosesOnce) {
   struct Case {
     const char* button;
     int firstShow;
@@ -285,7 +286,70 @@ TEST(RatePrompt, YesNoPopupStoresItsAnswerAndLeavesTheCustomerToTheCaller) {
     b.runner->runGameSeconds(0.12);
     EXPECT_EQ(e.find("RatePopupCanvas(Clone)"), nullptr);
     EXPECT_EQ(closed, 1);
-    for (auto& ch : e.findObjectOfType<LevelSelection>()->characters) EXPECT_EQ(ch->position().x, kCustomerStartX);
+  }
+}
+
+namespace {
+// The real content with the rating prompt's settings asset left out.
+void contentWithoutPromptSettings(const TempContent& tmp) {
+  namespace fs = std::filesystem;
+  for (const char* dir : {"scenes", "art", "audio"}) {
+    fs::remove_all(tmp.dir() / dir);
+    fs::create_directory_symlink(contentDir() / dir, tmp.dir() / dir);
+  }
+  for (auto& f : fs::directory_iterator(contentDir() / "resources"))
+    if (f.path().stem() != RateGame::kSettingsAsset) fs::copy_file(f.path(), tmp.dir() / "resources" / f.path().filename());
+}
+}  // namespace
+
+TEST(RatePrompt, EveryWayOutOfThePromptBringsTheCustomerOnce) {
+  const std::string stars = "RatePopupCanvas(Clone)/StarsPopup(Clone)/";
+  const std::string yesNo = "RatePopupCanvas(Clone)/YesNoPopup(Clone)/";
+  struct Case {
+    const char* name;
+    const char* popup;                 // "": the star popup; "YesNo": the yes/no popup; nullptr: none shows
+    std::vector<std::string> taps;     // paths under the prompt canvas, in order
+    bool noSettings = false;
+    bool noTemplates = false;
+    bool due = true;
+  } cases[] = {
+      {"not due", nullptr, {}, false, false, false},
+      {"send", "", {stars + "Stars/_1", stars + "SendButton"}},
+      {"not now", "", {stars + "NotNowButton"}},
+      {"never", "", {stars + "NeverButton"}},
+      {"yes", "YesNo", {yesNo + "YesButton"}},
+      {"no", "YesNo", {yesNo + "NoButton"}},
+      {"later", "YesNo", {yesNo + "LaterButton"}},
+      {"no settings asset", nullptr, {}, true},
+      {"no popup templates", nullptr, {}, false, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempContent tmp;
+    if (c.noSettings) contentWithoutPromptSettings(tmp);
+    StoreDir store;
+    auto b = bootGame(c.noSettings ? tmp.dir() : contentDir(), store);
+    Engine& e = b.engine();
+    if (RateGameSettings* s = RateGame::Instance(e).RateGameSettings()) {
+      s->firstShowSettings = c.due ? noConditions() : onlySessions(99);
+      if (c.popup && std::string(c.popup) == "YesNo") s->popupGameObject = e.resource("RateGameSettingsData/YesNoPopup");
+      if (c.noTemplates) s->ratePopupCanvas = nullptr;
+    }
+    e.loadSceneNow("LevelSelection");
+    b.runner->step();
+    b.runner->runGameSeconds(0.5);
+    EXPECT_EQ(e.find("RatePopupCanvas(Clone)") != nullptr, c.popup != nullptr);
+    for (auto& path : c.taps) {
+      tapObject(*b.runner, objectAt(e, path));
+      tapObject(*b.runner, objectAt(e, path));  // a second tap while it closes
+    }
+    // Walk-in (2 s) and the order box 2 s later, shown once: "Tin" plays once.
+    b.runner->runGameSeconds(6);
+    EXPECT_EQ(e.audio().playCount("Tin"), 1);
+    EXPECT_EQ(e.find("RatePopupCanvas(Clone)"), nullptr);
+    if (c.noTemplates) {
+      EXPECT_EQ(SaveValues::IsFirstShow(e), 0) << "nothing was shown, so nothing counts as seen";
+    }
   }
 }
 
@@ -307,7 +371,7 @@ TEST(RatePrompt, EmptyLabelsHideTheirButtons) {
 }
 
 TEST(RatePrompt, BadContentAndSettingsAreReportedAndChangeNothingElse) {
-  {  // No settings asset: a warning at every request, and neither popup nor customer.
+  {  // No settings asset: a warning at every request, and no popup.
     TempContent tmp;
     tmp.write("scenes/Empty.json", R"({"objects": []})");
     StoreDir store;
