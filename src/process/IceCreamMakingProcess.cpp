@@ -203,6 +203,7 @@ void IceCreamMakingProcess::screenFading() { startSequence(fadeOnlySequence()); 
 SpriteRef IceCreamMakingProcess::spriteNamed(const std::string& name) { return engine().assets().sprite(name); }
 
 void IceCreamMakingProcess::toppingChangeClickEvent(const SpriteRef& changeWithTopping) {
+  if (toppingStepDone_) return;
   workshop::playSound(engine(), "Click");
   setActive(toppingOnIcecream, true);
   setActive(nextButton, true);
@@ -213,6 +214,8 @@ void IceCreamMakingProcess::nextButtonClickEvent(int btnCount) {
   setActive(nextButton, false);
   workshop::playSound(engine(), "Click");
   if (btnCount == 1) {
+    if (toppingStepDone_) return;  // the step ends once
+    toppingStepDone_ = true;
     workshop::playSound(engine(), "CuteThankYou");
     if (!toppingBar) return;
     Ref<IceCreamMakingProcess> self(this);

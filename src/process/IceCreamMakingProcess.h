@@ -131,6 +131,12 @@ class IceCreamMakingProcess : public Component {
   void rollLanded(Ref<SceneObject> roll);
   void allRollsPlaced();
   const std::vector<Ref<SceneObject>>* sprinkleFamily(const std::string& name) const;
+
+  // The topping step's next button was tapped: the topping bar is on its way
+  // out, and a topping tapped now (the bar still under the finger) must not
+  // bring the next button back, whose second tap would move the scraper onto
+  // a cutting while the child scrapes.
+  bool toppingStepDone_ = false;
 };
 
 }  // namespace cr

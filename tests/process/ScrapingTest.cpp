@@ -180,4 +180,39 @@ TEST_F(ScrapingTest, WithOneCuttingTheFirstRollIsTheLastAndTheCupRises) {
   EXPECT_NE(roll.getComponent<SpriteRenderer>()->color, Color::white()) << "the roll pulses";
 }
 
+// A topping tapped while the bar is on its way out (the finger still on it):
+// the next button stays hidden, and nothing moves the scraper but the child.
+class ToppingTappedAfterNext : public ScrapingTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ToppingTappedAfterNext, NeitherBringsTheNextButtonBackNorFormsARollWithoutADrag) {
+  const int framesAfterNext = GetParam();
+  w.until([&] { return std::abs(w.at(kBar).position().y - IceCreamMakingProcess::kToppingBarUpY) < 1e-4f; }, 4,
+          "the bar up");
+  const std::string topping = kBar + "/Topping_blueberries";
+  w.tapUi(kBar + "/Topping_caramel");
+  const Vec3 nextAt = w.uiPoint(kNext);
+  w.tap(nextAt);
+  w.frames(framesAfterNext);
+  w.tapUi(topping);  // where the topping is now, on its way down
+  EXPECT_FALSE(w.at(kNext).activeSelf()) << "the next button stays hidden";
+  EXPECT_EQ(toppingSprite(), "process/sheet_topping_caramel") << "the topping is kept";
+
+  w.until([&] { return w.colliderOn(scraper()); }, 4, "the scraper offered");
+  // One drag, one roll; taps where the next button stood start nothing.
+  w.press(grip());
+  bladeTo(cutting(1).position());
+  w.release();
+  w.tap(nextAt);
+  w.until([&] { return w.process().horizontolRollsCount == 1; }, 2, "the first roll formed");
+  w.tap(nextAt);
+  w.seconds(4);
+  EXPECT_EQ(w.process().horizontolRollsCount, 1) << "a roll formed without a drag";
+  EXPECT_EQ(w.process().cuttings.size(), 3u);
+  EXPECT_EQ(w.audio().playCount("CuteThankYou"), 1);
+  EXPECT_NEAR(scraper().position().y, IceCreamMakingProcess::kScrapeToY, 1e-4f) << "the scraper waits where the roll formed";
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheFirstHalfSecond, ToppingTappedAfterNext, testing::Values(1, 10, 18),
+                         [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "Frames"; });
+
 }  // namespace
