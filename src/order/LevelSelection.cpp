@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "shell/BgSoundController.h"
 #include "shell/SceneFlow.h"
 
 namespace cr {
@@ -56,6 +57,11 @@ void LevelSelection::start() {
   number = e.random().range(0, 3);
   flavourSelected.clear();
   choosed = 0;
+  // The music button shows the state the player left the kept music in.
+  if (BgSoundController* kept = BgSoundController::Instance()) {
+    turnOffMusic = kept->musicOn;
+    if (btnMusic) btnMusic->sprite = kept->musicOn ? musicOn : musicOff;
+  }
   RateGame::Instance(e).ShowRatePopup();
 }
 
@@ -110,10 +116,12 @@ void LevelSelection::settingsButtonClickEvent() {
     return;
   }
   openMenu = true;
+  // The fan is measured from the closed stack, not from where the buttons
+  // stand: quick taps during a slide would otherwise walk them off the screen.
   int spread = 0;
   for (auto& b : menuButton) {
     e.log().log("Diff:" + std::to_string(spread));
-    if (b) tween::localMoveX(*b, b->localPosition().x + static_cast<float>(spread), kMenuSlideSeconds);
+    if (b) tween::localMoveX(*b, kMenuClosedX + static_cast<float>(spread), kMenuSlideSeconds);
     spread += kMenuSpread;
   }
 }
@@ -131,6 +139,7 @@ void LevelSelection::musicButtonClickEvent() {
     if (btnMusic) btnMusic->sprite = musicOn;
     if (music) music->play();
   }
+  if (BgSoundController* kept = BgSoundController::Instance()) kept->musicOn = turnOffMusic;
 }
 
 void LevelSelection::homeButtonClickEvent(const std::string&) {

@@ -208,43 +208,40 @@ TEST(OrderScreen, EveryFlavourCanBeOrderedAndOnlyItsButtonWorks) {
   EXPECT_EQ(ordered, (std::set<std::string>(std::begin(kFlavours), std::end(kFlavours))));
 }
 
-TEST(OrderScreen, SettingsMenuFansOutFromWhereItStandsAndClosesToTheStack) {
-  OrderScreen s;
-  s.h().step();
-  auto& menu = s.screen().menuButton;
-  ASSERT_EQ(menu.size(), 3u);
-  std::vector<float> start;
-  for (auto& b : menu) start.push_back(b->localPosition().x);
-  SceneObject* settings = s.at("HUDCanvas/SettingsButton");
-  tapObject(s.h(), settings);
-  EXPECT_TRUE(s.screen().openMenu);
-  EXPECT_EQ(s.plays("Click"), 1);
-  EXPECT_TRUE(s.engine().log().contains("Diff:0"));
-  EXPECT_TRUE(s.engine().log().contains("Diff:100"));
-  EXPECT_TRUE(s.engine().log().contains("Diff:200"));
-  EXPECT_FALSE(s.engine().log().contains("Diff:300"));
-  s.h().runGameSeconds(LevelSelection::kMenuSlideSeconds);
-  for (size_t i = 0; i < menu.size(); ++i) EXPECT_NEAR(menu[i]->localPosition().x, start[i] + 100.0f * i, 1e-3f);
-
-  tapObject(s.h(), settings);
-  EXPECT_FALSE(s.screen().openMenu);
-  s.h().runGameSeconds(0.25);  // half way back
-  s.h().pressWorld(settings->position());
-  s.h().step();
-  std::vector<float> midway;  // where the buttons are when the tap lands (input runs before tweens)
-  for (auto& b : menu) midway.push_back(b->localPosition().x);
-  EXPECT_GT(midway[2], -266.0f);
-  s.h().release();
-  s.h().step();  // opens again from where the buttons are now
-  s.h().runGameSeconds(1.0);
-  for (size_t i = 0; i < menu.size(); ++i) EXPECT_NEAR(menu[i]->localPosition().x, midway[i] + 100.0f * i, 1e-3f) << i;
-  tapObject(s.h(), settings);
-  s.h().runGameSeconds(LevelSelection::kMenuSlideSeconds);
-  for (auto& b : menu) EXPECT_NEAR(b->localPosition().x, LevelSelection::kMenuClosedX, 1e-3f);
-  EXPECT_EQ(s.plays("Click"), 4);
+TEST(OrderScreen, SettingsMenuOpensAndClosesToFixedPlacesHoweverQuickTheTaps) {
+  // Open: the stack at -266 fanned out by 0, 100, 200; closed: all at -266.
+  const float open[] = {-266, -166, -66};
+  for (int framesBetweenTaps : {30, 8, 2}) {
+    SCOPED_TRACE(framesBetweenTaps);
+    OrderScreen s;
+    s.h().step();
+    auto& menu = s.screen().menuButton;
+    ASSERT_EQ(menu.size(), 3u);
+    SceneObject* settings = s.at("HUDCanvas/SettingsButton");
+    auto tapSettings = [&] {
+      s.h().pressWorld(settings->position());
+      s.h().step();
+      s.h().release();
+      s.h().step(framesBetweenTaps);
+    };
+    tapSettings();  // open
+    EXPECT_TRUE(s.engine().log().contains("Diff:200"));
+    EXPECT_FALSE(s.engine().log().contains("Diff:300"));
+    for (int pair = 0; pair < 5; ++pair) {
+      tapSettings();  // close
+      tapSettings();  // open again, maybe mid-slide
+    }
+    EXPECT_TRUE(s.screen().openMenu);
+    s.h().runGameSeconds(LevelSelection::kMenuSlideSeconds);
+    for (size_t i = 0; i < menu.size(); ++i) EXPECT_NEAR(menu[i]->localPosition().x, open[i], 1e-3f) << i;
+    tapSettings();
+    s.h().runGameSeconds(LevelSelection::kMenuSlideSeconds);
+    for (auto& b : menu) EXPECT_NEAR(b->localPosition().x, LevelSelection::kMenuClosedX, 1e-3f);
+    EXPECT_EQ(s.plays("Click"), 12);
+  }
 }
 
-TEST(OrderScreen, MusicButtonTurnsTheKeptMusicOffAndOnAndForgetsItsStateOnReturn) {
+TEST(OrderScreen, MusicButtonTurnsTheKeptMusicOffAndOnAndShowsItsStateOnReturn) {
   OrderScreen s;
   s.h().step();
   auto music = [&] { return s.engine().find("BGSound")->getComponent<AudioSource>(); };
@@ -253,10 +250,12 @@ TEST(OrderScreen, MusicButtonTurnsTheKeptMusicOffAndOnAndForgetsItsStateOnReturn
     for (auto& ev : s.engine().audio().events()) n += ev.kind == SoundEvent::Stop && ev.object == "BGSound" ? 1 : 0;
     return n;
   };
-  SceneObject* settings = s.at("HUDCanvas/SettingsButton");
-  tapObject(s.h(), settings);
-  s.h().runGameSeconds(0.5);
-  SceneObject* button = s.at("HUDCanvas/SettingsMenu/BtnMusic");
+  auto openMenu = [&] {
+    tapObject(s.h(), s.at("HUDCanvas/SettingsButton"));
+    s.h().runGameSeconds(0.5);
+    return s.at("HUDCanvas/SettingsMenu/BtnMusic");
+  };
+  SceneObject* button = openMenu();
   Image* image = button->getComponent<Image>();
   EXPECT_EQ(image->sprite, s.screen().musicOn);
   EXPECT_TRUE(music()->isPlaying());
@@ -269,20 +268,28 @@ TEST(OrderScreen, MusicButtonTurnsTheKeptMusicOffAndOnAndForgetsItsStateOnReturn
   tapObject(s.h(), button);  // on, from its start
   EXPECT_EQ(image->sprite, s.screen().musicOn);
   EXPECT_EQ(s.plays("BGSound"), playsBefore + 1);
-  tapObject(s.h(), button);  // off again, then back to the order screen
-  EXPECT_EQ(stops(), 2);
 
-  s.engine().loadSceneNow("LevelSelection");
-  s.h().step();
-  EXPECT_TRUE(s.screen().turnOffMusic);  // the state is not kept
-  tapObject(s.h(), s.at("HUDCanvas/SettingsButton"));
-  s.h().runGameSeconds(0.5);
-  button = s.at("HUDCanvas/SettingsMenu/BtnMusic");
-  tapObject(s.h(), button);  // stops the silent music again
-  EXPECT_EQ(stops(), 3);
-  EXPECT_EQ(button->getComponent<Image>()->sprite, s.screen().musicOff);
-  tapObject(s.h(), button);
-  EXPECT_TRUE(music()->isPlaying());
+  // Back to the order screen (through the menu and the workshop alike) with
+  // the music off, then on: the button shows what the music does.
+  tapObject(s.h(), button);  // off
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    ASSERT_EQ(music()->isPlaying(), on);
+    for (const char* away : {"MainMenu", "IceCreamMaking"}) {
+      s.engine().loadSceneNow(away);
+      s.h().step();
+      s.engine().loadSceneNow("LevelSelection");
+      s.h().step();
+      EXPECT_EQ(music()->isPlaying(), on) << away;
+      EXPECT_EQ(s.screen().turnOffMusic, on) << away;
+      EXPECT_EQ(s.at("HUDCanvas/SettingsMenu/BtnMusic")->getComponent<Image>()->sprite,
+                on ? s.screen().musicOn : s.screen().musicOff)
+          << away;
+    }
+    // The first tap after the return changes the music.
+    tapObject(s.h(), openMenu());
+    EXPECT_EQ(music()->isPlaying(), !on);
+  }
 }
 
 TEST(OrderScreen, HomeLeavesAtOnceWithoutAFadeBeforeOrDuringTheOrder) {
