@@ -132,6 +132,17 @@ TEST_F(MixingTest, OutsideThePlateTheStagesFreezeAndReEntryRestartsAnimationAndS
   EXPECT_EQ(scrapes(), 2);
 }
 
+TEST_F(MixingTest, TheScrapingSoundLastsAsLongAsTheStirringAndEndsWithTheRelease) {
+  w.press(grip());
+  for (int second = 1; second <= 3; ++second) {  // the clip itself is 1.6 s long
+    hold(kFps);
+    EXPECT_TRUE(scraping()) << "still stirring after " << second << " s";
+  }
+  EXPECT_EQ(scrapes(), 1) << "one sound, looping";
+  w.release();
+  EXPECT_FALSE(scraping());
+}
+
 TEST_F(MixingTest, ProgressSurvivesAReleaseAndTheNextPressGoesOnWithTheSameStage) {
   const Vec3 rest = spoon().position();
   w.press(grip());
