@@ -57,6 +57,7 @@ void ServerIconAD::onDisable() {
 }
 
 void ServerIconAD::onDestroy() {
+  waiting_.clear();
   for (net::RequestId id : inFlight_) engine().http().cancel(id);
   inFlight_.clear();
   if (serverAdInstance == this) serverAdInstance = nullptr;
@@ -81,7 +82,9 @@ Sequence ServerIconAD::fetchCatalogue() {
         bool complete = false;
         fetchedAds = parseCatalogue(r.body, complete);
         if (complete) {
-          for (auto& ad : fetchedAds) downloadImage(ad);
+          fetchedAds = takeEntries(std::move(fetchedAds));
+          waiting_ = fetchedAds;
+          pumpDownloads();
           adsFetched = true;
         }
         answered = true;
@@ -116,17 +119,65 @@ std::vector<std::shared_ptr<IconAd>> ServerIconAD::parseCatalogue(const std::str
   return out;
 }
 
+std::vector<std::shared_ptr<IconAd>> ServerIconAD::takeEntries(std::vector<std::shared_ptr<IconAd>> parsed) {
+  // An inactive entry is never shown, so its icon is not downloaded either.
+  std::vector<std::shared_ptr<IconAd>> taken;
+  size_t active = 0;
+  for (auto& ad : parsed) {
+    if (!ad->active) continue;
+    if (++active <= kMaxEntries) taken.push_back(std::move(ad));
+  }
+  if (active > kMaxEntries)
+    engine().log().warning("ServerIconAD: the catalogue lists " + std::to_string(active) +
+                           " active entries; the first " + std::to_string(kMaxEntries) + " are taken, " +
+                           std::to_string(active - kMaxEntries) + " skipped");
+  return taken;
+}
+
+void ServerIconAD::skipForPixels(const IconAd& ad) {
+  if (pixelCapLogged_) return;
+  pixelCapLogged_ = true;
+  engine().log().warning("ServerIconAD: the icons kept hold " + std::to_string(pixelBytes_) + " of " +
+                         std::to_string(kMaxPixelBytes) + " bytes of pixels; icon " + std::to_string(ad.id) +
+                         " and any later one that does not fit are skipped");
+}
+
+void ServerIconAD::pumpDownloads() {
+  while (imagesInFlight_ < kMaxImagesInFlight && !waiting_.empty()) {
+    std::shared_ptr<IconAd> ad = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    if (pixelBytes_ >= kMaxPixelBytes) {
+      skipForPixels(*ad);
+      continue;
+    }
+    downloadImage(ad);
+  }
+}
+
 void ServerIconAD::downloadImage(const std::shared_ptr<IconAd>& ad) {
   // Only http(s) images are requested; any other address leaves the entry not ready.
   if (!net::isHttpUrl(ad->image_link)) return;
   auto idHolder = std::make_shared<net::RequestId>(0);
+  ++imagesInFlight_;
+  mostImagesInFlight_ = std::max(mostImagesInFlight_, imagesInFlight_);
   net::RequestId id = engine().http().getImage(ad->image_link, [this, ad, idHolder](net::ImageResponse r) {
     forget(*idHolder);
+    --imagesInFlight_;
+    // Whatever comes of this one, its place goes to the next waiting download.
+    struct PumpAfter {
+      ServerIconAD* self;
+      ~PumpAfter() { self->pumpDownloads(); }
+    } pumpAfter{this};
     if (!r.ok()) return;
     const net::DecodedImage& img = r.image;
     if (img.width <= 0 || img.height <= 0 || img.width > kMaxImageSide || img.height > kMaxImageSide ||
         img.rgba.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4)
       return;
+    if (pixelBytes_ + img.rgba.size() > kMaxPixelBytes) {
+      skipForPixels(*ad);
+      return;
+    }
+    pixelBytes_ += img.rgba.size();
     auto tex = std::make_shared<Texture>();
     tex->width = img.width;
     tex->height = img.height;

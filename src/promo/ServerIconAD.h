@@ -1,8 +1,13 @@
 // The cross-promotion catalogue: a persistent component that fetches the
 // studio's list of apps once per run over HTTP, turns each entry into an
-// `IconAd` and downloads every entry's icon into a run-time texture and
+// `IconAd` and downloads each taken entry's icon into a run-time texture and
 // sprite. Icon slots (IconAdSlot) poll it; the main menu shows and hides the
 // icon canvases under its object (child 0 holds them).
+//
+// Memory stays bounded whatever the catalogue holds: only the first
+// kMaxEntries active entries are taken, at most kMaxImagesInFlight icons are
+// downloaded at a time, and the icons kept hold at most kMaxPixelBytes of
+// decoded pixels. Entries past a cap are skipped with one log line per cap.
 //
 // Talks to: engine().http() for the catalogue, the images and click reports;
 // engine().connectivity() to wait while offline; engine().urls() (through
@@ -20,7 +25,7 @@ namespace cr {
 
 class ServerIconAD : public Component {
  public:
-  std::vector<std::shared_ptr<IconAd>> fetchedAds;  // response order, filled once
+  std::vector<std::shared_ptr<IconAd>> fetchedAds;  // the taken entries, in response order, filled once
   bool adsFetched = false;                          // parsed and image downloads started
   int waitTime = 1;                                 // seconds before the next attempt after a miss
   std::string fetchURL;                             // catalogue endpoint (setting)
@@ -34,6 +39,10 @@ class ServerIconAD : public Component {
   static constexpr int kMaxImageSide = 1024;  // pixels, width and height
   // Encoded size of one icon; the HTTP client enforces it (the app sets its image limits from these).
   static constexpr size_t kMaxImageBytes = 2u << 20;
+  // What the game takes of a catalogue.
+  static constexpr size_t kMaxEntries = 32;         // the first active entries
+  static constexpr size_t kMaxImagesInFlight = 4;   // icon downloads at a time
+  static constexpr size_t kMaxPixelBytes = 32u << 20;  // decoded RGBA of all kept icons
 
   void awake() override;
   void onEnable() override;
@@ -57,6 +66,12 @@ class ServerIconAD : public Component {
 
   // Requests still in flight (catalogue and images).
   size_t requestsInFlight() const { return inFlight_.size(); }
+  // Icon downloads still waiting for a free place.
+  size_t imagesWaiting() const { return waiting_.size(); }
+  // Decoded bytes of the icons kept.
+  size_t pixelBytes() const { return pixelBytes_; }
+  // The most icon downloads that were in flight at once.
+  size_t mostImagesInFlight() const { return mostImagesInFlight_; }
   // Attempts made so far (connection checks while offline included).
   int attempts() const { return attempts_; }
 
@@ -64,11 +79,21 @@ class ServerIconAD : public Component {
 
  private:
   Sequence fetchCatalogue();
+  // The first kMaxEntries active entries of a parsed catalogue.
+  std::vector<std::shared_ptr<IconAd>> takeEntries(std::vector<std::shared_ptr<IconAd>> parsed);
+  // Starts waiting downloads while there is a free place and pixel room.
+  void pumpDownloads();
   void downloadImage(const std::shared_ptr<IconAd>& ad);
+  void skipForPixels(const IconAd& ad);
   void setPlacements(size_t from, size_t to, bool on);
   void forget(net::RequestId id);
 
   std::vector<net::RequestId> inFlight_;
+  std::vector<std::shared_ptr<IconAd>> waiting_;  // icon downloads not started yet, in order
+  size_t imagesInFlight_ = 0;
+  size_t mostImagesInFlight_ = 0;
+  size_t pixelBytes_ = 0;
+  bool pixelCapLogged_ = false;
   net::RequestId catalogueRequest_ = 0;
   int attempts_ = 0;
   bool fetching_ = false;     // the catalogue fetch has begun and not ended

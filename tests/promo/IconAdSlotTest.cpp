@@ -50,13 +50,16 @@ SlotView slotOf(CatalogueHarness& h) {
   return {o, o->getComponent<IconAdSlot>(), o->getComponent<Image>(), o->getComponent<Button>()};
 }
 
-// A catalogue of two ready entries: id 7 active, id 8 inactive.
+// A catalogue of id 8 (inactive: not taken), then ids 9 and 7 (active), so
+// that entry 7 stands at list position 1 of the taken entries.
 void serveTwo(CatalogueHarness& h, const std::string& hitPath = "/hit") {
   h.serveText("/catalogue", "[" + entryJson(8, false, h.server.url("/i/8.png")) + "," +
+                                entryJson(9, true, h.server.url("/i/9.png")) + "," +
                                 entryJson(7, true, h.server.url("/i/7.png"), "com.studio.seven & more",
                                           h.server.url(hitPath)) + "]");
   h.serveImage("/i/7.png", 4, 4);
   h.serveImage("/i/8.png", 4, 4);
+  h.serveImage("/i/9.png", 4, 4);
   h.serveText(hitPath, "counted");
 }
 
@@ -139,7 +142,7 @@ TEST(IconAdSlot, StaysHiddenAndKeepsPollingWithoutAShowableEntry) {
     int id;
     bool online;
   } cases[] = {
-      {"entry inactive though ready", 8, true},
+      {"entry inactive", 8, true},
       {"no entry with that id", 99, true},
       {"catalogue never fetched", 7, false},
   };

@@ -5,6 +5,9 @@
 // offline schedule, a second catalogue object, and the store-page tap.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/core/Engine.h"
 #include "promo/CatalogueHarness.h"
 
@@ -95,7 +98,7 @@ TEST(ServerIconAD, EmptyCatalogueIsFetchedOnceAndStartsNoDownload) {
   EXPECT_EQ(h.catalogue()->requestsInFlight(), 0u);
 }
 
-TEST(ServerIconAD, DownloadsEveryEntrysIconInactiveOnesToo) {
+TEST(ServerIconAD, DownloadsTheIconOfEveryActiveEntryAndTakesNoInactiveOne) {
   CatalogueHarness h;
   h.serveText("/catalogue", "[" + entryJson(11, true, h.server.url("/i/11.png")) + "," +
                                 entryJson(12, false, h.server.url("/i/12.png")) + ", " +
@@ -112,11 +115,12 @@ TEST(ServerIconAD, DownloadsEveryEntrysIconInactiveOnesToo) {
     return true;
   }));
   auto& ads = h.catalogue()->fetchedAds;
-  ASSERT_EQ(ads.size(), 3u);
-  const int sizes[3][2] = {{3, 2}, {4, 4}, {2, 5}};
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(ads.size(), 2u) << "an inactive entry is never shown, so it is not taken";
+  const int ids[2] = {11, 13};
+  const int sizes[2][2] = {{3, 2}, {2, 5}};
+  for (size_t i = 0; i < 2; ++i) {
     const IconAd& ad = *ads[i];
-    EXPECT_EQ(ad.id, 11 + static_cast<int>(i));
+    EXPECT_EQ(ad.id, ids[i]);
     ASSERT_TRUE(ad.myTexture && ad.spriteRunTime);
     EXPECT_EQ(ad.myTexture->width, sizes[i][0]);
     EXPECT_EQ(ad.myTexture->height, sizes[i][1]);
@@ -126,7 +130,6 @@ TEST(ServerIconAD, DownloadsEveryEntrysIconInactiveOnesToo) {
     EXPECT_FLOAT_EQ(ad.spriteRunTime->pixelsPerUnit, 100);
     EXPECT_EQ(ad.spriteRunTime->pivot, Vec2(0.5f, 0.5f));
   }
-  EXPECT_FALSE(ads[1]->active);
   // The pixels are the downloaded ones: top-left and bottom-right of the first icon.
   const auto& px = ads[0]->myTexture->rgba;
   auto rgba = [&](int x, int y) {
@@ -136,7 +139,68 @@ TEST(ServerIconAD, DownloadsEveryEntrysIconInactiveOnesToo) {
   EXPECT_EQ(rgba(0, 0), cr::testing::patternRgba(0, 0));
   EXPECT_EQ(rgba(2, 1), cr::testing::patternRgba(2, 1));
   EXPECT_NE(ads[0]->myTexture->id, ads[1]->myTexture->id);
-  for (const char* p : {"/i/11.png", "/i/12.png", "/i/13.png"}) EXPECT_EQ(h.hits(p), 1) << p;
+  for (const char* p : {"/i/11.png", "/i/13.png"}) EXPECT_EQ(h.hits(p), 1) << p;
+  EXPECT_EQ(h.hits("/i/12.png"), 0);
+  EXPECT_EQ(h.catalogue()->pixelBytes(), (3u * 2 + 2 * 5) * 4);
+}
+
+TEST(ServerIconAD, TakesTheFirst32ActiveEntriesDownloadsFourAtATimeAndKeeps32MiBOfPixels) {
+  const struct {
+    const char* name;
+    int active;    // active entries, ids 1.., with an inactive one after every fifth
+    int side;      // each icon is side x side pixels
+    size_t ready;  // icons kept
+    const char* skipped;  // the one log line
+  } cases[] = {
+      {"more entries than taken", 40, 4, 32, "the first 32 are taken, 8 skipped"},
+      {"more pixels than kept", 12, 1024, 8, "bytes of pixels; icon "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatalogueHarness h;
+    std::string body = "[";
+    for (int id = 1; id <= c.active; ++id) {
+      if (id > 1) body += ",";
+      body += entryJson(id, true, h.server.url("/i/" + std::to_string(id) + ".png"));
+      if (id % 5 == 0) body += "," + entryJson(1000 + id, false, h.server.url("/i/" + std::to_string(1000 + id) + ".png"));
+    }
+    h.serveText("/catalogue", body + "]");
+    // Each icon takes a while to send, so downloads overlap; the server counts them.
+    std::atomic<int> sending{0}, mostAtOnce{0}, served{0};
+    h.server.routes().Get(R"(/i/(\d+)\.png)", [&, png = cr::testing::encodeImage(c.side, c.side)](
+                                                  const httplib::Request&, httplib::Response& res) {
+      int now = ++sending;
+      for (int m = mostAtOnce; now > m && !mostAtOnce.compare_exchange_weak(m, now);) {
+      }
+      std::this_thread::sleep_for(20ms);
+      ++served;
+      res.set_content(png, "image/png");
+      --sending;
+    });
+    h.boot("/catalogue");
+    ASSERT_TRUE(h.stepUntil([&] {
+      auto* cat = h.catalogue();
+      return cat->adsFetched && cat->requestsInFlight() == 0 && cat->imagesWaiting() == 0;
+    }, 6000));
+    auto& ads = h.catalogue()->fetchedAds;
+    ASSERT_EQ(ads.size(), std::min<size_t>(c.active, ServerIconAD::kMaxEntries));
+    size_t ready = 0;
+    for (size_t i = 0; i < ads.size(); ++i) {
+      EXPECT_EQ(ads[i]->id, static_cast<int>(i) + 1) << "the first active entries, in order";
+      ready += ads[i]->ready ? 1 : 0;
+    }
+    EXPECT_EQ(ready, c.ready);
+    EXPECT_LE(h.catalogue()->pixelBytes(), ServerIconAD::kMaxPixelBytes);
+    EXPECT_EQ(h.catalogue()->pixelBytes(), c.ready * c.side * c.side * 4);
+    EXPECT_LE(mostAtOnce.load(), 4) << "icon downloads in flight at once";
+    EXPECT_GE(mostAtOnce.load(), 2) << "they do overlap";
+    EXPECT_LE(served.load(), static_cast<int>(ServerIconAD::kMaxEntries));
+    std::vector<std::string> lines;  // what the catalogue logged
+    for (auto& l : h.engine().log().lines())
+      if (l.text.rfind("ServerIconAD: ", 0) == 0) lines.push_back(l.text);
+    ASSERT_EQ(lines.size(), 1u) << "one line for the skipped entries";
+    EXPECT_NE(lines[0].find(c.skipped), std::string::npos) << lines[0];
+  }
 }
 
 TEST(ServerIconAD, BodyStoppingAtABadPieceKeepsTheEntriesBeforeAndShowsNothing) {
