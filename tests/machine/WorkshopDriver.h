@@ -91,6 +91,16 @@ class Workshop {
     return c && c->enabled();
   }
 
+  // The praises heard so far: each is an "A" voice with the "task" chime.
+  int praises() { return audio().playCount("task"); }
+  // The game time of the sound's last event of this kind, or -1.
+  double lastEvent(SoundEvent::Kind kind, const std::string& sound) {
+    const auto& ev = audio().events();
+    for (auto it = ev.rbegin(); it != ev.rend(); ++it)
+      if (it->kind == kind && it->object == sound) return it->time;
+    return -1;
+  }
+
   void frames(int n) { run_->step(n); }
   void seconds(double s) { run_->runGameSeconds(s); }
   double now() { return engine().time().time; }

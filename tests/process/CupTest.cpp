@@ -3,6 +3,9 @@
 // which the decoration stage begins; and the ground that removes what falls on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "machine/WorkshopDriver.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -47,26 +50,46 @@ TEST_F(CupTest, RollsGoIntoTheCupOneAtATime) {
   EXPECT_NE(roll(1).getComponent<SpriteRenderer>()->color, Color::white());
 
   // Into the cup: taken during the drag; the cup closes until the roll has landed.
+  const int praised = w.praises();
   w.press(rest);
-  w.dragTo(rest, cup().position());
-  w.frames(2);
-  EXPECT_FALSE(roll(1).getComponent<RollsDrag>());
+  std::optional<double> taken;
+  for (int i = 1; i <= 30 && !taken; ++i) {
+    w.run().moveWorld(lerp(rest, cup().position(), std::min(1.0f, static_cast<float>(i) / 20.0f)));
+    w.frames(1);
+    if (!roll(1).getComponent<RollsDrag>()) taken = w.now();
+  }
+  ASSERT_TRUE(taken) << "the cup never took the roll";
+  w.frames(1);
   EXPECT_FALSE(w.colliderOn(cup())) << "one roll at a time";
   EXPECT_EQ(w.log().count("PlateRoll1"), 1);
   EXPECT_EQ(roll(1).getComponent<SpriteRenderer>()->sortingLayer, "Default");
   EXPECT_EQ(roll(1).getComponent<SpriteRenderer>()->sortingOrder, 16);
   EXPECT_FALSE(w.colliderOn(roll(2))) << "the next roll waits for the landing";
+  EXPECT_EQ(w.praises(), praised) << "no praise for the take";
   w.release();
+
+  // A quarter turn over 2 s (the default ease-out) while the roll jumps for 1 s:
+  // it has turned 39 degrees half-way through the jump and 67.5 when it lands.
+  w.until([&] { return w.now() - *taken >= 0.5 - 1e-6; }, 1, "half the jump");
+  EXPECT_NEAR(roll(1).rotation(), 90.0f * (1 - 0.75f * 0.75f), 2.0f);
+  EXPECT_TRUE(roll(1).activeSelf());
   w.until([&] { return !roll(1).activeSelf(); }, 1.2, "the jump ends");
+  EXPECT_NEAR(w.now() - *taken, 1.0, 1.0 / kFps + 1e-6);
   EXPECT_NEAR(roll(1).position().x, cup().position().x, 1e-4f);
   EXPECT_NEAR(roll(1).position().y, cup().position().y, 1e-4f);
-  EXPECT_LT(roll(1).rotation(), 90.0f) << "the turn is still running when the jump ends";
+  EXPECT_NEAR(roll(1).rotation(), 67.5f, 1.5f) << "the turn is still running when the jump ends";
+  // The landing is praised in its own frame.
+  EXPECT_EQ(w.praises(), praised + 1);
+  EXPECT_EQ(w.lastEvent(SoundEvent::Play, "task"), w.now());
   EXPECT_TRUE(w.colliderOn(cup()));
   EXPECT_TRUE(w.colliderOn(roll(2)));
   EXPECT_EQ(w.process().verticaltolRollsCount, 1);
   w.seconds(0.5);
   EXPECT_NEAR(cupRoll(1).localScale().x, 0.5f, 1e-5f);
   EXPECT_EQ(cupRoll(2).localScale().x, 0.0f);
+  w.seconds(0.5);
+  EXPECT_NEAR(roll(1).rotation(), 90.0f, 1e-3f) << "the quarter turn ends 2 s after the take";
+  EXPECT_EQ(w.praises(), praised + 1);
 }
 
 TEST_F(CupTest, AfterTheLastRollTheDecorationStageBegins) {

@@ -7,6 +7,7 @@
 
 #include "machine/WorkshopDriver.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/ParticleSystem.h"
 
 using namespace cr;
 using namespace workshoptest;
@@ -71,6 +72,25 @@ TEST_F(DecorationTest, StickAndCupChoicesReplaceTheSpritesAndShowTheTapToEatButt
   w.tapUi(kDc + "CupsPanel/Cup3");
   EXPECT_EQ(front.sprite->name, "decor/cup_front_3");
   EXPECT_EQ(w.audio().playCount("Click"), clicks + 5);  // two tabs, three choices
+}
+
+// Every stick, cup-front and sprinkle choice sets off the "DecoreParticles"
+// effect; opening a panel does not.
+TEST_F(DecorationTest, EveryChoiceButNotAPanelSetsOffTheDecorationEffect) {
+  ParticleSystem& effect = *w.at("Effects/DecoreParticles").getComponent<ParticleSystem>();
+  struct Choice {
+    const char* tab;
+    const char* choice;
+  };
+  for (Choice c : {Choice{"TabSticks", "SticksPanel/Stick2"}, Choice{"TabCups", "CupsPanel/Cup3"},
+                   Choice{"TabSprinkles", "SprinklesPanel/JarBears"}, Choice{"TabSticks", "SticksPanel/Stick4"}}) {
+    SCOPED_TRACE(c.choice);
+    effect.stop();
+    w.tapUi(kDc + c.tab);
+    EXPECT_FALSE(effect.isPlaying()) << "a panel opens without it";
+    w.tapUi(kDc + c.choice);
+    EXPECT_TRUE(effect.isPlaying());
+  }
 }
 
 // Every family: one tap on its jar makes exactly one copy of each template

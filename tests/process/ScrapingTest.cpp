@@ -92,6 +92,7 @@ TEST_F(ScrapingTest, TheToppingStepSwapsToppingsAndTheNextButtonOffersTheScraper
 
 TEST_F(ScrapingTest, OnlyTheBladeCutsAndOnlyOnTheHeadCutting) {
   toScraping();
+  const int praised = w.praises();
   auto& cuttings = w.process().cuttings;
   w.press(grip());
   // The blade onto the third cutting: its collider is still off.
@@ -107,6 +108,7 @@ TEST_F(ScrapingTest, OnlyTheBladeCutsAndOnlyOnTheHeadCutting) {
   ASSERT_TRUE(w.collider(scraper())->worldBounds().contains(cutting(1).position().xy()));
   EXPECT_EQ(cuttings.size(), 4u) << "the scraper's body does not cut";
   EXPECT_EQ(w.log().count("ColRollsColider"), 0);
+  EXPECT_EQ(w.praises(), praised);
 
   // The blade onto the head cutting cuts, once.
   bladeTo(cutting(1).position());
@@ -117,6 +119,9 @@ TEST_F(ScrapingTest, OnlyTheBladeCutsAndOnlyOnTheHeadCutting) {
   EXPECT_EQ(w.collider(cutting(1)), nullptr) << "a cutting cuts once";
   EXPECT_FALSE(cutting(1).getComponent<CuttingSpoonCollision>());
   EXPECT_TRUE(w.mp("Scraper/RollOnScraper").activeSelf());
+  // The cut is praised, in the frame in which the scraping sound starts.
+  EXPECT_EQ(w.praises(), praised + 1);
+  EXPECT_EQ(w.lastEvent(SoundEvent::Play, "task"), w.lastEvent(SoundEvent::Play, "Ice scapper"));
   w.release();
 }
 
@@ -126,6 +131,9 @@ TEST_F(ScrapingTest, AfterACutTheScraperStaysWhereTheRollFormedAndIsReadyForTheN
   bladeTo(cutting(1).position());
   w.frames(2);
   const Vec3 cutAt = scraper().position();
+  const double cut = w.lastEvent(SoundEvent::Play, "Ice scapper");
+  const int praised = w.praises();
+  EXPECT_TRUE(w.audio().isPlaying("Ice scapper")) << "the scrape is heard while the roll forms";
   w.release();
   w.frames(2);
   EXPECT_NEAR(scraper().position().x, cutAt.x, 0.05f) << "no release handling after the cut";
@@ -133,6 +141,10 @@ TEST_F(ScrapingTest, AfterACutTheScraperStaysWhereTheRollFormedAndIsReadyForTheN
   EXPECT_EQ(w.sprite("Indicator").color, Color::clear());
 
   w.until([&] { return w.process().horizontolRollsCount == 1; }, 2, "the first roll formed");
+  EXPECT_NEAR(w.now() - cut, 1.5, kFrame + 1e-6);
+  EXPECT_FALSE(w.audio().isPlaying("Ice scapper")) << "the scrape stops when the roll has formed";
+  EXPECT_EQ(w.lastEvent(SoundEvent::Stop, "Ice scapper"), w.now());
+  EXPECT_EQ(w.praises(), praised) << "a roll that is not the last gets no praise of its own";
   EXPECT_NEAR(scraper().position().x, cutting(1).position().x, 1e-4f);
   EXPECT_NEAR(scraper().position().y, IceCreamMakingProcess::kScrapeToY, 1e-4f);
   EXPECT_TRUE(w.mp("PlateRolls/PlateRoll1").activeSelf());
@@ -163,11 +175,15 @@ TEST_F(ScrapingTest, WithOneCuttingTheFirstRollIsTheLastAndTheCupRises) {
   p.masks.resize(1);
   p.horizontalRolls.resize(1);
   toScraping();
+  const int praised = w.praises();
   w.press(grip());
   bladeTo(cutting(1).position());
   w.release();
   w.until([&] { return p.horizontolRollsCount == 1; }, 2, "the roll formed");
   EXPECT_EQ(w.log().count("Cuttings Done"), 1);
+  EXPECT_EQ(w.praises(), praised + 2) << "the cut, then the last roll";
+  EXPECT_EQ(w.lastEvent(SoundEvent::Play, "task"), w.now());
+  EXPECT_FALSE(w.audio().isPlaying("Ice scapper"));
   SceneObject& cup = w.at("IceCreamCup");
   w.until([&] { return w.colliderOn(cup); }, 3, "the cup up");
   EXPECT_NEAR(scraper().position().y, IceCreamMakingProcess::kScraperOutY, 1e-4f);
