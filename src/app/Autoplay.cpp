@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cctype>
+#include <variant>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +46,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "menus/GrownUpCheck.h"
+#include "menus/MainMenuComponents.h"
 #include "process/CupCollision.h"
 #include "process/CuttingSpoonCollision.h"
 #include "promo/PromoComponents.h"
@@ -60,6 +65,7 @@ void resetGameState() {
   resetAdsState();
   resetPromoState();
   resetRatePromptState();
+  resetMainMenuState();
   resetOrderState();
 }
 
@@ -115,7 +121,7 @@ std::string pad(const std::string& s, size_t n) { return s.size() >= n ? s : s +
 class Visits {
  public:
   Visits(HeadlessRunner& runner, const AutoplayPlan& plan)
-      : finger_(runner), plan_(plan), choices_(plan.seed ^ 0x9e3779b97f4a7c15ULL) {
+      : finger_(runner), plan_(plan), choices_(plan.seed ^ 0x9e3779b97f4a7c15ULL), refuseChecks_(plan.settleFirst) {
     finger_.setFrameHook([this] { perFrame(); });
     // A phase's picture is what the child sees at its first touch.
     finger_.setTouchHook([this] {
@@ -169,6 +175,7 @@ class Visits {
         phaseShot_.clear();
         lastTap_.clear();
         adShot_ = false;
+        checkShot_ = false;
         phaseStart_ = engine().time().time;
         phaseFrame_ = finger_.frames();
         waiting_ = name;
@@ -236,6 +243,7 @@ class Visits {
         found = now;
         return found && same >= needed;
       });
+      refuseChecks_ = false;
     } catch (const Stuck& s) {
       result.failedVisit = 1;
       result.failedPhase = "loading";
@@ -335,7 +343,65 @@ class Visits {
   // The workshop's rewarded-video popups (opened by a tap on a locked item,
   // which the autoplay never taps, but other hands may): the offer is taken or
   // declined as the child likes, a notice is closed. True when it tapped.
+  // The grown-up check, when an address asks for it: the grown-up reads the
+  // question, types its answer on the pad, one key a call, and taps OK.
+  bool answerGrownUpCheck() {
+    auto ok = finger_.reachAny("Ok");
+    if (!ok) return false;
+    // A check other hands opened before the grown-up took over is not theirs to pass.
+    if (refuseChecks_) {
+      auto close = finger_.reachAny("Close");
+      if (close) finger_.tap(close->second);
+      return close.has_value();
+    }
+    GrownUpCheck* check = GrownUpCheck::instance.get();
+    if (!check || !check->asking() || !check->question || !check->entry) return false;
+    const std::optional<int> answer = readMultiplication(check->question->text);
+    if (!answer) return false;
+    std::string typed;
+    for (char c : check->entry->text)
+      if (c >= '0' && c <= '9') typed += c;
+    const std::string want = std::to_string(*answer);
+    if (!checkShot_ && typed.empty()) {
+      checkShot_ = true;
+      const std::string name = phaseName_;
+      phaseName_ += "-check";
+      shoot();
+      phaseName_ = name;
+    }
+    if (typed == want) {
+      finger_.tap(ok->second);
+      return true;
+    }
+    if (typed.size() >= want.size() || want.compare(0, typed.size(), typed) != 0) return false;
+    const int next = want[typed.size()] - '0';
+    for (Button* b : finger_.buttons("Digit")) {
+      const HookArg* arg = Finger::boundArg(*b, "Digit");
+      if (!arg || !std::holds_alternative<int>(*arg) || std::get<int>(*arg) != next) continue;
+      if (auto p = finger_.reach(*b)) {
+        finger_.tap(*p);
+        return true;
+      }
+    }
+    return false;
+  }
+  // "... what is seven times eight?" as a grown-up reads it: 56.
+  static std::optional<int> readMultiplication(const std::string& text) {
+    const size_t what = text.find("what is "), times = text.find(" times ");
+    if (what == std::string::npos || times == std::string::npos || times < what) return std::nullopt;
+    auto number = [](std::string w) -> std::optional<int> {
+      while (!w.empty() && !std::isalnum(static_cast<unsigned char>(w.back()))) w.pop_back();
+      for (int n = 0; n <= 12; ++n)
+        if (GrownUpCheck::numberWord(n) == w) return n;
+      return std::nullopt;
+    };
+    const auto a = number(text.substr(what + 8, times - what - 8)), b = number(text.substr(times + 7));
+    if (!a || !b) return std::nullopt;
+    return *a * *b;
+  }
+
   bool answerOffer() {
+    if (answerGrownUpCheck()) return true;
     if (engine().activeScene() != "IceCreamMaking") return false;
     std::optional<Vec2> yes, no, notice;
     const char* noticeHook = nullptr;
@@ -736,8 +802,10 @@ class Visits {
   long long loads_ = 0;
   int framesInScene_ = 0;
   double cardSince_ = -1;
+  bool refuseChecks_ = false;  // until the visit is picked up after other hands
   bool inHook_ = false;
   bool adShot_ = false;
+  bool checkShot_ = false;  // one picture of the grown-up check per phase
   std::shared_ptr<int> bitesHeard_ = std::make_shared<int>(0);  // "eating" sounds heard
   int visit_ = 0, phaseIndex_ = 0;
   std::string phaseName_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "support/GrownUpCheckDriver.h"
 #include "ads/AdsCallingScript.h"
 #include "ads/MobAdsNetwork.h"
 #include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
@@ -51,6 +52,7 @@ class MobAdsNetworkTest : public ShellTest {
     urls = u.get();
     s.urls = std::move(u);
     h = boot(content.dir(), std::move(s));
+    h->engine().setUrlGate(&grownUp);  // about the addresses, not the check
     reports.attach(h->engine());
     h->engine().loadSceneNow("Menu");
     ASSERT_TRUE(MobAdsNetwork::instance);
@@ -76,6 +78,7 @@ class MobAdsNetworkTest : public ShellTest {
   adsdk::SimulatedPrimaryAdSdk* sdk = nullptr;
   net::FixedConnectivity* connectivity = nullptr;
   net::RecordingUrlOpener* urls = nullptr;
+  crtest::PassingCheck grownUp;
   AdReports reports;
 };
 

@@ -61,7 +61,7 @@ std::string readFile(const fs::path& p) {
 
 // Parses the trace, failing on any line that is not frame, time, kind, text.
 std::vector<Event> readTrace(const fs::path& p) {
-  static const std::regex line(R"(^(\d+)\t(\d+\.\d{3})\t(log|warning|error|scene|sound|ad|url)\t(.*)$)");
+  static const std::regex line(R"(^(\d+)\t(\d+\.\d{3})\t(log|warning|error|scene|sound|ad|url|check)\t(.*)$)");
   std::vector<Event> out;
   std::istringstream in(readFile(p));
   std::string l;

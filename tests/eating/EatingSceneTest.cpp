@@ -3,6 +3,7 @@
 // its skip), the customer who ordered, bites, and the leave buttons through
 // the real loading scene; plus the wiring of the customer figures against the
 // order screen's, and the store link made from the settings file.
+#include "support/GrownUpCheckDriver.h"
 #include <gtest/gtest.h>
 
 #include "eating/Eating.h"
@@ -148,6 +149,9 @@ TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSett
   ASSERT_TRUE(popup->activeInHierarchy());
   h.tapWorld(objectAt(h.engine(), "TapToEat/RateUsCanvas/RateUsPopup/RateButton")->position());
   auto& urls = static_cast<net::RecordingUrlOpener&>(h.engine().urls());
+  EXPECT_TRUE(urls.opened().empty()) << "the grown-up check asks first";
+  h.step(10);
+  crtest::answerCheck(h);
   EXPECT_EQ(urls.opened(), std::vector<std::string>{"market://details?id=com.chillyrolls.game"});
   EXPECT_EQ(h.engine().prefs().getInt("RateUs"), 1);
   EXPECT_FALSE(popup->activeSelf());

@@ -10,6 +10,7 @@
 #include "menus/ConcentAndPolicy.h"
 #include "menus/ExitPopup.h"
 #include "menus/MainMenu.h"
+#include "menus/MainMenuComponents.h"
 #include "menus/PrivacyPolicyController.h"
 #include "platform/audio/Audio.h"
 #include "platform/net/RecordingUrlOpener.h"
@@ -22,6 +23,7 @@
 #include "shell/LoadingBar.h"
 #include "shell/ScreenFader.h"
 #include "shell/ShellTestSupport.h"
+#include "support/GrownUpCheckDriver.h"
 
 namespace cr {
 namespace {
@@ -40,6 +42,7 @@ class MainMenuTest : public shelltest::ShellTest {
   }
   void TearDown() override {
     runner.reset();
+    resetMainMenuState();
     resetPromoState();
     ShellTest::TearDown();
   }
@@ -53,6 +56,7 @@ class MainMenuTest : public shelltest::ShellTest {
     resetShellState();
     resetAdsState();
     resetPromoState();
+    resetMainMenuState();
     auto opened = prefs::SqlitePreferenceStore::open(dir / "prefs.db");
     ASSERT_TRUE(opened.store) << opened.error;
     if (seed) seed(*opened.store);
@@ -209,6 +213,9 @@ TEST_F(MainMenuTest, PrivacyLinkOpensOnlyAnAllowedAddressAndThePopupStays) {
   EXPECT_TRUE(urls->opened().empty());
   popup->privacyPolicyURL = "https://studio.test/privacy";
   tap(child(privacyPopup(), "PolicyLink"));
+  EXPECT_TRUE(urls->opened().empty()) << "the grown-up check asks first";
+  runner->step(10);
+  crtest::answerCheck(*runner);
   EXPECT_EQ(urls->opened(), std::vector<std::string>{"https://studio.test/privacy"});
   EXPECT_TRUE(privacyPopup()->activeSelf());
 }

@@ -2,6 +2,7 @@
 // folder and a hand-set local clock, so tests can read back what the rating
 // prompt stored and move the calendar by hours.
 #pragma once
+#include "support/GrownUpCheckDriver.h"
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -42,6 +43,8 @@ inline std::chrono::sys_seconds testUtcStart() {
 }
 
 struct Booted {
+  // The prompt's tests are about which address it opens, not the grown-up check.
+  std::unique_ptr<PassingCheck> grownUp = std::make_unique<PassingCheck>();
   std::unique_ptr<cr::HeadlessRunner> runner;
   cr::ManualClock* clock = nullptr;
   cr::Engine& engine() { return runner->engine(); }
@@ -60,6 +63,7 @@ inline Booted bootGame(const std::filesystem::path& content, const StoreDir& sto
   services.clock = std::move(clock);
   Booted b;
   b.runner = boot(content, std::move(services), seed);
+  b.runner->engine().setUrlGate(b.grownUp.get());
   b.clock = raw;
   return b;
 }

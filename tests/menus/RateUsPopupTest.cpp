@@ -2,6 +2,7 @@
 // when it shows or skips (and the log line of each skip), the rate and later
 // buttons pressed through real input, the store link, and that every way out
 // hands over to Eating::sceneStart exactly once.
+#include "support/GrownUpCheckDriver.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,7 +44,9 @@ class RateUsPopupTest : public EatingFixture {
     connectivity = conn.get();
     s.connectivity = std::move(conn);
     bootScene(0, std::move(s));
+    h->engine().setUrlGate(&grownUp);  // about the store link, not the check
   }
+  crtest::PassingCheck grownUp;
 
   RateUsPopup& popupComponent() { return *rateUs()->getComponent<RateUsPopup>(); }
   int sceneStarts() { return static_cast<EatingSpy&>(eating()).sceneStarts; }

@@ -3,6 +3,7 @@
 // recording URL opener. Routes are set per test; every request is counted by
 // path and stamped with the game time of the frame that last ran.
 #pragma once
+#include "support/GrownUpCheckDriver.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -112,6 +113,7 @@ class CatalogueHarness {
     s.connectivity = std::move(conn);
     s.urls = std::move(urls);
     runner = crtest::boot(content.dir(), std::move(s));
+    runner->engine().setUrlGate(&grownUp);  // these tests are about the addresses, not the check
     runner->engine().loadSceneNow(scene);
   }
 
@@ -166,6 +168,7 @@ class CatalogueHarness {
   std::unique_ptr<cr::HeadlessRunner> runner;
   cr::net::FixedConnectivity* connectivity = nullptr;
   cr::net::RecordingUrlOpener* opener = nullptr;
+  crtest::PassingCheck grownUp;
 
  private:
   int hit(const std::string& path) {

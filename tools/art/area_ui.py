@@ -96,6 +96,8 @@ POPUPS = [
     ("ui/popup_video_missing", 860, 700, GRAY, w.icon_film, GRAY_DARK),
     ("ui/popup_no_internet", 860, 700, SKY, w.icon_cloud_off, SKY_DARK),
 ]
+# The grown-up check: the privacy popup's family, tall enough for its number pad.
+POPUPS.append(("ui/popup_grown_up", 900, 1420, SKY, lambda d, x, y, s: w.icon_lock(d, x, y, s), BLUE))
 for _name, _w, _h, _border, _icon, _badge_c in POPUPS:
     register(_name, _w, _h, _popup(_w, _h, _border, _icon, _badge_c))
 
@@ -206,3 +208,19 @@ register("ui/loading_runner", 130, 170, _runner, pivot=(0.5, 0.07))  # the cone'
 
 # The fader is a tiny solid texture drawn stretched over the screen.
 register("ui/fader", 16, 16, lambda d: d.flat(rect(0, 0, 16, 16), "#2A1D38"))
+
+
+# ------------------------------------------------------------ number pad --
+def _pad_key(width, height, face, rim_shade):
+    def draw(doc):
+        r = 34
+        doc.fill(rect(8, 14, width - 16, height - 22, r), darker(face, rim_shade))
+        doc.flat(rect(12, 8, width - 24, height - 30, r * 0.9), face)
+        doc.flat(rect(36, 18, width - 72, 16, 8), WHITE, opacity=0.55)
+        doc.line(rect(8, 14, width - 16, height - 22, r), OUT, OW)
+    return draw
+
+
+# A key of the grown-up check's pad (its digit is UI text) and the box the answer shows in.
+register("ui/key_pad", 200, 170, _pad_key(200, 170, CREAM, 0.22))
+register("ui/key_entry", 360, 150, _pad_key(360, 150, WHITE, 0.18))

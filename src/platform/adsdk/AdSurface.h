@@ -4,12 +4,14 @@
 // pump() with the real (unscaled) frame time; every SDK callback runs inside pump()
 // and nowhere else. The renderer draws overlay() above the game; input offers each
 // tap to tap() first and drops it when the network takes it (a full-screen ad takes
-// every tap, so nothing under it can be pressed).
+// every tap, so nothing under it can be pressed). A tap on a creative opens the
+// ad's address only through the opener the game hands in (setAddressOpener).
 //
 // Screen coordinates are normalised: (0, 0) is the top-left corner of the game
 // screen, (1, 1) the bottom-right; x grows rightwards, y downwards.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +46,6 @@ enum class CardKind {
     Rewarded,              // earns a reward when its countdown ends
     RewardedInterstitial,  // as Rewarded
     AppOpen,
-    LandingPage,           // opened by a tap on a banner
 };
 
 // A full-screen ad card covering the whole screen until it is closed.
@@ -78,6 +79,21 @@ public:
 
     // Offers a tap; true when the network took it (the game must not see it).
     virtual bool tap(ScreenPoint point) = 0;
+
+    // How the network opens an ad's address (a tap on a creative): the game
+    // hands in its own way out, so every address goes through the game's check.
+    // Without one, the network opens nothing.
+    using AddressOpener = std::function<void(const std::string& url)>;
+    void setAddressOpener(AddressOpener opener) { addressOpener_ = std::move(opener); }
+
+protected:
+    // Opens an address through the game's opener, if it gave one.
+    void openAddress(const std::string& url) const {
+        if (addressOpener_) addressOpener_(url);
+    }
+
+private:
+    AddressOpener addressOpener_;
 };
 
 }  // namespace cr::adsdk

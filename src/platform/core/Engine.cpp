@@ -15,6 +15,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/RecordingHttpClient.h"
 #include "platform/net/RecordingUrlOpener.h"
+#include "platform/net/UrlGate.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -47,6 +48,9 @@ Engine::Engine(EngineConfig config, EngineServices services)
   if (!services_.audio) services_.audio = std::make_unique<SilentAudioDevice>();
   if (!services_.primaryAds) services_.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>();
   if (!services_.secondAds) services_.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>();
+  // A tap on an ad's creative leaves the game the one way there is.
+  services_.primaryAds->setAddressOpener([this](const std::string& url) { openUrl(url); });
+  services_.secondAds->setAddressOpener([this](const std::string& url) { openUrl(url); });
   registry_ = std::make_unique<ComponentRegistry>();
   registerBuiltinComponents(*registry_);
   sequences_ = std::make_unique<SequenceRunner>(time_, log_);
@@ -410,9 +414,33 @@ void Engine::flushDestruction() {
   std::erase_if(updateList_, [](const Ref<Component>& r) { return !r; });
 }
 
+net::UrlGate* Engine::urlGate() {
+  if (urlGate_) return urlGate_;
+  try {
+    // Its component registers itself as it wakes, and keeps its object for the run.
+    if (SceneObject* t = resource("GrownUpCheck")) instantiate(*t);
+  } catch (const ContentError& e) {
+    log_.error(e.what());
+  }
+  return urlGate_;
+}
+
 bool Engine::openUrl(const std::string& url) {
-  report("url", url);
-  return services_.urls->open(url);
+  // An address the opener would refuse is refused now (and recorded by it as such).
+  if (!net::isOpenableUrl(url)) return services_.urls->open(url);
+  net::UrlGate* gate = urlGate();
+  if (!gate) {
+    log_.error("No grown-up check in the content: the address " + url + " is not opened");
+    return false;
+  }
+  if (gate->asking()) return false;
+  report("check", "asked " + url);
+  return gate->ask(url, [this, url](bool passed) {
+    report("check", (passed ? "passed " : "cancelled ") + url);
+    if (!passed) return;
+    report("url", url);
+    services_.urls->open(url);
+  });
 }
 
 void Engine::report(const std::string& kind, const std::string& text) {

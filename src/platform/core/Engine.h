@@ -49,6 +49,7 @@ namespace net {
 class HttpClient;
 class Connectivity;
 class UrlOpener;
+class UrlGate;
 }  // namespace net
 
 struct EngineConfig {
@@ -169,8 +170,18 @@ class Engine {
   void frame(double realDt);
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
-  // Opens an address through the URL opener (allow-listed schemes) and reports it as "url".
+  // The one way out of the game: an address that the URL opener would take
+  // (allow-listed schemes) is first put to the grown-up check (the UrlGate,
+  // made on first need from the content's resource "GrownUpCheck"), and opened
+  // and reported as "url" only once a grown-up passed it. The check's course is
+  // reported as "check": "asked <url>", "passed <url>", "cancelled <url>".
+  // False when the address is refused, no check can be made, or a check is
+  // already open (a burst of taps asks once).
   bool openUrl(const std::string& url);
+  // The grown-up check registers itself here (and unregisters with nullptr).
+  void setUrlGate(net::UrlGate* gate) { urlGate_ = gate; }
+  net::UrlGate* urlGate();
+  net::UrlGate* urlGateIfMade() const { return urlGate_; }
   // Events worth a line in a run's trace that are not log lines: "ad" (an ad operation
   // asked of the manager, or a network event), "url" (an address opened).
   void report(const std::string& kind, const std::string& text);
@@ -229,6 +240,7 @@ class Engine {
   int loading_ = 0;
   bool quit_ = false;
   bool quitNotified_ = false;
+  net::UrlGate* urlGate_ = nullptr;
   std::vector<std::function<void(const std::string&)>> sceneListeners_;
   std::vector<std::function<void()>> quitListeners_;
   std::vector<std::function<void(const std::string&, const std::string&)>> reportListeners_;

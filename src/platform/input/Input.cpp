@@ -7,10 +7,12 @@
 #include "platform/adsdk/SecondAdSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/input/UiPointerTarget.h"
+#include "platform/net/UrlGate.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiRaycast.h"
 
 namespace cr {
 
@@ -66,6 +68,11 @@ bool Input::insideView(Vec2 pixel) const {
          pixel.y < static_cast<float>(engine_.screenHeight());
 }
 
+bool Input::gateAsking() const {
+  const net::UrlGate* gate = engine_.urlGateIfMade();
+  return gate && gate->asking();
+}
+
 bool Input::offerToAds(Vec2 pixel) {
   float w = static_cast<float>(engine_.screenWidth()), h = static_cast<float>(engine_.screenHeight());
   adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
@@ -89,7 +96,8 @@ void Input::process() {
         // A press on the bars around the letterboxed view is not on the game:
         // it would reach UI parked off the screen (the topping bar below it).
         if (!insideView(ev.pixel)) break;
-        if (offerToAds(ev.pixel)) {
+        // While the grown-up check asks, it is on top of everything, ads included.
+        if (!gateAsking() && offerToAds(ev.pixel)) {
           adHolds_ = true;
           break;
         }
@@ -115,7 +123,10 @@ void Input::process() {
         endPress();
         break;
       case InputEvent::KeyDown:
-        if (ev.key == Key::Back) backDown_ = true;
+        if (ev.key != Key::Back) break;
+        // The grown-up check's back key is its own: it closes the check and nothing else.
+        if (gateAsking()) engine_.urlGateIfMade()->cancel();
+        else backDown_ = true;
         break;
     }
   }
@@ -142,6 +153,10 @@ void Input::beginPress() {
     ui->onUiPointerDown();
     return;
   }
+
+  // A press on a UI panel that takes the pointer (a popup's shade) stays there:
+  // nothing behind it in the world is pressed.
+  if (uiRaycast(engine_, position_)) return;
 
   // Then the world, through the main camera.
   Camera* cam = engine_.mainCamera();

@@ -4,7 +4,11 @@
 // the letterbox bars, is dropped whole: no flag, no target, no release):
 //   1. a press goes first to the ad networks' overlays (a full-screen ad takes
 //      every tap; a press they take, and its release, never reach the game);
+//   (while the grown-up check asks, the ads are skipped, and the back key goes
+//   to the check, which it closes, never to the game);
 //   2. then to the top-most UI target under it (UiPointerTarget: buttons);
+//      a press on a UI graphic that takes the pointer (a popup's shade, a panel)
+//      with no button there goes no further;
 //   3. else to the top-most enabled collider under it in drawing order (the
 //      sprite on the collider's object: sorting layer, then sorting order, ties
 //      to the later one in scene order; objects without a sprite rank lowest).
@@ -66,6 +70,7 @@ class Input {
  private:
   Vec2 toScreen(Vec2 pixel) const;
   bool offerToAds(Vec2 pixel);
+  bool gateAsking() const;
   bool insideView(Vec2 pixel) const;
   void beginPress();
   void endPress();

@@ -480,7 +480,7 @@ TEST_F(PrimaryTest, BannerShowAndHideState) {
     EXPECT_EQ(sdk->overlay().banners[0].adUnitId, "rect-1");
 }
 
-TEST_F(PrimaryTest, ABannerTapOpensItsPageAndReportsImpressionAndPaid) {
+TEST_F(PrimaryTest, ABannerTapHandsItsPageToTheGameAndReportsImpressionAndPaid) {
     auto banner = sdk->createBannerView("banner-1", AdSize::banner(), AdPosition::Top);
     std::vector<std::string> seen;
     banner->onAdImpression.add([&] { seen.push_back("impression"); });
@@ -492,16 +492,17 @@ TEST_F(PrimaryTest, ABannerTapOpensItsPageAndReportsImpressionAndPaid) {
     frames(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"impression", "paid"})) << "one impression per loaded creative";
 
+    // A tap is a click: the landing page goes to the game's opener, nothing is
+    // opened by the network itself (no opener given: nothing at all).
     seen.clear();
+    EXPECT_TRUE(sdk->tap(centre(sdk->overlay().banners[0].rect))) << "taken, though no opener was given";
+    std::vector<std::string> opened;
+    sdk->setAddressOpener([&](const std::string& url) { opened.push_back(url); });
     EXPECT_TRUE(sdk->tap(centre(sdk->overlay().banners[0].rect)));
     frames(1);
-    EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "opening"}));
-    ASSERT_TRUE(sdk->overlay().card.has_value());
-    EXPECT_EQ(sdk->overlay().card->kind, CardKind::LandingPage);
-    sdk->tap(centre(sdk->overlay().card->closeButton));
-    frames(1);
-    EXPECT_EQ(seen.back(), "closed");
-    EXPECT_FALSE(sdk->overlay().showingFullScreen());
+    EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "clicked"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{SimulatedPrimaryAdSdk::clickThroughUrl("banner-1")}));
+    EXPECT_FALSE(sdk->overlay().showingFullScreen()) << "the page is the browser's, not a card";
 }
 
 TEST_F(PrimaryTest, NativeAdAssetsRegistrationAndTaps) {

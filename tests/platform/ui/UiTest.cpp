@@ -133,7 +133,7 @@ TEST(Button, ClickWorksOnlyWhenInteractableAndActive) {
   }
 }
 
-TEST(Button, TapsReachTheTopButtonBeforeWorldColliders) {
+TEST(Button, TapsReachTheTopButtonBeforeWorldCollidersAndPanelsCoverBoth) {
   // A world collider (probe "world") lies under every button position.
   const std::string world = R"(, {"name": "Piece", "components": [{"type": "BoxCollider2D", "size": [20, 20]},
                                                                    {"type": "Probe", "label": "world"}]})";
@@ -150,9 +150,9 @@ TEST(Button, TapsReachTheTopButtonBeforeWorldColliders) {
        canvas("UI", 0, button("Btn", 0, 0, R"("interactable": false)")) + world, false, 0, 0},
       {"a press on the button released elsewhere does not click", canvas("UI", 0, button("Btn", 0, 0)) + world, true,
        0, 0},
-      {"a panel on a higher canvas covers the button", canvas("UI", 0, button("Btn", 0, 0)) +
+      {"a panel on a higher canvas covers the button and the world", canvas("UI", 0, button("Btn", 0, 0)) +
        canvas("Popup", 5, R"({"name": "Panel", "components": [{"type": "Image", "size": [1080, 1920]}]})") + world,
-       false, 0, 1},
+       false, 0, 0},
       {"the button's own label does not cover it",
        canvas("UI", 0, R"({"name": "Btn", "components": [{"type": "Image", "size": [200, 100]},
           {"type": "Button", "onClick": [{"target": "Ctrl", "component": "Clicks", "method": "Click"}]}],

@@ -1,6 +1,7 @@
 #include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cassert>
 #include <condition_variable>
 #include <deque>
@@ -196,7 +197,6 @@ const char* cardTitle(CardKind kind) {
         case CardKind::Rewarded: return "Test rewarded video";
         case CardKind::RewardedInterstitial: return "Test rewarded interstitial";
         case CardKind::AppOpen: return "Test app open ad";
-        case CardKind::LandingPage: return "Test landing page";
     }
     return "Test ad";
 }
@@ -981,27 +981,31 @@ bool SimulatedPrimaryAdSdk::tap(ScreenPoint point) {
         if (!s.opened) return false;  // requested, not on screen yet
         const bool close = sim::closeButtonRect(c.settings.screen).contains(point);
         c.post({1, 0}, {event(close ? Ev::Closed : Ev::Clicked, s.owner, s.session)});
+        if (!close) openAddress(clickThroughUrl(s.adUnitId));
         return true;
     }
+    // A tap on a banner or a native ad's view is a click: the event, and the
+    // ad's landing page opened through the game's opener.
     for (auto it = c.banners.rbegin(); it != c.banners.rend(); ++it) {
         SimBanner& banner = *it->second;
         if (!banner.onScreen() || !banner.rect(c.settings.screen).contains(point)) continue;
-        // A banner tap opens its landing page as a full-screen card.
-        Core::Showing s;
-        s.owner = banner.id();
-        s.session = c.nextSession++;
-        s.kind = CardKind::LandingPage;
-        s.adUnitId = banner.adUnitId();
-        c.showing = s;
-        c.post({1, 0}, {event(Ev::Clicked, s.owner, s.session), event(Ev::Opened, s.owner, s.session)});
+        c.post({1, 0}, {event(Ev::Clicked, banner.id())});
+        openAddress(clickThroughUrl(banner.adUnitId()));
         return true;
     }
     for (const auto& [id, native] : c.natives) {
         if (!native->hit(point)) continue;
         c.post({1, 0}, {event(Ev::Clicked, id)});
+        openAddress(clickThroughUrl(native->adUnitId()));
         return true;
     }
     return false;
+}
+
+std::string SimulatedPrimaryAdSdk::clickThroughUrl(const std::string& adUnitId) {
+    std::string unit;
+    for (char ch : adUnitId) unit += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' ? ch : '.';
+    return "https://ads.simulated.test/primary/landing?unit=" + unit;
 }
 
 SimulatedPrimarySettings& SimulatedPrimaryAdSdk::settings() { return core_->settings; }

@@ -435,14 +435,22 @@ bool SimulatedSecondAdSdk::tap(ScreenPoint point) {
                 const std::string adUnitId = s.showing->adUnitId;
                 if (ShowListener* l = s.showing->listener.get()) l->onShowClick(adUnitId);
             });
+            openAddress(clickThroughUrl(s.showing->adUnitId));
         }
         return true;
     }
     if (s.banner.visible() && bannerRect(s.settings.screen, s.banner.position).contains(point)) {
         s.schedule({1, 0}, [clicked = s.banner.options.clickCallback] { run(clicked); });
+        openAddress(clickThroughUrl(s.banner.adUnitId));
         return true;
     }
     return false;
+}
+
+std::string SimulatedSecondAdSdk::clickThroughUrl(const std::string& adUnitId) {
+    std::string unit;
+    for (char ch : adUnitId) unit += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' ? ch : '.';
+    return "https://ads.simulated.test/second/landing?unit=" + unit;
 }
 
 SimulatedSecondSettings& SimulatedSecondAdSdk::settings() { return state_->settings; }

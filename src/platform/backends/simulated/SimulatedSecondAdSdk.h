@@ -93,6 +93,8 @@ public:
     void pump(double realDtSeconds) override;
     AdOverlay overlay() const override;
     bool tap(ScreenPoint point) override;
+    // The landing page a tap on an ad of this unit opens.
+    static std::string clickThroughUrl(const std::string& adUnitId);
 
     // Scripting. Changes apply to calls made afterwards.
     SimulatedSecondSettings& settings();
