@@ -232,11 +232,12 @@ TEST(Autoplay, TheSameSeedGivesTheSameTrace) {
   EXPECT_TRUE(ta == tb) << "two runs with seed 9 differ";
   EXPECT_NE(ta, tc) << "seeds 9 and 10 played the same run";
 
-  // One picture per phase, and one more of any ad card that covered the screen in it.
-  std::vector<std::string> shots, adShots;
+  // One picture per phase, and one more of any ad card that covered the screen
+  // in it, and of any grown-up check asked in it.
+  std::vector<std::string> shots, adShots, checkShots;
   for (auto& f : fs::directory_iterator(a.screenshots)) {
     std::string name = f.path().filename().string();
-    (name.ends_with("-ad.png") ? adShots : shots).push_back(name);
+    (name.ends_with("-ad.png") ? adShots : name.ends_with("-check.png") ? checkShots : shots).push_back(name);
     EXPECT_GT(fs::file_size(f.path()), 1000u) << f.path();
   }
   std::sort(shots.begin(), shots.end());
