@@ -1,5 +1,7 @@
-// Makes the object's sprite blink forever: hidden for a random 0..1 s, shown
-// for a random 0..1 s (game time), then a new blink sequence starts.
+// Makes the object's sprite (a sprite renderer, or a UI image) blink forever:
+// hidden for a random 0..1 s, shown for a random 0..1 s (game time), and again.
+// Used as a hint: the workshop's topping-step next button twinkles until it is
+// tapped. The blinking starts whenever the object becomes active.
 #pragma once
 #include "platform/content/Schema.h"
 
@@ -9,7 +11,7 @@ class BlinkEffect : public Component {
  public:
   float time = 0;  // length of the current phase in seconds
 
-  void start() override;
+  void onEnable() override;
 
   static void describe(Schema<BlinkEffect>& s) { s.field("time", &BlinkEffect::time); }
 

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 #include "process/CuttingSpoonCollision.h"
 
 using namespace cr;
@@ -88,6 +89,30 @@ TEST_F(ScrapingTest, TheToppingStepSwapsToppingsAndTheNextButtonOffersTheScraper
   w.release();
   EXPECT_EQ(w.sprite("Indicator").color, Color::clear());
   EXPECT_TRUE(w.mp("ToppingOnIcecream").activeSelf()) << "the topping stays on the sheet";
+}
+
+TEST_F(ScrapingTest, TheNextButtonTwinklesUntilItIsTapped) {
+  SceneObject& sparkle = w.at(kNext + "/Sparkle");
+  w.until([&] { return std::abs(w.at(kBar).position().y - IceCreamMakingProcess::kToppingBarUpY) < 1e-4f; }, 4,
+          "the bar up");
+  EXPECT_FALSE(sparkle.activeInHierarchy());
+  w.tapUi(kBar + "/Topping_caramel");
+  ASSERT_TRUE(sparkle.activeInHierarchy());
+  const Image& image = *sparkle.getComponent<Image>();
+  EXPECT_FALSE(image.raycastTarget) << "a tap on it reaches the button";
+  // Over four seconds it is hidden and shown, several times each.
+  int shows = 0, hides = 0;
+  float last = image.color.a;
+  for (int i = 0; i < 4 * kFps; ++i) {
+    w.frames(1);
+    if (image.color.a != last) (image.color.a == 1.0f ? shows : hides) += 1;
+    last = image.color.a;
+  }
+  EXPECT_GE(shows, 2);
+  EXPECT_GE(hides, 2);
+  w.tapUi(kNext + "/Sparkle");  // on the sparkle: the button takes it
+  EXPECT_EQ(w.audio().playCount("CuteThankYou"), 1);
+  EXPECT_FALSE(sparkle.activeInHierarchy());
 }
 
 TEST_F(ScrapingTest, OnlyTheBladeCutsAndOnlyOnTheHeadCutting) {
