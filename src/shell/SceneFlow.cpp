@@ -14,9 +14,13 @@ void loadingHandOver(Engine& engine, const std::string& target) {
 namespace {
 // Steps 1-3 shared by both sequences: start covering, the owner's action, and
 // the real-time wait as long as the fader's speed (read after the action, as
-// the action may change scenes' objects).
-float startCovering(const std::function<void()>& extra) {
-  if (ScreenFader* f = ScreenFader::instance.get()) f->FadingDirection = 1;
+// the action may change scenes' objects). `request` is the cover request's
+// number on the fader that took it.
+float startCovering(const std::function<void()>& extra, Ref<ScreenFader>& coverer, int& request) {
+  if (ScreenFader* f = ScreenFader::instance.get()) {
+    coverer = f;
+    request = f->cover();
+  }
   if (extra) extra();
   ScreenFader* f = ScreenFader::instance.get();
   return f ? f->FadingSpeed : kFadeWaitWithoutFader;
@@ -24,14 +28,21 @@ float startCovering(const std::function<void()>& extra) {
 }  // namespace
 
 Sequence fadeAndLoadSequence(Engine& engine, std::string target, std::function<void()> extra) {
-  float wait = startCovering(extra);
+  Ref<ScreenFader> coverer;
+  int request = 0;
+  float wait = startCovering(extra, coverer, request);
   co_await waitRealSeconds(wait);
   loadingHandOver(engine, target);
 }
 
 Sequence fadeOnlySequence(std::function<void()> extra) {
-  float wait = startCovering(extra);
+  Ref<ScreenFader> coverer;
+  int request = 0;
+  float wait = startCovering(extra, coverer, request);
   co_await waitRealSeconds(wait);
+  // The scene stays, and what follows (the payment popup, the decoration
+  // step) has to be seen: the screen clears again.
+  if (ScreenFader* f = coverer.get()) f->uncover(request);
 }
 
 }  // namespace cr

@@ -4,6 +4,10 @@
 // clamps it to 0..1, sets the GUI tint's alpha to it and the GUI depth to
 // Depth, and draws FadingTexture over the whole screen. A new fader starts
 // covered and clears: 0.625 s at the default speed with no input.
+//
+// The fade sequences cover through cover(), which counts the requests, so a
+// fade-only sequence can clear the screen again at its end unless a later
+// sequence (a fade-and-load, say) has asked to cover since.
 #pragma once
 #include "platform/content/Schema.h"
 #include "platform/render/SpriteField.h"
@@ -24,6 +28,16 @@ class ScreenFader : public Component {
   // Content hook: sets the direction.
   void sceneLoaded(int direction) { FadingDirection = direction; }
 
+  // Starts covering; returns this request's number.
+  int cover() {
+    FadingDirection = 1;
+    return ++covers_;
+  }
+  // Starts clearing, unless another cover request came after `request`.
+  void uncover(int request) {
+    if (request == covers_) FadingDirection = -1;
+  }
+
   void awake() override;
   void onEnable() override;
   void onDisable() override;
@@ -34,6 +48,7 @@ class ScreenFader : public Component {
  private:
   std::shared_ptr<const Texture> texture();
   std::shared_ptr<const Texture> black_;
+  int covers_ = 0;
 };
 
 }  // namespace cr

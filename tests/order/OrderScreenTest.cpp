@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "shell/CashDrag.h"
 #include "shell/LoadingBar.h"
+#include "shell/ScreenFader.h"
 
 using namespace cr;
 using namespace crtest;
@@ -114,6 +115,11 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   ASSERT_TRUE(s.at("PaymentPopup")->activeSelf());
   s.h().runGameSeconds(LevelSelection::kStepAsideSeconds);
   EXPECT_NEAR(who->position().x, LevelSelection::kStepAsideX, 1e-4f);
+  // The fade-only sequence dips the screen and clears it again (0.8 s + 0.625 s): the payment is seen.
+  ScreenFader* fader = ScreenFader::instance.get();
+  ASSERT_NE(fader, nullptr);
+  s.h().runGameSeconds(0.45);
+  EXPECT_FLOAT_EQ(fader->a, 0.0f);
 
   // The counter shows the amount and lays out one note per 2 of it, all on one spot.
   CashCounter& counter = s.counter();
@@ -155,7 +161,9 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   tapObject(s.h(), next);
   EXPECT_EQ(s.plays("Click"), 1);
   EXPECT_EQ(e.activeScene(), "LevelSelection");
-  s.h().runRealSeconds(0.8);
+  s.h().runRealSeconds(0.7);
+  EXPECT_FLOAT_EQ(fader->a, 1.0f) << "the hand-over happens behind a covered screen";
+  s.h().runRealSeconds(0.1);
   EXPECT_EQ(e.activeScene(), "LoadingScene");
   EXPECT_EQ(LoadingBar::nextLevelToLoad, "IceCreamMaking");
   // The order is carried on.

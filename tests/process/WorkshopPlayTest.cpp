@@ -9,6 +9,7 @@
 
 #include "machine/WorkshopDriver.h"
 #include "process/FlavorHandling.h"
+#include "shell/ScreenFader.h"
 
 using namespace cr;
 using namespace workshoptest;
@@ -48,6 +49,12 @@ TEST_P(WorkshopPlay, FromTheMachineButtonToTheTapToEatPopup) {
   EXPECT_EQ(w.log().count("All rolls placed"), 1);
   EXPECT_EQ(w.at("IceCreamCup").position(), (Vec3{0, -0.24f, 0}));
   w.seconds(0.6);
+  // The fade-only sequence of the last roll dips the screen and clears it for the decoration.
+  ASSERT_NE(ScreenFader::instance.get(), nullptr);
+  EXPECT_EQ(ScreenFader::instance->FadingDirection, 1);
+  w.seconds(0.9);
+  EXPECT_FLOAT_EQ(ScreenFader::instance->a, 0.0f);
+  EXPECT_TRUE(w.at("DecorationPopup").activeSelf());
   for (int j = 0; j < 4; ++j) {
     EXPECT_EQ(spriteName(w, cupRoll(j)), "process/cup_roll_" + f + "_" + std::to_string(j));
     EXPECT_NEAR(w.at(cupRoll(j)).localScale().x, 0.5f, 1e-5f) << "standing in the cup";

@@ -136,7 +136,7 @@ TEST_F(FaderTest, WithoutALiveFaderTheSequenceStillWaits08sAndHandsOver) {
   }
 }
 
-TEST_F(FaderTest, FadeOnlyCoversAndEndsWithoutChangingScene) {
+TEST_F(FaderTest, FadeOnlyCoversThenClearsAgainWithoutChangingScene) {
   bootOn("A");
   h->step(60);
   size_t before = h->engine().sequences().running();
@@ -144,12 +144,50 @@ TEST_F(FaderTest, FadeOnlyCoversAndEndsWithoutChangingScene) {
   flow().startSequence(fadeOnlySequence([&] { extraRan = true; }));
   EXPECT_TRUE(extraRan);
   EXPECT_EQ(h->engine().sequences().running(), before + 1);
-  h->step(48);
+  h->step(47);
+  EXPECT_EQ(fader().FadingDirection, 1);
+  EXPECT_FLOAT_EQ(fader().a, 1.0f) << "covered during the wait";
+  h->step(1);  // 0.8 s
   EXPECT_EQ(h->engine().sequences().running(), before);
-  h->step(60);
+  EXPECT_EQ(fader().FadingDirection, -1) << "what the scene shows next has to be seen";
+  h->step(38);
+  EXPECT_FLOAT_EQ(fader().a, 0.0f);
   EXPECT_EQ(h->engine().activeScene(), "A");
-  EXPECT_EQ(fader().FadingDirection, 1);  // nothing turns it back
-  EXPECT_FLOAT_EQ(fader().a, 1.0f);
+}
+
+TEST_F(FaderTest, AFadeAndLoadStartedDuringAFadeOnlyStaysCoveredUntilTheHandOver) {
+  bootOn("A");
+  h->step(60);
+  flow().startSequence(fadeOnlySequence());
+  h->step(30);
+  flow().FadeAndLoad();
+  float lastA = 0;
+  for (int frame = 0; frame < 120 && h->engine().activeScene() == "A"; ++frame) {
+    EXPECT_EQ(fader().FadingDirection, 1) << "frame " << frame << ": the fade-only's end must not uncover";
+    lastA = fader().a;
+    h->step(1);
+  }
+  EXPECT_EQ(h->engine().activeScene(), "LoadingScene");
+  EXPECT_FLOAT_EQ(lastA, 1.0f) << "the hand-over happens behind a covered screen";
+}
+
+TEST_F(FaderTest, EverySceneTheLoadingSceneHandsOverToStartsCoveredAndClears) {
+  for (const char* target : {"MainMenu", "LevelSelection", "IceCreamMaking"}) {
+    SCOPED_TRACE(target);
+    resetAll();
+    h = boot(contentDir());
+    LoadingBar::nextLevelToLoad = target;
+    h->engine().loadSceneNow("LoadingScene");
+    ASSERT_TRUE(h->runUntil([&] { return h->engine().activeScene() == target; }, 6 * 60));
+    ScreenFader* f = ScreenFader::instance.get();
+    ASSERT_NE(f, nullptr) << "the scene holds a fader";
+    EXPECT_FALSE(f->object().persistent()) << "its own, not one kept from an earlier scene";
+    EXPECT_FLOAT_EQ(f->a, 1.0f) << "covered on its first frame";
+    h->step(37);
+    EXPECT_GT(f->a, 0.0f);
+    h->step(1);  // 0.625 s
+    EXPECT_FLOAT_EQ(f->a, 0.0f);
+  }
 }
 
 TEST_F(FaderTest, ASlowerFaderWaitsItsOwnSpeedInRealSeconds) {
