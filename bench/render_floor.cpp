@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "DecorationScene.h"
-#include "platform/render/DrawReplay.h"
-#include "platform/render/Offscreen.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/backends/sdl/DrawReplay.h"
+#include "platform/backends/sdl/Offscreen.h"
+#include "platform/backends/sdl/SdlRenderer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Offscreen.h"
+#include "platform/backends/sdl/Offscreen.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"

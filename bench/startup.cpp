@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DecorationScene.h"
-#include "platform/render/Offscreen.h"
+#include "platform/backends/sdl/Offscreen.h"
 
 namespace {
 

@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "game/GameComponents.h"
-#include "platform/audio/SdlMixerAudioDevice.h"
+#include "platform/backends/sdl/SdlMixerAudioDevice.h"
+#include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
+#include "platform/backends/simulated/SimulatedSecondAdSdk.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Settings.h"
-#include "platform/net/CurlHttpClient.h"
-#include "platform/net/DesktopConnectivity.h"
-#include "platform/net/DesktopUrlOpener.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/backends/desktop/CurlHttpClient.h"
+#include "platform/backends/desktop/DesktopConnectivity.h"
+#include "platform/backends/desktop/DesktopUrlOpener.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "promo/ServerIconAD.h"
 
 namespace cr::app {
@@ -68,7 +70,12 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   services.urls = std::make_unique<net::DesktopUrlOpener>();
   services.clock = std::make_unique<SystemClock>();
   // The window plays sound; headless runs stay silent (and never need a sound device).
-  if (!o.headless) services.audio = openAudioDevice(warn);
+  if (o.headless)
+    services.audio = std::make_unique<SilentAudioDevice>();
+  else
+    services.audio = openAudioDevice(warn);
+  services.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>();
+  services.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>();
   auto engine = std::make_unique<Engine>(cfg, std::move(services));
   if (listen) listen(*engine);
   for (auto& w : startup->attach(*engine)) engine->log().warning(w);

@@ -17,7 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/net/FixedConnectivity.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 #include "shell/ShellTestSupport.h"
 #include "support/Fixture.h"
 

@@ -20,7 +20,7 @@
 #include "platform/adsdk/SecondAdSdk.h"
 #include "platform/ui/Button.h"
 #include "process/IceCreamMakingProcess.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/render/RenderSupport.h"
 #include "support/Fixture.h"
 

@@ -16,7 +16,7 @@
 
 #include "app/App.h"
 #include "app/Autoplay.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/prefs/TempDir.h"
 #include "support/Fixture.h"
 

@@ -14,7 +14,7 @@
 #include "menus/PrivacyPolicyController.h"
 #include "platform/audio/Audio.h"
 #include "platform/net/RecordingUrlOpener.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/prefs/TempDir.h"
 #include "platform/ui/Button.h"

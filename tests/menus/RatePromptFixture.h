@@ -10,7 +10,7 @@
 #include "menus/RateGame.h"
 #include "order/LevelSelection.h"
 #include "platform/clock/ManualClock.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "shell/ShellComponents.h"
 #include "support/Fixture.h"
 

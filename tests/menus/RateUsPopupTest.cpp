@@ -10,7 +10,7 @@
 #include "eating/EatingFixture.h"
 #include "menus/RateUsPopup.h"
 #include "platform/backends/headless/HeadlessRunner.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 
 using namespace cr;
 using namespace eatingtest;

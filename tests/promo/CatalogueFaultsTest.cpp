@@ -23,7 +23,7 @@
 
 #include "app/Autoplay.h"
 #include "platform/core/Engine.h"
-#include "platform/net/CurlHttpClient.h"
+#include "platform/backends/desktop/CurlHttpClient.h"
 #include "platform/net/FixedConnectivity.h"
 #include "platform/net/RecordingUrlOpener.h"
 #include "platform/net/TestServers.h"

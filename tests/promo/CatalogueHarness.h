@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/CurlHttpClient.h"
+#include "platform/backends/desktop/CurlHttpClient.h"
 #include "platform/net/FixedConnectivity.h"
 #include "platform/net/RecordingUrlOpener.h"
 #include "platform/net/TestServers.h"

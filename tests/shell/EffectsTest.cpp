@@ -7,7 +7,7 @@
 
 #include "ShellTestSupport.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "shell/BgSoundController.h"

@@ -1,24 +1,23 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
-#include "platform/backends/simulated/SimulatedSecondAdSdk.h"
-#include "platform/clock/SystemClock.h"
+#include "platform/adsdk/PrimaryAdSdk.h"
+#include "platform/adsdk/SecondAdSdk.h"
+#include "platform/clock/Clock.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentPath.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/Input.h"
-#include "platform/net/FixedConnectivity.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/RecordingHttpClient.h"
-#include "platform/net/RecordingUrlOpener.h"
 #include "platform/net/UrlGate.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/net/Connectivity.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -40,14 +39,7 @@ Engine::Engine(EngineConfig config, EngineServices services)
       random_(config_.seed),
       screenW_(config_.screenWidth),
       screenH_(config_.screenHeight) {
-  if (!services_.prefs) services_.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
-  if (!services_.http) services_.http = std::make_unique<net::RecordingHttpClient>();
-  if (!services_.connectivity) services_.connectivity = std::make_unique<net::FixedConnectivity>();
-  if (!services_.urls) services_.urls = std::make_unique<net::RecordingUrlOpener>();
-  if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
-  if (!services_.audio) services_.audio = std::make_unique<SilentAudioDevice>();
-  if (!services_.primaryAds) services_.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>();
-  if (!services_.secondAds) services_.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>();
+  requireServices();
   // A tap on an ad's creative leaves the game the one way there is.
   services_.primaryAds->setAddressOpener([this](const std::string& url) { openUrl(url); });
   services_.secondAds->setAddressOpener([this](const std::string& url) { openUrl(url); });
@@ -63,6 +55,17 @@ Engine::Engine(EngineConfig config, EngineServices services)
   resourceHolder_ = std::make_unique<SceneObject>(*this, "(resources)");
   resourceHolder_->active_ = false;
   loadBuildOrder();
+}
+
+void Engine::requireServices() const {
+  // A missing service is the caller's mistake, found before anything runs.
+  const std::pair<bool, const char*> given[] = {
+      {services_.prefs != nullptr, "preference store"}, {services_.http != nullptr, "HTTP client"},
+      {services_.connectivity != nullptr, "connectivity"}, {services_.urls != nullptr, "URL opener"},
+      {services_.clock != nullptr, "clock"},            {services_.audio != nullptr, "audio device"},
+      {services_.primaryAds != nullptr, "primary ad network"}, {services_.secondAds != nullptr, "second ad network"}};
+  for (auto& [present, what] : given)
+    if (!present) throw std::invalid_argument(std::string("Engine: no ") + what + " was given");
 }
 
 Engine::~Engine() {
@@ -423,6 +426,18 @@ net::UrlGate* Engine::urlGate() {
     log_.error(e.what());
   }
   return urlGate_;
+}
+
+std::array<adsdk::AdOverlay, 2> Engine::adOverlays() const {
+  return {services_.primaryAds->overlay(), services_.secondAds->overlay()};
+}
+
+bool Engine::offerTapToAds(adsdk::ScreenPoint p) {
+  adsdk::AdSurface* primary = services_.primaryAds.get();
+  adsdk::AdSurface* second = services_.secondAds.get();
+  // A network showing a full-screen card is on top of everything else.
+  if (!primary->overlay().showingFullScreen() && second->overlay().showingFullScreen()) std::swap(primary, second);
+  return primary->tap(p) || second->tap(p);
 }
 
 bool Engine::openUrl(const std::string& url) {

@@ -10,6 +10,7 @@
 //   9. render (when a target is attached)                  10. deferred destruction, pending scene load
 #pragma once
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/adsdk/AdSurface.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -64,8 +66,9 @@ struct EngineConfig {
   std::string settingsLabel = "settings";
 };
 
-// Outside services. Anything left empty gets a safe local default: an in-memory
-// store, no network, a recording URL opener, the system clock, silent audio.
+// Outside services, all of them handed in by whoever makes the engine (the app,
+// or defaultLocalServices() in platform/backends/local for tests and headless
+// runs); the engine refuses a set with one missing.
 struct EngineServices {
   std::unique_ptr<prefs::PreferenceStore> prefs;
   std::unique_ptr<net::HttpClient> http;
@@ -73,7 +76,7 @@ struct EngineServices {
   std::unique_ptr<net::UrlOpener> urls;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<AudioDevice> audio;
-  std::unique_ptr<adsdk::PrimaryAdSdk> primaryAds;  // default: the simulated networks
+  std::unique_ptr<adsdk::PrimaryAdSdk> primaryAds;
   std::unique_ptr<adsdk::SecondAdSdk> secondAds;
   EngineServices();
   EngineServices(EngineServices&&) noexcept;
@@ -83,7 +86,8 @@ struct EngineServices {
 
 class Engine {
  public:
-  explicit Engine(EngineConfig config = {}, EngineServices services = {});
+  // Throws std::invalid_argument when a service is missing.
+  Engine(EngineConfig config, EngineServices services);
   ~Engine();
   Engine(const Engine&) = delete;
 
@@ -108,6 +112,13 @@ class Engine {
   adsdk::PrimaryAdSdk& primaryAds() { return *services_.primaryAds; }
   adsdk::SecondAdSdk& secondAds() { return *services_.secondAds; }
   EngineServices& services() { return services_; }
+
+  // The ad networks as the renderer and input meet them: what both draw over the
+  // game (the primary's first), and a tap in normalised screen coordinates
+  // offered to them, the one showing a full-screen card first; true when a
+  // network took it.
+  std::array<adsdk::AdOverlay, 2> adOverlays() const;
+  bool offerTapToAds(adsdk::ScreenPoint p);
 
   // Rendering target; none in pure logic tests.
   void attachRenderer(std::unique_ptr<Renderer> r);
@@ -202,6 +213,7 @@ class Engine {
  private:
   friend class SceneLoader;
   friend class SceneObject;
+  void requireServices() const;
   void runPendingStarts();
   void runUpdates();
   void flushDestruction();

@@ -3,8 +3,6 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "platform/adsdk/PrimaryAdSdk.h"
-#include "platform/adsdk/SecondAdSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/input/UiPointerTarget.h"
 #include "platform/net/UrlGate.h"
@@ -76,11 +74,7 @@ bool Input::gateAsking() const {
 bool Input::offerToAds(Vec2 pixel) {
   float w = static_cast<float>(engine_.screenWidth()), h = static_cast<float>(engine_.screenHeight());
   adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
-  adsdk::AdSurface* primary = &engine_.primaryAds();
-  adsdk::AdSurface* second = &engine_.secondAds();
-  // A network showing a full-screen card is on top of everything else.
-  if (!primary->overlay().showingFullScreen() && second->overlay().showingFullScreen()) std::swap(primary, second);
-  return primary->tap(p) || second->tap(p);
+  return engine_.offerTapToAds(p);
 }
 
 void Input::process() {

@@ -1,5 +1,5 @@
 // The drawing interface the frame loop calls (step 9). The SDL2 renderer
-// (SdlRenderer.h) draws the scene's sprites, particles, canvases, the
+// (platform/backends/sdl/SdlRenderer.h) draws the scene's sprites, particles, canvases, the
 // immediate-mode GUI and the ad networks' overlay into a game-view image that a
 // window shows or a test reads back.
 #pragma once

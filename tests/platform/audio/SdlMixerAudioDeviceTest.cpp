@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SdlMixerAudioDevice.h"
+#include "platform/backends/sdl/SdlMixerAudioDevice.h"
 #include "platform/core/Engine.h"
 #include "support/Fixture.h"
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
+#include "platform/adsdk/SecondAdSdk.h"
+#include "platform/backends/local/LocalServices.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentPath.h"
 #include "platform/content/Settings.h"
@@ -259,7 +261,7 @@ TEST(Content, SettingsOverrideSceneConfiguredFieldsAndBadOnesNameTheSetting) {
   EngineConfig cfg;
   cfg.contentDir = c.dir();
   cfg.settings = settings;
-  Engine e(cfg);
+  Engine e(cfg, defaultLocalServices());
   registerTestComponents(e.registry());
   e.loadSceneNow("S");
   auto* r = e.find("A")->getComponent<Recorder>();
@@ -271,7 +273,7 @@ TEST(Content, SettingsOverrideSceneConfiguredFieldsAndBadOnesNameTheSetting) {
   EXPECT_THROW(applySettingArgument("Recorder.speed", settings), ContentError);
   cfg.settings = {{"Recorder.nope", 1}};
   cfg.settingsLabel = "my-settings.json";
-  Engine bad(cfg);
+  Engine bad(cfg, defaultLocalServices());
   registerTestComponents(bad.registry());
   try {
     bad.loadSceneNow("S");
@@ -306,4 +308,20 @@ TEST(Content, NamesCannotReachOutsideTheContentFolder) {
 
   c.write("scenes/build.json", R"({"scenes": ["../S"]})");
   EXPECT_THROW(crtest::boot(c.dir()), ContentError);
+}
+
+TEST(Services, EngineRefusesASetWithAServiceMissing) {
+  TempContent c;
+  EngineConfig cfg;
+  cfg.contentDir = c.dir();
+  EXPECT_THROW(Engine(cfg, EngineServices{}), std::invalid_argument);
+  EngineServices noSecond = defaultLocalServices();
+  noSecond.secondAds.reset();
+  try {
+    Engine e(cfg, std::move(noSecond));
+    ADD_FAILURE() << "accepted a set without the second ad network";
+  } catch (const std::invalid_argument& err) {
+    EXPECT_STREQ(err.what(), "Engine: no second ad network was given");
+  }
+  EXPECT_NO_THROW(Engine(cfg, defaultLocalServices()));
 }

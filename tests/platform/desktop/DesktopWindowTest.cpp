@@ -15,8 +15,9 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/backends/desktop/DesktopWindow.h"
+#include "platform/backends/local/LocalServices.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/backends/sdl/SdlRenderer.h"
 #include "platform/render/RenderSupport.h"
 
 extern char** environ;
@@ -161,7 +162,7 @@ TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
   auto audio = std::make_unique<CountingAudio>();
   CountingAudio* sound = audio.get();
   services.audio = std::move(audio);
-  cr::Engine engine(cfg, std::move(services));
+  cr::Engine engine(cfg, cr::withLocalDefaults(std::move(services)));
   engine.loadSceneNow("S");
   int quits = 0;
   engine.addQuitListener([&] { ++quits; });

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/net/DesktopConnectivity.h"
+#include "platform/backends/desktop/DesktopConnectivity.h"
 #include "platform/net/FixedConnectivity.h"
 
 namespace cr::net {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/net/CurlHttpClient.h"
+#include "platform/backends/desktop/CurlHttpClient.h"
 #include "platform/net/TestServers.h"
 
 namespace cr::net {

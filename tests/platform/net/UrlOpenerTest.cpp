@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/net/DesktopUrlOpener.h"
+#include "platform/backends/desktop/DesktopUrlOpener.h"
 #include "platform/net/RecordingUrlOpener.h"
 #include "platform/prefs/TempDir.h"
 

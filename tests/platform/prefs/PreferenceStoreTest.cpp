@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/prefs/TempDir.h"
 
 namespace cr::prefs {

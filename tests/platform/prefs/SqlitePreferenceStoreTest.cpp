@@ -11,7 +11,7 @@
 #include <map>
 #include <random>
 
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/prefs/TempDir.h"
 
 namespace cr::prefs {

@@ -9,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Assets.h"
 #include "platform/render/RenderSupport.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/backends/sdl/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace crtest;

@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/backends/sdl/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/render/DrawReplay.h"
+#include "platform/backends/sdl/DrawReplay.h"
 #include "platform/render/RenderSupport.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/backends/sdl/SdlRenderer.h"
 
 using namespace crtest;
 using crtest::scene::camera;

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/render/FontLibrary.h"
+#include "platform/backends/sdl/FontLibrary.h"
 #include "support/Fixture.h"
 
 namespace {

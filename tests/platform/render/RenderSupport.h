@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Offscreen.h"
+#include "platform/backends/sdl/Offscreen.h"
 #include "platform/render/Renderer.h"
 #include "support/Fixture.h"
 

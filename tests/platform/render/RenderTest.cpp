@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Assets.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/backends/sdl/SdlRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"

@@ -1,5 +1,6 @@
 #include "platform/backends/headless/HeadlessRunner.h"
 
+#include "platform/backends/local/LocalServices.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 
@@ -12,7 +13,7 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions opts, EngineServices services, Re
   cfg.screenWidth = opts_.width;
   cfg.screenHeight = opts_.height;
   cfg.settings = opts_.settings;
-  engine_ = std::make_unique<Engine>(cfg, std::move(services));
+  engine_ = std::make_unique<Engine>(cfg, withLocalDefaults(std::move(services)));
   if (registerGame) registerGame(engine_->registry());
 }
 

@@ -24,6 +24,7 @@ struct HeadlessOptions {
 class HeadlessRunner {
  public:
   using Registrar = std::function<void(ComponentRegistry&)>;
+  // Services left empty are the local ones (platform/backends/local/LocalServices.h).
   HeadlessRunner(HeadlessOptions opts, EngineServices services = {}, Registrar registerGame = {});
 
   Engine& engine() { return *engine_; }

@@ -22,7 +22,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/DrawOrder.h"
-#include "platform/render/FontLibrary.h"
+#include "platform/backends/sdl/FontLibrary.h"
 #include "platform/render/Renderer.h"
 
 struct SDL_Renderer;

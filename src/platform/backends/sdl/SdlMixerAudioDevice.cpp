@@ -1,4 +1,4 @@
-#include "platform/audio/SdlMixerAudioDevice.h"
+#include "platform/backends/sdl/SdlMixerAudioDevice.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "platform/render/FontLibrary.h"
+#include "platform/backends/sdl/FontLibrary.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <spawn.h>

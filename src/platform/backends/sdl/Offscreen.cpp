@@ -1,4 +1,4 @@
-#include "platform/render/Offscreen.h"
+#include "platform/backends/sdl/Offscreen.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/core/Engine.h"
-#include "platform/render/SdlRenderer.h"
+#include "platform/backends/sdl/SdlRenderer.h"
 
 namespace cr {
 

@@ -1,4 +1,4 @@
-#include "platform/prefs/PreferenceStore.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 
 namespace cr::prefs {
 

@@ -1,4 +1,4 @@
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "platform/render/SdlRenderer.h"
+#include "platform/backends/sdl/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -7,13 +7,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/adsdk/PrimaryAdSdk.h"
-#include "platform/adsdk/SecondAdSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawOrder.h"
-#include "platform/render/DrawReplay.h"
+#include "platform/backends/sdl/DrawReplay.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
@@ -590,7 +588,7 @@ void SdlRenderer::drawAdOverlay(Engine& e) {
   float w = static_cast<float>(viewW_), h = static_cast<float>(viewH_);
   Affine px = pixelSpace();
   auto box = [&](float x, float y, float bw, float bh, Color c) { quad(white(), px, x, -(y + bh), x + bw, -y, 0, 0, 1, 1, c); };
-  const adsdk::AdOverlay overlays[] = {e.primaryAds().overlay(), e.secondAds().overlay()};
+  const std::array<adsdk::AdOverlay, 2> overlays = e.adOverlays();
   // Every banner first, then any full-screen card above all of them.
   for (const adsdk::AdOverlay& o : overlays)
     for (const auto& b : o.banners) {

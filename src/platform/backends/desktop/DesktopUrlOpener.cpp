@@ -1,4 +1,4 @@
-#include "platform/net/DesktopUrlOpener.h"
+#include "platform/backends/desktop/DesktopUrlOpener.h"
 
 #include <fcntl.h>
 #include <spawn.h>

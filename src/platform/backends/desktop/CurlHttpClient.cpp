@@ -1,4 +1,4 @@
-#include "platform/net/CurlHttpClient.h"
+#include "platform/backends/desktop/CurlHttpClient.h"
 
 #include <SDL_image.h>
 #include <curl/curl.h>

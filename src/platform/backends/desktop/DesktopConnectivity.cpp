@@ -1,4 +1,4 @@
-#include "platform/net/DesktopConnectivity.h"
+#include "platform/backends/desktop/DesktopConnectivity.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>

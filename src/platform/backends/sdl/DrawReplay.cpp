@@ -1,4 +1,4 @@
-#include "platform/render/DrawReplay.h"
+#include "platform/backends/sdl/DrawReplay.h"
 
 #include <algorithm>
 #include <cmath>
