@@ -69,6 +69,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<HookInfo> hooks;
+  mutable CastCache casts;  // componentCast's answers for this class
   const FieldInfo* findField(const std::string& n) const {
     for (auto& f : fields)
       if (f.name == n) return &f;

@@ -1,5 +1,7 @@
 #include "platform/core/Component.h"
 
+#include <atomic>
+
 #include "platform/content/Schema.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -7,18 +9,16 @@
 
 namespace cr {
 
-void CastMemo::add(const std::type_info* type, bool converts) {
-  if ((used_ + 1) * 2 > slots_.size()) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-    used_ = 0;
-    for (const Slot& o : old)
-      if (o.type) add(o.type, o.converts);
-  }
-  size_t i = slot(type);
-  while (slots_[i].type && slots_[i].type != type) i = (i + 1) & (slots_.size() - 1);
-  if (!slots_[i].type) ++used_;
-  slots_[i] = {type, converts};
+namespace {
+// Constant-initialised: cast targets may be numbered during static set-up or teardown.
+std::atomic<size_t> castTargets{0};
+}  // namespace
+
+size_t CastCache::nextTarget() { return castTargets.fetch_add(1, std::memory_order_relaxed); }
+
+void CastCache::add(size_t target, bool converts) {
+  if (target >= known_.size()) known_.resize(target + 1, -1);
+  known_[target] = converts ? 1 : 0;
 }
 
 Component::~Component() = default;
@@ -26,7 +26,8 @@ Component::~Component() = default;
 Engine& Component::engine() const { return object_->engine(); }
 
 const std::string& Component::typeName() const {
-  static const std::string unnamed = "(unregistered)";
+  // Never destroyed: a component may be named while a static engine is torn down.
+  static const std::string& unnamed = *new std::string("(unregistered)");
   return type_ ? type_->name : unnamed;
 }
 

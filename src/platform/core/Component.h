@@ -21,6 +21,7 @@ class Engine;
 class Collider;
 class GuiPass;
 struct TypeInfo;
+class CastCache;
 
 class Component : public Trackable {
  public:
@@ -30,6 +31,8 @@ class Component : public Trackable {
   Engine& engine() const;
   const std::string& typeName() const;
   const TypeInfo* typeInfo() const { return type_; }
+  // What componentCast knows of this component's class (none when unregistered).
+  CastCache* castCache() const { return casts_; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
@@ -70,6 +73,7 @@ class Component : public Trackable {
   friend class SceneLoader;
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  CastCache* casts_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -78,49 +82,46 @@ class Component : public Trackable {
   bool removing_ = false;
 };
 
-// Remembers, per dynamic class, whether it converts to one target type: an
-// open-addressed table keyed by the class's type_info address (a few dozen classes).
-class CastMemo {
+// Whether one component class converts to each target type asked about. It is
+// kept with the class's registration (TypeInfo), so it lives exactly as long as
+// the engine that registered the class, teardown included, and engines on other
+// threads (tests) never share one.
+class CastCache {
  public:
   // 1 converts, 0 does not, -1 not known yet.
-  int find(const std::type_info* type) const {
-    if (slots_.empty()) return -1;
-    for (size_t i = slot(type);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i].type == type) return slots_[i].converts;
-      if (!slots_[i].type) return -1;
-    }
+  int find(size_t target) const { return target < known_.size() ? known_[target] : -1; }
+  void add(size_t target, bool converts);
+  // A small number per target type, the same in every engine; a function-local
+  // integer, so it is there however early or late a cast runs.
+  template <class T>
+  static size_t targetOf() {
+    static const size_t id = nextTarget();
+    return id;
   }
-  void add(const std::type_info* type, bool converts);
 
  private:
-  struct Slot {
-    const std::type_info* type = nullptr;
-    bool converts = false;
-  };
-  size_t slot(const std::type_info* type) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 40) &
-           (slots_.size() - 1);
-  }
-  std::vector<Slot> slots_;  // size a power of two, at most half full
-  size_t used_ = 0;
+  static size_t nextTarget();
+  std::vector<int8_t> known_;
 };
 
-// dynamic_cast<T*> for components, answered from a memo keyed by the component's
-// dynamic class: whether a class converts to T never changes, and the type lookups
-// in hot paths (getComponent on every object, draw lists, input) would otherwise
-// pay a walk of the class tree with a string compare per level.
+// dynamic_cast<T*> for components, answered from the cache of the component's
+// registered class: whether a class converts to T never changes, and the type
+// lookups in hot paths (getComponent on every object, draw lists, input) would
+// otherwise pay a walk of the class tree with a string compare per level.
+// Components of unregistered classes (made by code, in tests) take the plain cast.
 template <class T>
 T* componentCast(Component* c) {
   if (!c) return nullptr;
   if constexpr (std::is_base_of_v<T, Component>) {
     return c;
   } else {
-    thread_local CastMemo memo;  // per thread: engines on other threads (tests) never share it
-    const std::type_info* type = &typeid(*c);
-    int known = memo.find(type);
+    CastCache* cache = c->castCache();
+    if (!cache) return dynamic_cast<T*>(c);
+    const size_t target = CastCache::targetOf<T>();
+    int known = cache->find(target);
     if (known < 0) {
       known = dynamic_cast<T*>(c) != nullptr;
-      memo.add(type, known);
+      cache->add(target, known);
     }
     if (!known) return nullptr;
     if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);

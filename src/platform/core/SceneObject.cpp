@@ -210,6 +210,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = type ? type : engine_->registry().typeOf(*raw);
+  raw->casts_ = raw->type_ ? &raw->type_->casts : nullptr;
   components_.push_back(std::move(c));
   if (lifecycleLive_) {
     engine_->componentAttached(*raw);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
@@ -19,21 +17,17 @@ namespace cr {
 namespace {
 enum Kind : uint8_t { kSprite = 1, kParticles = 2, kGraphic = 4, kMask = 8, kCanvas = 16, kButton = 32 };
 
-// What a component is to the draw list, worked out once per dynamic type: the
-// walk runs every frame over every component of the scene, and a chain of
-// failing dynamic_casts per component was most of its cost.
+// What a component is to the draw list: each answer comes from the class's cast
+// cache, so a component costs a few table reads instead of a chain of failing
+// dynamic_casts (the walk runs every frame over every component of the scene).
 uint8_t kindOf(Component* c) {
-  thread_local std::unordered_map<const std::type_info*, uint8_t> kinds;
-  const std::type_info* type = &typeid(*c);
-  if (auto it = kinds.find(type); it != kinds.end()) return it->second;
   uint8_t k = 0;
-  if (dynamic_cast<SpriteRenderer*>(c)) k |= kSprite;
-  if (dynamic_cast<ParticleSystem*>(c)) k |= kParticles;
-  if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
-  if (dynamic_cast<SpriteMask*>(c)) k |= kMask;
-  if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
-  if (dynamic_cast<Button*>(c)) k |= kButton;
-  kinds.emplace(type, k);
+  if (componentCast<SpriteRenderer>(c)) k |= kSprite;
+  if (componentCast<ParticleSystem>(c)) k |= kParticles;
+  if (componentCast<Graphic>(c)) k |= kGraphic;
+  if (componentCast<SpriteMask>(c)) k |= kMask;
+  if (componentCast<Canvas>(c)) k |= kCanvas;
+  if (componentCast<Button>(c)) k |= kButton;
   return k;
 }
 
