@@ -14,8 +14,13 @@ void CuttingSpoonCollision::onTriggerEnter(Collider& other) {
   engine().log().log("Col" + blade.name());
   SceneObject* scraper = blade.parent();
   if (scraper) {
+    // Only the child's drag may bring the blade here; anything else (a tween
+    // over a cutting) would form a roll by itself. Reported, and the cut is
+    // kept so the visit goes on.
+    auto* drag = scraper->getComponent<SpoonDrag>();
+    if (!drag || !drag->isColide) engine().log().error("CuttingSpoonCollision: a cut by a scraper that nobody holds");
     // The scraper stops following the pointer and gets no release handling.
-    if (auto* drag = scraper->getComponent<SpoonDrag>()) scraper->removeComponent(drag);
+    if (drag) scraper->removeComponent(drag);
     workshop::setColliderEnabled(scraper, false);
   }
   workshop::destroyCollider(object());

@@ -150,6 +150,25 @@ TEST_F(ScrapingTest, OnlyTheBladeCutsAndOnlyOnTheHeadCutting) {
   w.release();
 }
 
+TEST_F(ScrapingTest, ACutByAScraperNobodyHoldsIsReportedAsAnError) {
+  toScraping();
+  auto errors = [&] {
+    int n = 0;
+    for (auto& l : w.log().lines()) n += l.level == LogLevel::Error ? 1 : 0;
+    return n;
+  };
+  w.press(grip());
+  bladeTo(cutting(1).position());
+  w.release();
+  EXPECT_EQ(errors(), 0) << "a dragged cut is fine";
+  w.until([&] { return w.process().horizontolRollsCount == 1; }, 2, "the first roll formed");
+  // Moved by something other than a hand onto the next cutting.
+  tween::move(scraper(), scraper().position() + (cutting(2).position() - blade().position()), 0.2f);
+  w.until([&] { return w.process().cuttings.size() == 2; }, 1, "the cut");
+  EXPECT_EQ(errors(), 1);
+  EXPECT_TRUE(w.log().contains("CuttingSpoonCollision: a cut by a scraper that nobody holds"));
+}
+
 TEST_F(ScrapingTest, AfterACutTheScraperStaysWhereTheRollFormedAndIsReadyForTheNextCutting) {
   toScraping();
   w.press(grip());

@@ -75,11 +75,14 @@ TEST_P(Monkey, RandomHandsThenTheAutoplayFinishesTheVisit) {
 }
 
 // Ten minutes of hands per scene: the menu, the order screen, the workshop
-// as it opens, and the eating step (reached by the autoplay first).
+// as it opens, its topping step (where fast taps once brought the next button
+// back, and a roll formed without a drag, which the game now logs as an
+// error) and the eating step (both reached by the autoplay first).
 INSTANTIATE_TEST_SUITE_P(EveryScene, Monkey,
                          testing::Values(Case{"MainMenu", "MainMenu", nullptr, 600, 11},
                                          Case{"LevelSelection", "LevelSelection", nullptr, 600, 12},
                                          Case{"IceCreamMaking", "IceCreamMaking", nullptr, 600, 13},
+                                         Case{"Topping", nullptr, "topping", 600, 16},
                                          Case{"Eating", nullptr, "eating", 600, 14}),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
