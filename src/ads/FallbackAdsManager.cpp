@@ -1,5 +1,9 @@
 #include "ads/FallbackAdsManager.h"
 
+#include "ads/AdConsent.h"
+
+#include <utility>
+
 #include "ads/RewardedVideoScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Persistent.h"
@@ -28,11 +32,41 @@ void FallbackAdsManager::rewardFailed() {
 
 // --- initialisation and loads ---------------------------------------------------
 
+adsdk::PrivacySettings FallbackAdsManager::privacySettings() {
+  adsdk::PrivacySettings p;
+  p.childDirected = true;  // a game for young children: always
+  p.underAgeOfConsent = true;
+  p.personalisedAds = personalisedAdsAllowed(engine());
+  return p;
+}
+
 void FallbackAdsManager::InitializeAds() {
   report("InitializeAds");
+  if (waitForConsent && readAdConsent(engine()) == AdConsent::Unanswered) {
+    consentHeld_ = true;
+    return;
+  }
   _gameId = _androidGameId;
   adsdk::SecondAdSdk& sdk = engine().secondAds();
-  if (!sdk.isInitialized() && sdk.isSupported()) sdk.initialize(_gameId, _testMode, this);
+  if (!sdk.isInitialized() && sdk.isSupported()) {
+    // Who the ads are for goes first, so no request is ever made without it.
+    const adsdk::PrivacySettings p = privacySettings();
+    sdk.setPrivacy(p);
+    auto yes = [](bool b) { return b ? "yes" : "no"; };
+    report(std::string("flags: child-directed ") + yes(p.childDirected) + ", under age of consent " +
+           yes(p.underAgeOfConsent) + ", personalised " + yes(p.personalisedAds));
+    sdk.initialize(_gameId, _testMode, this);
+  }
+}
+
+void FallbackAdsManager::ConsentAnswered() {
+  if (!isTheInstance()) return;
+  if (std::exchange(consentHeld_, false)) {
+    InitializeAds();
+    return;
+  }
+  // Already running: the new answer applies to the loads and shows after it.
+  if (engine().secondAds().privacy()) engine().secondAds().setPrivacy(privacySettings());
 }
 
 void FallbackAdsManager::onInitializationComplete() {
@@ -147,6 +181,7 @@ void FallbackAdsManager::describe(Schema<FallbackAdsManager>& s) {
   s.field("RewardedAdUsed", &FallbackAdsManager::RewardedAdUsed);
   s.field("_androidRewardedId", &FallbackAdsManager::_androidRewardedId);
   s.field("_iOSRewardedId", &FallbackAdsManager::_iOSRewardedId);
+  s.field("waitForConsent", &FallbackAdsManager::waitForConsent);
   s.hook("InitializeAds", &FallbackAdsManager::InitializeAds);
   s.hook("ShowInterstitial", &FallbackAdsManager::ShowInterstitial);
   s.hook("ShowRewardedAd", &FallbackAdsManager::ShowRewardedAd);

@@ -52,6 +52,10 @@ class FallbackAdsManager : public Component,
 
   // --- operations -------------------------------------------------------------
   void InitializeAds();
+  // As MobAdsNetwork's: nothing (not even the privacy settings or the
+  // initialisation) before the consent answer; a new answer is set at once.
+  bool waitForConsent = false;
+  void ConsentAnswered();
   void LoadAds();
   void LoadBannerAd();
   void LoadInterstitial();
@@ -63,6 +67,9 @@ class FallbackAdsManager : public Component,
 
   // True for a wrapper that found another one alive and is removing itself.
   bool isDuplicate() const { return duplicate_; }
+  // What the network is told before it initialises: child-directed, under the
+  // age of consent, and personalised only with the grown-up's yes.
+  adsdk::PrivacySettings privacySettings();
 
   void awake() override;
   void start() override;
@@ -88,6 +95,7 @@ class FallbackAdsManager : public Component,
   void rewardFailed();
 
   bool duplicate_ = false;
+  bool consentHeld_ = false;  // an InitializeAds waits for the consent answer
 };
 
 }  // namespace cr

@@ -1,5 +1,6 @@
 #include "ads/MobAdsNetwork.h"
 
+#include "ads/AdConsent.h"
 #include "ads/FallbackAdsManager.h"
 #include "platform/clock/Clock.h"
 #include "platform/core/Engine.h"
@@ -132,14 +133,43 @@ void MobAdsNetwork::reportEvent(const std::string& what) { engine().report("ad",
 
 // --- initialisation -------------------------------------------------------------
 
+bool MobAdsNetwork::waitingForConsent() {
+  return waitForConsent && readAdConsent(engine()) == AdConsent::Unanswered;
+}
+
+adsdk::AdRequest MobAdsNetwork::CreateAdRequest() { return consentedAdRequest(engine()); }
+
+void MobAdsNetwork::ConsentAnswered() {
+  if (!isTheInstance()) return;
+  report("ConsentAnswered");
+  if (std::exchange(consentHeld_, false)) InitializeAds();
+}
+
 void MobAdsNetwork::InitializeAds() {
   report("InitializeAds");
   if (initialized) return;
+  if (waitingForConsent()) {
+    if (!std::exchange(consentHeld_, true)) engine().log().log("Ads wait for the consent answer");
+    return;
+  }
+  // Once per run: the menu and the manager both ask in the same frame, and a
+  // second initialisation would load every format twice.
+  if (initializing_) {
+    engine().log().log("InitializeAds: already initialising");
+    return;
+  }
   if (online()) {
-    // Every completion that arrives runs the handler (a second call while the
-    // first is running asks the network again).
+    initializing_ = true;
+    const adsdk::RequestConfiguration& c = engine().primaryAds().requestConfiguration();
+    auto yes = [](bool b) { return b ? "yes" : "no"; };
+    engine().report("ad", std::string("primary flags: child-directed ") +
+                              yes(c.tagForChildDirectedTreatment == adsdk::ChildDirectedTreatment::Yes) +
+                              ", under age of consent " + yes(c.tagForUnderAgeOfConsent == adsdk::UnderAgeOfConsent::Yes) +
+                              ", rated G " + yes(c.maxAdContentRating == adsdk::MaxAdContentRating::G) +
+                              ", personalised " + yes(personalisedAdsAllowed(engine())));
     engine().primaryAds().initialize(guarded([this](const adsdk::InitializationStatus&) {
       reportEvent("initialization complete");
+      if (initialized) return;  // a completion after the first changes nothing
       onInitializationComplete();
     }));
     engine().primaryAds().setAppPauseOnBackground(true);
@@ -660,6 +690,7 @@ void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("rewardedInterstitialUsed", &MobAdsNetwork::rewardedInterstitialUsed);
   s.field("appOpenAdUsed", &MobAdsNetwork::appOpenAdUsed);
   s.field("nativeAdUsed", &MobAdsNetwork::nativeAdUsed);
+  s.field("waitForConsent", &MobAdsNetwork::waitForConsent);
   s.field("adNativePanel", &MobAdsNetwork::adNativePanel);
   s.field("adIcon", &MobAdsNetwork::adIcon);
   s.field("adChoices", &MobAdsNetwork::adChoices);

@@ -7,10 +7,14 @@
 // object at creation and never acts. When the kept manager's scene starts it
 // logs its package name (until initialised) and calls InitializeAds().
 //
-// Initialisation: online, the primary network is initialised (every request
-// tagged as child-directed) and its completion sets `initialized` for the rest
-// of the run, then loads each format whose *Used flag is on; offline, a retry
-// is scheduled 5 s of real time later (one pending retry at a time).
+// Initialisation: online, the primary network is initialised once per run
+// (every request tagged as child-directed, under the age of consent, rated G,
+// and non-personalised unless the grown-up said yes; the trace names the flags)
+// and its completion sets `initialized` for the rest of the run, then loads
+// each format whose *Used flag is on; a call while it runs logs and does
+// nothing. Offline, a retry is scheduled 5 s of real time later (one pending
+// retry at a time). With `waitForConsent`, nothing starts before the consent
+// answer exists.
 //
 // Formats, each held as at most one ad object owned by the manager:
 // - banner (320x50, top) and custom banner (300x250, bottom left): the wanted
@@ -111,6 +115,11 @@ class MobAdsNetwork : public Component {
   std::function<void()> successAction;
   std::function<void()> failAction;
 
+  // Set by the shipped menu: no request of any format (no initialisation at all)
+  // until the grown-up has answered the consent question; then InitializeAds
+  // runs. Off: the initialisation starts as soon as it is asked for.
+  bool waitForConsent = false;
+
   static constexpr double kInitRetrySeconds = 5.0;   // real time
   static constexpr double kAppOpenAdHours = 4.0;     // an app-open ad older than this is not shown
 
@@ -136,7 +145,14 @@ class MobAdsNetwork : public Component {
   void ShowNativeAd();
   void HideNativeAd();
   void RateUs();
-  static adsdk::AdRequest CreateAdRequest() { return {}; }  // the empty request: no keywords, no extras
+  // The empty request (no keywords), asking for non-personalised ads ("npa" = "1")
+  // unless the grown-up said yes to ads picked for the family.
+  adsdk::AdRequest CreateAdRequest();
+  // The consent question was answered (or the answer changed): a manager waiting
+  // for it initialises; the requests after it carry the answer.
+  void ConsentAnswered();
+  // Whether requests are held until the consent answer.
+  bool waitingForConsent();
 
   // Read-only views for the trace and tests.
   bool hasBannerView() const { return bannerView != nullptr; }
@@ -187,6 +203,8 @@ class MobAdsNetwork : public Component {
   std::uint64_t bannerSerial_ = 0, customBannerSerial_ = 0, interstitialSerial_ = 0, rewardedSerial_ = 0;
   std::uint64_t rewardedInterstitialSerial_ = 0, appOpenSerial_ = 0, nativeLoaderSerial_ = 0;
   bool duplicate_ = false;
+  bool initializing_ = false;   // the network was asked to initialise; its completion is awaited
+  bool consentHeld_ = false;    // an InitializeAds waits for the consent answer
 };
 
 }  // namespace cr

@@ -1,5 +1,7 @@
 #include "ads/RewardedVideo.h"
 
+#include "ads/AdConsent.h"
+
 #include "platform/adsdk/PrimaryAdSdk.h"
 #include "platform/core/Engine.h"
 
@@ -53,7 +55,7 @@ void RewardedVideo::CreateAndLoadRewardedAd() {
       [log](const adsdk::AdError& e) { log->log("RewardedAdFailedToShow event received with message: " + e.message); });
   rewardedAd->onUserEarnedReward.add([log, code](const adsdk::Reward&) { log->log("onSuccess: " + code); });
   rewardedAd->onAdClosed.add([log] { log->log("RewardedAdClosed event received"); });
-  adsdk::AdRequest request;
+  adsdk::AdRequest request = consentedAdRequest(engine());
   request.keywords.push_back("game");
   rewardedAd->loadAd(request);
 }

@@ -1,6 +1,7 @@
 #include "menus/MainMenu.h"
 
 #include "ads/MobAdsNetwork.h"
+#include "menus/ConcentAndPolicy.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -63,7 +64,9 @@ void MainMenu::start() {
   Engine& e = engine();
   if (Camera* cam = e.mainCamera()) cam->setAspect(kCameraAspect);
   menu::fillIconCanvases(e, IconCanvas);
-  e.prefs().setInt(kConsentKey, 1);
+  // The consent answer is the grown-up's: written here only where no one is
+  // asked (no consent panel in the scene) and nothing is stored yet.
+  if (!e.prefs().hasKey(kConsentKey) && !e.findObjectOfType<ConcentAndPolicy>()) e.prefs().setInt(kConsentKey, 1);
   menu::setIconCanvasesActive(IconCanvas, true);
   if (e.prefs().getInt(kPrivacyKey, 0) == 1) {
     e.log().log("S");

@@ -1,6 +1,7 @@
 #include "menus/PrivacyPolicyController.h"
 
 #include "ads/MobAdsNetwork.h"
+#include "menus/ConcentAndPolicy.h"
 #include "menus/MainMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/net/UrlOpener.h"
@@ -17,6 +18,7 @@ void PrivacyPolicyController::describe(Schema<PrivacyPolicyController>& s) {
   s.field("privacyPolicyURL", &PrivacyPolicyController::privacyPolicyURL);
   s.hook("openPrivacyPolicy", &PrivacyPolicyController::openPrivacyPolicy);
   s.hook("btnOk", &PrivacyPolicyController::btnOk);
+  s.hook("changeAdChoices", &PrivacyPolicyController::changeAdChoices);
 }
 
 void PrivacyPolicyController::start() { menu::fillIconCanvases(engine(), IconCanvas); }
@@ -29,8 +31,9 @@ void PrivacyPolicyController::onEnable() {
 
 void PrivacyPolicyController::openPrivacyPolicy() {
   // The opener takes only http(s) and store addresses; anything else is refused
-  // and the popup simply stays.
-  if (!engine().openUrl(privacyPolicyURL))
+  // and the popup simply stays. A taken one waits for the grown-up check.
+  engine().openUrl(privacyPolicyURL);
+  if (!net::isOpenableUrl(privacyPolicyURL))
     engine().log().warning("PrivacyPolicyController: privacy page address refused: '" + privacyPolicyURL + "'");
 }
 
@@ -49,6 +52,15 @@ void PrivacyPolicyController::btnOk() {
     menu::setButtonInteractable(p->btnPlay.get(), true);
     if (MainMenu* m = p->mainMenu.get()) m->blExitPopup = true;
     p->object().setActive(false);
+    // A first run asks the consent question now that this popup has gone.
+    if (auto* consent = p->engine().findObjectOfType<ConcentAndPolicy>()) consent->AskIfUnanswered();
+  });
+}
+
+void PrivacyPolicyController::changeAdChoices() {
+  engine().askGrownUp("ad choices", [self = Ref<PrivacyPolicyController>(this)] {
+    if (!self) return;
+    if (auto* consent = self->engine().findObjectOfType<ConcentAndPolicy>()) consent->AskAgain();
   });
 }
 

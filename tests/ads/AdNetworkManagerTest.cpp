@@ -104,8 +104,8 @@ TEST_F(AdNetworkManagerTest, StartOfflineThenConnectInitialisesWithin5sLoadsEver
       "create banner unit/banner 320x50 top",
       "create interstitial unit/i0",
       "create rewarded ca-app-pub-3940256099942544/5224354917",
-      "load rewarded interstitial ca-app-pub-3940256099942544/5354046379",
-      "load app open ca-app-pub-3940256099942544/3419835294 portrait",
+      "load rewarded interstitial ca-app-pub-3940256099942544/5354046379 extras=npa:1",
+      "load app open ca-app-pub-3940256099942544/3419835294 portrait extras=npa:1",
       "create native loader ca-app-pub-3940256099942544/2247696110"};
   EXPECT_EQ(made, expected);
   EXPECT_EQ(run->primaryCalls("load banner unit/banner keywords"), 0) << "every request is empty";
@@ -202,9 +202,9 @@ TEST_F(AdNetworkManagerTest, ARequestWhileTheInterstitialLoadsRestartsItOnlineAn
 
     ads().ShowInterstitial();
     const std::vector<std::string> restart = {"destroy interstitial unit/i1", "create interstitial unit/i1",
-                                              "load interstitial unit/i1"};
+                                              "load interstitial unit/i1 extras=npa:1"};
     EXPECT_EQ(run->primary->calls(), online ? restart : std::vector<std::string>{});
-    EXPECT_EQ(run->second->calls(), std::vector<std::string>{"show Interstitial_Android"});
+    EXPECT_EQ(run->second->calls(), std::vector<std::string>{"show Interstitial_Android non-personalised"});
   }
 }
 

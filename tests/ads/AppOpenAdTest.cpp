@@ -129,7 +129,7 @@ TEST_F(AppOpenAdTest, TheOlderRewardedVideoLoadsOnceASecondAfterTheFirstStartAnd
   run->runner->runGameSeconds(0.1);
   EXPECT_EQ(run->primary->calls(),
             (std::vector<std::string>{"create rewarded ca-app-pub-3940256099942544/5224354917",
-                                      "load rewarded ca-app-pub-3940256099942544/5224354917 keywords=game"}));
+                                      "load rewarded ca-app-pub-3940256099942544/5224354917 keywords=game extras=npa:1"}));
   ASSERT_TRUE(run->until([&] { return run->log().contains("RewardedAdLoaded event received"); }));
   EXPECT_TRUE(RewardedVideo::isLoaded);
   video->ShowRewardedAd();

@@ -57,9 +57,13 @@ TEST_F(FallbackAdsManagerTest, InitialisesOnceThenPreloadsTheUsedFormatsInOrderA
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"", {"initialize game-1 test", "banner load Banner_Android", "load Interstitial_Android", "load Rewarded_Android"}},
+      // No consent answer in this fixture: every request is non-personalised.
+      {"", {"privacy child-directed under-age non-personalised", "initialize game-1 test",
+            "banner load Banner_Android non-personalised", "load Interstitial_Android non-personalised",
+            "load Rewarded_Android non-personalised"}},
       {R"(, "_testMode": false, "BannerUsed": false, "RewardedAdUsed": false)",
-       {"initialize game-1", "load Interstitial_Android"}},
+       {"privacy child-directed under-age non-personalised", "initialize game-1",
+        "load Interstitial_Android non-personalised"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
@@ -70,7 +74,7 @@ TEST_F(FallbackAdsManagerTest, InitialisesOnceThenPreloadsTheUsedFormatsInOrderA
     run->step(30);
     EXPECT_EQ(run->second->calls(), c.calls);
     EXPECT_EQ(fallback()._gameId, "game-1");
-    EXPECT_EQ(run->log().contains("Banner loaded"), c.calls.size() == 4);
+    EXPECT_EQ(run->log().contains("Banner loaded"), c.calls.size() == 5);
     EXPECT_TRUE(run->log().contains("Ad Loaded: Interstitial_Android"));
   }
   EXPECT_TRUE(run->second->overlay().banners.empty()) << "the preloaded banner is not shown by the game";

@@ -22,6 +22,7 @@ TEST_F(LoadingInterstitialTest, TheBarWaitsUnderTheFallbackInterstitialAndGoesOn
   AdsRunOptions o;
   loadSettingsFile(crtest::contentDir() / "settings.json", o.settings);
   AdsRun run(crtest::contentDir(), o);
+  run.store->setInt("ConsentSet", 0);  // a grown-up answered before
   run.engine().loadSceneNow("MainMenu");
   ASSERT_TRUE(run.until([&] { return run.second->isLoaded("Interstitial_Android"); }));
   EXPECT_EQ(run.second->gameId(), "chillyrolls-android");

@@ -85,6 +85,7 @@ TEST_F(RewardedVideoOffersTest, AWatchedVideoUnlocksTheWorkshopItemForGood) {
   AdsRunOptions o;
   o.sqliteFile = storeFile();
   run = std::make_unique<AdsRun>(crtest::contentDir(), o);
+  run->store->setInt("ConsentSet", 1);  // a grown-up answered before
   run->engine().loadSceneNow("MainMenu");  // brings the ad manager
   ASSERT_TRUE(run->until([&] { return run->log().contains("RewardedAdLoaded event received"); }));
   run->engine().loadScene("IceCreamMaking");

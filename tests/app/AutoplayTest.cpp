@@ -285,7 +285,7 @@ TEST(Autoplay, APhaseThatCannotFinishIsNamed) {
     auto keepVideo = cr::makeOffscreenRenderer({64, 64, false, nullptr}, &why);
     ASSERT_TRUE(keepVideo) << why;
     crtest::pinLoadedLibraries();
-    Outcome r = play(o, 6);
+    Outcome r = play(o, 10);
     EXPECT_EQ(r.code, 4) << r.out << r.err;
     EXPECT_NE(r.err.find(std::string("phase ") + k.phase + " did not finish"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(k.waitingFor), std::string::npos) << r.err;

@@ -148,7 +148,7 @@ TEST(DataFolderFaults, ADamagedStoreIsMovedAsideAndTheGameStartsAsANewPlayer) {
     auto store = cr::prefs::openPreferenceStore(data, {});
     EXPECT_TRUE(store->isPersistent());
     EXPECT_FALSE(store->hasKey("PrivacyShoneOnce"));
-    EXPECT_TRUE(store->hasKey("ConsentSet")) << "written by this run's menu";
+    EXPECT_TRUE(store->hasKey("CameraSize")) << "written by this run's menu";
     store.reset();
     const GameRun again = runGame(data, tmp.path(), false);
     EXPECT_EQ(countStoreWarnings(again), 0) << ::testing::PrintToString(again.warnings);

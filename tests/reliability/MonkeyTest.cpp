@@ -54,13 +54,14 @@ TEST_P(Monkey, RandomHandsThenTheAutoplayFinishesTheVisit) {
   // The hands played their whole time (a game they closed is opened again),
   // and did more than tap.
   static const std::regex monkeyLine(R"(monkey: (\d+) s: (\d+) taps, (\d+) drags, (\d+) fast bursts, (\d+) two-finger)");
-  long long seconds = 0, taps = 0, other = 0;
+  long long seconds = 0, taps = 0, other = 0, stints = 0;
   for (std::sregex_iterator m(text.begin(), text.end(), monkeyLine), end; m != end; ++m) {
+    ++stints;  // each line's seconds are whole, cut short
     seconds += std::stoll((*m)[1]);
     taps += std::stoll((*m)[2]);
     other += std::stoll((*m)[3]) + std::stoll((*m)[4]) + std::stoll((*m)[5]);
   }
-  EXPECT_GE(seconds, c.seconds - 1) << text;
+  EXPECT_GE(seconds, c.seconds - stints) << text;
   EXPECT_GT(taps, 0) << text;
   EXPECT_GT(other, 0) << text;
   EXPECT_NE(text.find("visit 1  home"), std::string::npos) << "the visit went home at its end\n" << text;

@@ -93,7 +93,8 @@ struct RequestConfiguration {
     std::vector<std::string> testDeviceIds;
 };
 
-// A request; the empty request has no keywords and no extras.
+// A request; the empty request has no keywords and no extras. The extra
+// "npa" = "1" asks for non-personalised ads.
 struct AdRequest {
     std::vector<std::string> keywords;
     std::map<std::string, std::string> extras;

@@ -1,6 +1,7 @@
 // SecondAdSdk: the game's view of the second (fallback) mobile ad network.
 //
-// The network is initialised once with the game's identifier and a test-mode flag,
+// Its privacy settings (child-directed, under the age of consent, personalised or
+// not) are set first; the network is initialised once with the game's identifier and a test-mode flag,
 // then full-screen ads are loaded and shown by ad-unit name, each call reporting to
 // a listener, and one banner is loaded, shown and hidden with callbacks.
 //
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cr::adsdk {
@@ -142,8 +144,20 @@ struct BannerOptions {
     std::function<void()> hideCallback;
 };
 
+// Who the ads are for, set before initialisation and again whenever it changes;
+// it applies to every load and show after it.
+struct PrivacySettings {
+    bool childDirected = false;      // the app is directed at children
+    bool underAgeOfConsent = false;  // its user is under the age of consent
+    bool personalisedAds = true;     // ads may be picked from what is known of the user
+};
+
 class SecondAdSdk : public AdSurface {
 public:
+    virtual void setPrivacy(const PrivacySettings& privacy) = 0;
+    // What was set; nothing until the first setPrivacy.
+    virtual const std::optional<PrivacySettings>& privacy() const = 0;
+
     // Whether the network runs on this device at all.
     virtual bool isSupported() const = 0;
     // True once initialisation has completed successfully.

@@ -443,18 +443,23 @@ bool Engine::offerTapToAds(adsdk::ScreenPoint p) {
 bool Engine::openUrl(const std::string& url) {
   // An address the opener would refuse is refused now (and recorded by it as such).
   if (!net::isOpenableUrl(url)) return services_.urls->open(url);
+  return askGrownUp(url, [this, url] {
+    report("url", url);
+    services_.urls->open(url);
+  });
+}
+
+bool Engine::askGrownUp(const std::string& subject, std::function<void()> passed) {
   net::UrlGate* gate = urlGate();
   if (!gate) {
-    log_.error("No grown-up check in the content: the address " + url + " is not opened");
+    log_.error("No grown-up check in the content: " + subject + " is not allowed");
     return false;
   }
   if (gate->asking()) return false;
-  report("check", "asked " + url);
-  return gate->ask(url, [this, url](bool passed) {
-    report("check", (passed ? "passed " : "cancelled ") + url);
-    if (!passed) return;
-    report("url", url);
-    services_.urls->open(url);
+  report("check", "asked " + subject);
+  return gate->ask(subject, [this, subject, passed = std::move(passed)](bool ok) {
+    report("check", (ok ? "passed " : "cancelled ") + subject);
+    if (ok && passed) passed();
   });
 }
 

@@ -189,6 +189,9 @@ class Engine {
   // False when the address is refused, no check can be made, or a check is
   // already open (a burst of taps asks once).
   bool openUrl(const std::string& url);
+  // The same check for anything else only a grown-up may do (change the ad
+  // consent): `passed` runs once if the check is passed; false as openUrl.
+  bool askGrownUp(const std::string& subject, std::function<void()> passed);
   // The grown-up check registers itself here (and unregisters with nullptr).
   void setUrlGate(net::UrlGate* gate) { urlGate_ = gate; }
   net::UrlGate* urlGate();

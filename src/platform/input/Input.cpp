@@ -66,6 +66,10 @@ bool Input::insideView(Vec2 pixel) const {
          pixel.y < static_cast<float>(engine_.screenHeight());
 }
 
+bool Input::adCardShowing() const {
+  return engine_.primaryAds().overlay().showingFullScreen() || engine_.secondAds().overlay().showingFullScreen();
+}
+
 bool Input::gateAsking() const {
   const net::UrlGate* gate = engine_.urlGateIfMade();
   return gate && gate->asking();
@@ -90,8 +94,9 @@ void Input::process() {
         // A press on the bars around the letterboxed view is not on the game:
         // it would reach UI parked off the screen (the topping bar below it).
         if (!insideView(ev.pixel)) break;
-        // While the grown-up check asks, it is on top of everything, ads included.
-        if (!gateAsking() && offerToAds(ev.pixel)) {
+        // While the grown-up check asks it is above the game and the banners; a
+        // full-screen card (a click on it may have asked) stays above it.
+        if ((adCardShowing() || !gateAsking()) && offerToAds(ev.pixel)) {
           adHolds_ = true;
           break;
         }

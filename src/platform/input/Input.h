@@ -71,6 +71,7 @@ class Input {
   Vec2 toScreen(Vec2 pixel) const;
   bool offerToAds(Vec2 pixel);
   bool gateAsking() const;
+  bool adCardShowing() const;
   bool insideView(Vec2 pixel) const;
   void beginPress();
   void endPress();

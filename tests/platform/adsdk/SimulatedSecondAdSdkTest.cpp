@@ -331,7 +331,7 @@ TEST_F(SecondTest, BannerLoadShowHide) {
     frames(1);
     EXPECT_EQ(seen, std::vector<std::string>{"error No fill for this ad unit."});
     EXPECT_EQ(sdk->calls(), (std::vector<std::string>{
-                                "initialize 1234567 test", "banner load Banner_Android", "banner show Banner_Android",
+                                "initialize 1234567 test without privacy settings", "banner load Banner_Android", "banner show Banner_Android",
                                 "banner hide", "banner position bottom-center", "banner show Banner_Android",
                                 "banner hide destroy", "banner show Banner_Android", "banner load Banner_Empty"}));
 }

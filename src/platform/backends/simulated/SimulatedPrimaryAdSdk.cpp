@@ -154,9 +154,16 @@ ScreenRect bannerRect(const sim::ScreenMetrics& screen, AdSize size, AdPosition 
 }
 
 std::string describe(const AdRequest& request) {
-    if (request.keywords.empty()) return {};
-    std::string out = " keywords=";
-    for (std::size_t i = 0; i < request.keywords.size(); ++i) out += (i ? "," : "") + request.keywords[i];
+    std::string out;
+    if (!request.keywords.empty()) {
+        out += " keywords=";
+        for (std::size_t i = 0; i < request.keywords.size(); ++i) out += (i ? "," : "") + request.keywords[i];
+    }
+    if (!request.extras.empty()) {
+        out += " extras=";
+        bool first = true;
+        for (const auto& [k, v] : request.extras) out += (std::exchange(first, false) ? "" : ",") + k + ":" + v;
+    }
     return out;
 }
 

@@ -110,6 +110,7 @@ struct SimulatedSecondAdSdk::State {
 
     std::string gameId;
     bool testMode = false;
+    std::optional<PrivacySettings> privacy;
     Init init = Init::None;
     std::map<std::string, SimulatedSecondBehaviour> loaded;  // ad unit -> behaviour of its load
     std::optional<Showing> showing;
@@ -121,6 +122,11 @@ struct SimulatedSecondAdSdk::State {
         assert(std::this_thread::get_id() == owner && "the ad network is used from one thread only");
     }
     void record(std::string line) { appendBounded(calls, std::move(line), kCallRecordCapacity); }
+    // A load or show, marked when its ad may not be personalised.
+    void recordRequest(std::string line) {
+        if (privacy && !privacy->personalisedAds) line += " non-personalised";
+        record(std::move(line));
+    }
     void schedule(sim::Latency latency, Action action) { timeline.schedule(clock.after(latency), std::move(action)); }
 
     SimulatedSecondBehaviour resolve(const std::string& adUnitId) {
@@ -248,13 +254,24 @@ SimulatedSecondAdSdk::~SimulatedSecondAdSdk() {
     state_->shutDown = true;
 }
 
+void SimulatedSecondAdSdk::setPrivacy(const PrivacySettings& privacy) {
+    State& s = *state_;
+    s.checkThread();
+    s.record(std::string("privacy") + (privacy.childDirected ? " child-directed" : " not-child-directed") +
+             (privacy.underAgeOfConsent ? " under-age" : " of-age") +
+             (privacy.personalisedAds ? " personalised" : " non-personalised"));
+    s.privacy = privacy;
+}
+
+const std::optional<PrivacySettings>& SimulatedSecondAdSdk::privacy() const { return state_->privacy; }
+
 bool SimulatedSecondAdSdk::isSupported() const { return state_->settings.supported; }
 bool SimulatedSecondAdSdk::isInitialized() const { return state_->init == State::Init::Done; }
 
 void SimulatedSecondAdSdk::initialize(const std::string& gameId, bool testMode, InitializationListener* listener) {
     State& s = *state_;
     s.checkThread();
-    s.record("initialize " + gameId + (testMode ? " test" : ""));
+    s.record("initialize " + gameId + (testMode ? " test" : "") + (s.privacy ? "" : " without privacy settings"));
     if (s.init == State::Init::Running || s.init == State::Init::Done) return;
     s.gameId = gameId;
     s.testMode = testMode;
@@ -282,7 +299,7 @@ void SimulatedSecondAdSdk::initialize(const std::string& gameId, bool testMode, 
 void SimulatedSecondAdSdk::load(const std::string& adUnitId, LoadListener* listener) {
     State& s = *state_;
     s.checkThread();
-    s.record("load " + adUnitId);
+    s.recordRequest("load " + adUnitId);
     std::optional<SimulatedSecondBehaviour::LoadFailure> failure = s.loadBlocker(adUnitId);
     SimulatedSecondBehaviour b;
     sim::Latency latency{1, 0};
@@ -305,7 +322,7 @@ void SimulatedSecondAdSdk::load(const std::string& adUnitId, LoadListener* liste
 void SimulatedSecondAdSdk::show(const std::string& adUnitId, ShowListener* listener) {
     State& s = *state_;
     s.checkThread();
-    s.record("show " + adUnitId);
+    s.recordRequest("show " + adUnitId);
     std::optional<SimulatedSecondBehaviour::ShowFailure> failure;
     SimulatedSecondBehaviour b;
     if (s.init != State::Init::Done) {
@@ -349,7 +366,7 @@ void SimulatedSecondAdSdk::bannerSetPosition(BannerPosition position) {
 void SimulatedSecondAdSdk::bannerLoad(const std::string& adUnitId, BannerLoadOptions options) {
     State& s = *state_;
     s.checkThread();
-    s.record("banner load " + adUnitId);
+    s.recordRequest("banner load " + adUnitId);
     s.startBannerLoad(adUnitId, std::move(options));
 }
 

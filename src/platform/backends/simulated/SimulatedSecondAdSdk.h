@@ -11,7 +11,11 @@
 // Unlike the primary network it has no thread: calls schedule the answers on its
 // own timeline and pump() delivers those that are due, on the main thread.
 // Every call is written to a call record ("load <unit>", "show <unit>",
-// "banner hide", ...) that tests read back with calls().
+// "banner hide", "privacy child-directed under-age non-personalised", ...) that
+// tests read back with calls(); an initialisation made before any privacy
+// settings is recorded as "initialize <game id> ... without privacy settings",
+// and every load and show while ads may not be personalised ends in
+// " non-personalised".
 #pragma once
 
 #include "platform/adsdk/SecondAdSdk.h"
@@ -79,6 +83,8 @@ public:
     SimulatedSecondAdSdk& operator=(const SimulatedSecondAdSdk&) = delete;
 
     // SecondAdSdk
+    void setPrivacy(const PrivacySettings& privacy) override;
+    const std::optional<PrivacySettings>& privacy() const override;
     bool isSupported() const override;
     bool isInitialized() const override;
     void initialize(const std::string& gameId, bool testMode, InitializationListener* listener) override;
