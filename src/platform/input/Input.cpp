@@ -67,7 +67,9 @@ bool Input::insideView(Vec2 pixel) const {
 }
 
 bool Input::adCardShowing() const {
-  return engine_.primaryAds().overlay().showingFullScreen() || engine_.secondAds().overlay().showingFullScreen();
+  for (const adsdk::AdOverlay& o : engine_.adOverlays())
+    if (o.showingFullScreen()) return true;
+  return false;
 }
 
 bool Input::gateAsking() const {
