@@ -127,6 +127,7 @@ TEST_P(PourTimeline, TakesTipsPoursAndPutsAway) {
   Ref<SceneObject> bowl = w.machineTrigger().pouredItems.front();
   ParticleSystem& stream = *item.child(0)->getComponent<ParticleSystem>();
   const int soundsBefore = w.audio().playCount(c.sound);
+  const int praisedBefore = w.praises();
 
   // Drag it up to the pan; the machine takes it while the pointer is still down.
   Vec3 from = item.position();
@@ -139,6 +140,8 @@ TEST_P(PourTimeline, TakesTipsPoursAndPutsAway) {
   }
   ASSERT_TRUE(taken) << "the machine never took " << c.ingredient;
   w.release();
+  EXPECT_EQ(w.audio().playCount(c.sound), soundsBefore) << "silent until it pours";
+  EXPECT_EQ(w.praises(), praisedBefore) << "no praise for the take";
   EXPECT_FALSE(w.colliderOn(item));
   EXPECT_EQ(w.sprite("Indicator").color, Color::clear());
   w.frames(2);
@@ -147,6 +150,7 @@ TEST_P(PourTimeline, TakesTipsPoursAndPutsAway) {
   w.until([&] { return stream.isPlaying(); }, 3, "the pour");
   EXPECT_NEAR(w.now() - *taken, c.pourStarts, kSlack);
   EXPECT_EQ(w.audio().playCount(c.sound), soundsBefore + 1);
+  EXPECT_EQ(w.lastEvent(SoundEvent::Play, c.sound), w.now()) << "the sound starts with the stream";
   EXPECT_NEAR(item.rotation(), c.pourDegrees, 1e-3f);
   EXPECT_NEAR(item.position().x, c.pourPosition.x, 1e-4f);
   EXPECT_NEAR(item.position().y, c.pourPosition.y, 1e-4f);
@@ -164,6 +168,8 @@ TEST_P(PourTimeline, TakesTipsPoursAndPutsAway) {
   EXPECT_TRUE(item.activeSelf()) << "put-away ingredients stay";
   EXPECT_EQ(bowl->localScale(), (Vec3{1, 1, 1}));
   EXPECT_EQ(w.audio().playCount("task"), 4 - pouredBefore) << "one praise per ingredient put away";
+  EXPECT_EQ(w.praises(), praisedBefore + 1);
+  EXPECT_EQ(w.lastEvent(SoundEvent::Play, "task"), w.now()) << "praised in the frame it is put away";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -87,6 +87,7 @@ TEST_F(CupTest, RollsGoIntoTheCupOneAtATime) {
   w.seconds(0.5);
   EXPECT_NEAR(cupRoll(1).localScale().x, 0.5f, 1e-5f);
   EXPECT_EQ(cupRoll(2).localScale().x, 0.0f);
+  EXPECT_NE(roll(2).getComponent<SpriteRenderer>()->color, Color::white()) << "the next roll pulses";
   w.seconds(0.5);
   EXPECT_NEAR(roll(1).rotation(), 90.0f, 1e-3f) << "the quarter turn ends 2 s after the take";
   EXPECT_EQ(w.praises(), praised + 1);

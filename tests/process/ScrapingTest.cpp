@@ -184,6 +184,9 @@ TEST_F(ScrapingTest, AfterACutTheScraperStaysWhereTheRollFormedAndIsReadyForTheN
   EXPECT_FALSE(w.colliderOn(scraper()));
   EXPECT_EQ(w.sprite("Indicator").color, Color::clear());
 
+  w.until([&] { return w.now() - cut >= 1.4 - 1e-6; }, 2, "most of the scrape");
+  EXPECT_TRUE(w.audio().isPlaying("Ice scapper")) << "heard for as long as the roll forms";
+  EXPECT_EQ(w.process().horizontolRollsCount, 0);
   w.until([&] { return w.process().horizontolRollsCount == 1; }, 2, "the first roll formed");
   EXPECT_NEAR(w.now() - cut, 1.5, kFrame + 1e-6);
   EXPECT_FALSE(w.audio().isPlaying("Ice scapper")) << "the scrape stops when the roll has formed";
