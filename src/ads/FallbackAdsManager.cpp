@@ -1,6 +1,7 @@
 #include "ads/FallbackAdsManager.h"
 
 #include "ads/AdConsent.h"
+#include "ads/MobAdsNetwork.h"
 
 #include <utility>
 
@@ -134,6 +135,7 @@ void FallbackAdsManager::onShowStart(const std::string& adUnitId) {
   if (adUnitId == _interstitialAdUnitId && IntersitialUsed) LoadInterstitial();
   if (adUnitId == _rewardedAdUnitId && RewardedAdUsed) LoadRewardedAd();
   engine().time().timeScale = 0;  // the game waits while the ad covers it
+  if (MobAdsNetwork* m = MobAdsNetwork::instance.get()) m->FullScreenAdShown();
 }
 
 void FallbackAdsManager::onShowClick(const std::string& adUnitId) { report("event show click " + adUnitId); }

@@ -1,5 +1,7 @@
 #include "ads/MobAdsNetwork.h"
 
+#include <algorithm>
+
 #include "ads/AdConsent.h"
 #include "ads/FallbackAdsManager.h"
 #include "platform/clock/Clock.h"
@@ -333,6 +335,7 @@ void MobAdsNetwork::subscribeInterstitial(adsdk::InterstitialAd& ad, std::uint64
   ad.onAdOpening.add(guarded([this, current] {
     if (!current()) return;
     reportEvent("interstitial opened");
+    FullScreenAdShown();
     engine().log().log("HandleInterstitialOpened event received");
   }));
   ad.onAdClosed.add(guarded([this, current] {
@@ -352,8 +355,15 @@ void MobAdsNetwork::unsubscribeInterstitial() {
   interstitial->onAdClosed.clear();
 }
 
+void MobAdsNetwork::FullScreenAdShown() { lastFullScreenAt_ = engine().time().unscaledTime; }
+
 void MobAdsNetwork::ShowInterstitial() {
   report("ShowInterstitial");
+  if (lastFullScreenAt_ >= 0 && engine().time().unscaledTime - lastFullScreenAt_ < minSecondsBetweenFullScreenAds) {
+    // Too soon after the last one: as when no ad is ready (the loading bar goes on).
+    report("ShowInterstitial too soon");
+    return;
+  }
   if (interstitial && interstitial->isLoaded()) {
     interstitial->show();
     return;
@@ -384,6 +394,7 @@ void MobAdsNetwork::subscribeRewarded(adsdk::RewardedAd& ad, std::uint64_t seria
   ad.onAdOpening.add(guarded([this, current] {
     if (!current()) return;
     reportEvent("rewarded opened");
+    FullScreenAdShown();
     engine().log().log("RewardedAdOpening event received");
   }));
   ad.onAdFailedToShow.add(guarded([this, current](const adsdk::AdError& e) {
@@ -615,6 +626,7 @@ void MobAdsNetwork::RequestNativeAd() {
   nativeLoader->onNativeAdLoaded.add(guarded([this, current](const std::shared_ptr<adsdk::NativeAd>& ad) {
     if (!current()) return;
     reportEvent("native loaded");
+    nativeRetrySeconds_ = kNativeRetryFirstSeconds;
     engine().log().log("Native ad loaded.");
     nativeAd = ad;
     nativeAdLoaded = true;  // the next frame update shows it
@@ -623,9 +635,18 @@ void MobAdsNetwork::RequestNativeAd() {
     if (!current()) return;
     reportEvent("native failed to load");
     engine().log().log("Native ad failed to load: " + e.toString());
-    if (online() && initialized) RequestNativeAd();
+    // Asked again after a wait that grows with each no-fill in a row, never at once.
+    startSequence(nativeRetry(nativeRetrySeconds_));
+    nativeRetrySeconds_ = std::min(kNativeRetryMaxSeconds, nativeRetrySeconds_ + 1);
   }));
   nativeLoader->loadAd(CreateAdRequest());
+}
+
+Sequence MobAdsNetwork::nativeRetry(double seconds) {
+  const std::uint64_t serial = nativeLoaderSerial_;
+  co_await waitRealSeconds(seconds);
+  // Only for the loader that failed (a newer request replaced it: nothing to do).
+  if (serial == nativeLoaderSerial_ && online() && initialized) RequestNativeAd();
 }
 
 void MobAdsNetwork::showNativeAdInPanel() {
@@ -691,6 +712,7 @@ void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("appOpenAdUsed", &MobAdsNetwork::appOpenAdUsed);
   s.field("nativeAdUsed", &MobAdsNetwork::nativeAdUsed);
   s.field("waitForConsent", &MobAdsNetwork::waitForConsent);
+  s.field("minSecondsBetweenFullScreenAds", &MobAdsNetwork::minSecondsBetweenFullScreenAds);
   s.field("adNativePanel", &MobAdsNetwork::adNativePanel);
   s.field("adIcon", &MobAdsNetwork::adIcon);
   s.field("adChoices", &MobAdsNetwork::adChoices);

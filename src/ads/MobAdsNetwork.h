@@ -119,6 +119,13 @@ class MobAdsNetwork : public Component {
   // until the grown-up has answered the consent question; then InitializeAds
   // runs. Off: the initialisation starts as soon as it is asked for.
   bool waitForConsent = false;
+  // The shortest real play time between two full-screen ads (s); an interstitial
+  // request sooner is answered as no ad. 0: every request may show one.
+  float minSecondsBetweenFullScreenAds = 0;
+  // A native ad with no fill is asked for again after this wait, one second
+  // longer after each failure in a row, up to the cap (real seconds).
+  static constexpr double kNativeRetryFirstSeconds = 1.0;
+  static constexpr double kNativeRetryMaxSeconds = 10.0;
 
   static constexpr double kInitRetrySeconds = 5.0;   // real time
   static constexpr double kAppOpenAdHours = 4.0;     // an app-open ad older than this is not shown
@@ -153,6 +160,8 @@ class MobAdsNetwork : public Component {
   void ConsentAnswered();
   // Whether requests are held until the consent answer.
   bool waitingForConsent();
+  // A full-screen ad came on screen (either network): the spacing counts from now.
+  void FullScreenAdShown();
 
   // Read-only views for the trace and tests.
   bool hasBannerView() const { return bannerView != nullptr; }
@@ -205,6 +214,9 @@ class MobAdsNetwork : public Component {
   bool duplicate_ = false;
   bool initializing_ = false;   // the network was asked to initialise; its completion is awaited
   bool consentHeld_ = false;    // an InitializeAds waits for the consent answer
+  double lastFullScreenAt_ = -1;  // real time the last full-screen ad came on screen
+  double nativeRetrySeconds_ = kNativeRetryFirstSeconds;
+  Sequence nativeRetry(double seconds);
 };
 
 }  // namespace cr

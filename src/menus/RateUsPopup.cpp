@@ -1,8 +1,11 @@
 #include "menus/RateUsPopup.h"
 
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 
 #include "eating/Eating.h"
+#include "platform/clock/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Connectivity.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -12,6 +15,7 @@ namespace cr {
 void RateUsPopup::describe(Schema<RateUsPopup>& s) {
   s.field("eating", &RateUsPopup::eating);
   s.field("rateUsLink", &RateUsPopup::rateUsLink);
+  s.field("laterHours", &RateUsPopup::laterHours);
   s.hook("checkInternetConnectivity", &RateUsPopup::checkInternetConnectivity);
   s.hook("btnRateUsEventClick", &RateUsPopup::btnRateUsEventClick);
   s.hook("btnLaterEventClick", &RateUsPopup::btnLaterEventClick);
@@ -47,6 +51,9 @@ void RateUsPopup::checkInternetConnectivity() {
   } else if (engine().prefs().getInt(kRatedKey, 0) != 0) {
     engine().log().log("check 1");
     closeAndContinue();
+  } else if (postponed()) {
+    engine().log().log("check later");
+    closeAndContinue();
   } else {
     object().setActive(true);
   }
@@ -58,7 +65,25 @@ void RateUsPopup::btnRateUsEventClick() {
   closeAndContinue();
 }
 
-void RateUsPopup::btnLaterEventClick() { closeAndContinue(); }
+void RateUsPopup::btnLaterEventClick() {
+  engine().prefs().setString(kLaterKey, std::to_string(utcSeconds()));
+  closeAndContinue();
+}
+
+long long RateUsPopup::utcSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(engine().clock().utcNow().time_since_epoch()).count();
+}
+
+bool RateUsPopup::postponed() {
+  if (!engine().prefs().hasKey(kLaterKey)) return false;
+  const std::string at = engine().prefs().getString(kLaterKey, "");
+  char* end = nullptr;
+  const long long later = std::strtoll(at.c_str(), &end, 10);
+  if (at.empty() || *end != '\0') return false;  // unreadable: asked as if never postponed
+  const long long now = utcSeconds();
+  // A clock set back before the tap also ends the wait (it could otherwise last for years).
+  return now >= later && static_cast<double>(now - later) < static_cast<double>(laterHours) * 3600.0;
+}
 
 void RateUsPopup::funtionToCallAfterRateUs() {
   if (Eating* e = eating.get()) e->sceneStart();

@@ -2,9 +2,11 @@
 // Asked to appear (checkInternetConnectivity, bound to the tap-to-eat
 // button), it shows itself only while the device is online and the player has
 // not rated yet ("RateUs" in the preference store is 0 or absent); otherwise
-// it logs why ("check 2" offline, "check 1" rated), stays hidden and lets the
-// eating step go on. Rate stores "RateUs" = 1 and opens the store page
-// "market://details?id=" + rateUsLink; later stores nothing. Every way out
+// it logs why ("check 2" offline, "check 1" rated, "check later" within 24 h
+// of a "Later"), stays hidden and lets the eating step go on. Rate stores
+// "RateUs" = 1 and opens the store page "market://details?id=" + rateUsLink
+// (behind the grown-up check); later stores when it was tapped
+// ("RateUsLaterAt"). While it shows, its shade takes every tap. Every way out
 // calls Eating::sceneStart once. It does nothing when its scene starts and
 // nothing per frame.
 //
@@ -26,6 +28,10 @@ class RateUsPopup : public Component {
   std::string rateUsLink;  // the game's store identifier (package name)
 
   static constexpr const char* kRatedKey = "RateUs";
+  // When "Later" was tapped (UTC seconds since 1970, as a decimal string); the
+  // popup stays away for `laterHours` after it.
+  static constexpr const char* kLaterKey = "RateUsLaterAt";
+  float laterHours = 24;
   static constexpr const char* kStoreLinkPrefix = "market://details?id=";
 
   // Hooks.
@@ -41,6 +47,8 @@ class RateUsPopup : public Component {
 
  private:
   void closeAndContinue();
+  bool postponed();
+  long long utcSeconds();
 };
 
 }  // namespace cr

@@ -381,7 +381,8 @@ TEST_F(AdNetworkManagerTest, TwoNativeAdsBetweenFramesShowTheLaterOnceAndItsView
   EXPECT_FALSE(run->primary->tap(headline));
 }
 
-TEST_F(AdNetworkManagerTest, AFailedNativeLoadAsksAgainAtOnceOnlyWhileOnline) {
+// Changed: the request comes again after a wait (the storm test is in AdsNeverTakeTapsTest).
+TEST_F(AdNetworkManagerTest, AFailedNativeLoadAsksAgainOnlyWhileOnline) {
   for (bool online : {true, false}) {
     SCOPED_TRACE(online);
     run.reset();
@@ -393,6 +394,7 @@ TEST_F(AdNetworkManagerTest, AFailedNativeLoadAsksAgainAtOnceOnlyWhileOnline) {
     if (!online) run->connectivity->set(net::Reachability::NotReachable);
     ASSERT_TRUE(untilLogged(
         "Native ad failed to load: Code: 3, Domain: primary.simulated, Message: No fill."));
+    run->runner->runRealSeconds(1.1);
     EXPECT_EQ(run->primaryCalls("create native loader"), online ? 2 : 1);
     EXPECT_EQ(run->primaryCalls("load native"), online ? 2 : 1);
   }

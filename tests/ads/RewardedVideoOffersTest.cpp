@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsTestSupport.h"
+#include "platform/input/Input.h"
 #include "ads/MobAdsNetwork.h"
 #include "ads/RewardedVideoScript.h"
 #include "machine/WorkshopDriver.h"
@@ -110,7 +111,7 @@ TEST_F(RewardedVideoOffersTest, AWatchedVideoUnlocksTheWorkshopItemForGood) {
   EXPECT_FALSE(active(kDc + "CupsPanel/VideoCup4"));
   EXPECT_TRUE(at(kDc + "SticksPanel/VideoStick1")->activeSelf()) << "the other offer stays";
   EXPECT_EQ(run->store->getInt("VideoCup4"), 1);
-  run->step(2);
+  run->runner->runRealSeconds(Input::kAfterCardSeconds);  // taps right after a card are dropped
   tapObject(kDc + "CupsPanel/Cup4");
   ASSERT_TRUE(front->sprite);
   EXPECT_EQ(front->sprite->name, "decor/cup_front_4");

@@ -3,6 +3,7 @@
 // buttons pressed through real input, the store link, and that every way out
 // hands over to Eating::sceneStart exactly once.
 #include "support/GrownUpCheckDriver.h"
+#include "platform/clock/ManualClock.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,10 +44,14 @@ class RateUsPopupTest : public EatingFixture {
     auto conn = std::make_unique<net::FixedConnectivity>(reach);
     connectivity = conn.get();
     s.connectivity = std::move(conn);
+    auto c = std::make_unique<ManualClock>(std::chrono::system_clock::time_point(std::chrono::hours(480000)));
+    clock = c.get();
+    s.clock = std::move(c);
     bootScene(0, std::move(s));
     h->engine().setUrlGate(&grownUp);  // about the store link, not the check
   }
   crtest::PassingCheck grownUp;
+  ManualClock* clock = nullptr;
 
   RateUsPopup& popupComponent() { return *rateUs()->getComponent<RateUsPopup>(); }
   int sceneStarts() { return static_cast<EatingSpy&>(eating()).sceneStarts; }
@@ -135,17 +140,27 @@ TEST_F(RateUsPopupTest, RateStoresOneOpensTheStorePageClosesAndContinuesOnce_Lat
   EXPECT_FALSE(rateUs()->activeSelf());
 }
 
-TEST_F(RateUsPopupTest, LaterClosesAndContinuesOnceStoringNothing_SoThePopupComesBack) {
+// Changed: "Later" postpones the popup for 24 hours (a key of its own).
+TEST_F(RateUsPopupTest, LaterClosesContinuesOnceAndPostponesThePopupFor24Hours) {
   bootWith(net::Reachability::ViaLocalArea);
-  for (int round = 1; round <= 2; ++round) {
-    SCOPED_TRACE(round);
+  int starts = 0;
+  for (double hoursAfter : {0.0, 23.9, 0.2}) {  // shown; postponed; shown again after 24.1 h
+    SCOPED_TRACE(hoursAfter);
+    clock->advanceHours(hoursAfter);
     ask();
     h->step();
-    ASSERT_TRUE(rateUs()->activeSelf()) << "shown again after later";
-    tapButton("LaterButton");
+    const bool shown = hoursAfter != 23.9;
+    EXPECT_EQ(rateUs()->activeSelf(), shown);
+    if (shown) tapButton("LaterButton");
     EXPECT_FALSE(rateUs()->activeSelf());
-    EXPECT_EQ(sceneStarts(), round);
+    EXPECT_EQ(sceneStarts(), ++starts) << "every way continues once";
   }
+  EXPECT_EQ(engine().log().count("check later"), 1);
+  EXPECT_TRUE(engine().prefs().hasKey("RateUsLaterAt"));
+  clock->advanceHours(-48);  // a clock set back does not postpone it for good
+  ask();
+  h->step();
+  EXPECT_TRUE(rateUs()->activeSelf());
   EXPECT_FALSE(engine().prefs().hasKey("RateUs"));
   EXPECT_TRUE(urls->opened().empty());
   EXPECT_EQ(checkLines(), 0);

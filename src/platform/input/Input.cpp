@@ -89,10 +89,17 @@ void Input::process() {
   auto events = std::move(queue_);
   queue_.clear();
   bool pressChanged = false;  // a press began or ended this frame: no drag step
+  // A burst aimed at a card's close button goes on after the card has gone:
+  // presses that begin within kAfterCardSeconds of it are dropped whole.
+  const double now = engine_.time().unscaledTime;
+  const bool card = adCardShowing();
+  if (card) lastCardAt_ = now;
+  const bool justClosed = !card && lastCardAt_ >= 0 && now - lastCardAt_ < kAfterCardSeconds;
   for (auto& ev : events) {
     switch (ev.kind) {
       case InputEvent::PointerDown:
         if (held_ || adHolds_) break;  // one pointer
+        if (justClosed) break;
         // A press on the bars around the letterboxed view is not on the game:
         // it would reach UI parked off the screen (the topping bar below it).
         if (!insideView(ev.pixel)) break;

@@ -4,6 +4,8 @@
 // the letterbox bars, is dropped whole: no flag, no target, no release):
 //   1. a press goes first to the ad networks' overlays (a full-screen ad takes
 //      every tap; a press they take, and its release, never reach the game);
+//      for 0.5 s of real time after a card has gone every press is dropped, so
+//      a burst of taps on its close button reaches neither the game nor an ad;
 //   (while the grown-up check asks, the ads are skipped, and the back key goes
 //   to the check, which it closes, never to the game);
 //   2. then to the top-most UI target under it (UiPointerTarget: buttons);
@@ -54,6 +56,8 @@ class Input {
 
   // Frame step 3.
   void process();
+  // Real seconds after a full-screen ad card has gone during which presses are dropped.
+  static constexpr double kAfterCardSeconds = 0.5;
 
   // Game side (this frame's state). Positions are pixels from the bottom-left.
   bool pointerWentDown() const { return wentDown_; }
@@ -79,6 +83,7 @@ class Input {
   std::vector<InputEvent> queue_;
   bool wentDown_ = false, wentUp_ = false, held_ = false, backDown_ = false;
   bool adHolds_ = false;  // an ad network took the current press
+  double lastCardAt_ = -1;  // real time a full-screen card was last on screen
   Vec2 position_;
   int events_ = 0;
   long long finger_ = -1;  // the finger acting as the pointer, -1: none

@@ -255,6 +255,9 @@ TEST(PointerOnColliders, AFullScreenAdTakesThePressAndItsRelease) {
   ASSERT_TRUE(h->runUntil([&] { return !h->engine().primaryAds().overlay().showingFullScreen(); }, 30));
   EXPECT_TRUE(probeJournal().empty()) << "the close tap is the ad's";
   h->tapWorld(kPiece);
+  EXPECT_TRUE(probeJournal().empty()) << "half a second after the card a press is still dropped";
+  h->runRealSeconds(Input::kAfterCardSeconds);
+  h->tapWorld(kPiece);
   EXPECT_EQ(probeJournal(), (Lines{"p1.down", "p2.down", "p1.up", "p2.up"}));
 }
 
