@@ -456,11 +456,13 @@ bool Engine::askGrownUp(const std::string& subject, std::function<void()> passed
     return false;
   }
   if (gate->asking()) return false;
-  report("check", "asked " + subject);
-  return gate->ask(subject, [this, subject, passed = std::move(passed)](bool ok) {
+  // The answer comes on a later frame, never inside ask(), so "asked" is written first.
+  const bool asked = gate->ask(subject, [this, subject, passed = std::move(passed)](bool ok) {
     report("check", (ok ? "passed " : "cancelled ") + subject);
     if (ok && passed) passed();
   });
+  if (asked) report("check", "asked " + subject);
+  return asked;
 }
 
 void Engine::report(const std::string& kind, const std::string& text) {
