@@ -21,6 +21,7 @@
 #include "app/Trace.h"
 #include "eating/Eating.h"
 #include "game/GameComponents.h"
+#include "game/NextAction.h"
 #include "machine/MakingMachineCollision.h"
 #include "menus/RatePromptComponents.h"
 #include "order/CashCounter.h"
@@ -89,32 +90,12 @@ constexpr int kSameFrames = 10;           // frames the screen shows the same st
 const std::vector<std::string> kChoiceHooks = {"decorationCupEventClick", "decorationStickEventClick",
                                                "decorationSprinklesEventClick"};
 
-// The first active object (depth first, scene order) for which `want` holds.
-SceneObject* findObject(Engine& e, const std::function<bool(SceneObject&)>& want) {
-  SceneObject* found = nullptr;
-  e.forEachActive([&](SceneObject& o) {
-    if (!o.isBeingDestroyed() && want(o)) found = &o;
-    return found == nullptr;
-  });
-  return found;
-}
-
-// A piece on offer: an active object with this drag component and an enabled collider.
-template <class Drag>
-SceneObject* pieceOnOffer(Engine& e, const std::function<bool(SceneObject&)>& also = {}) {
-  return findObject(e, [&](SceneObject& o) {
-    return o.getComponent<Drag>() && Finger::liveCollider(o) && (!also || also(o));
-  });
-}
-
-// An object that takes pieces: this contact component and an enabled collider.
-template <class Taker>
-Collider* takerCollider(Engine& e) {
-  SceneObject* o = findObject(e, [](SceneObject& s) { return s.getComponent<Taker>() && Finger::liveCollider(s); });
-  return o ? Finger::liveCollider(*o) : nullptr;
-}
-
-bool isSpoon(SceneObject& o) { return o.name() == "Spoon"; }
+// Where things stand on the screen: the game's own reads (game/NextAction.h),
+// the ones the helping hand shows from.
+using next::isSpoon;
+using next::pieceOnOffer;
+using next::takerCollider;
+SceneObject* findObject(Engine& e, const std::function<bool(SceneObject&)>& want) { return next::findActive(e, want); }
 
 std::string pad(const std::string& s, size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
 
@@ -588,11 +569,7 @@ class Visits {
     double tapped = -1e9;
     auto spoonOffered = [&] { return pieceOnOffer<SpoonDrag>(engine(), isSpoon) != nullptr; };
     playUntil("the spoon on offer", spoonOffered, [&] {
-      // The on button shows its "on" sprite until it has been pressed.
-      SceneObject* onButton = findObject(engine(), [](SceneObject& o) {
-        auto* s = o.getComponent<SpriteRenderer>();
-        return s && s->sprite && s->sprite->name == "machine/button_on" && Finger::liveCollider(o);
-      });
+      SceneObject* onButton = next::machineOnButton(engine());
       if (onButton && now() - tapped >= kRetapSeconds) {
         Vec2 p = finger_.pixelOf(Finger::centreOf(*Finger::liveCollider(*onButton)));
         if (finger_.clearForWorld(p)) {
@@ -619,18 +596,12 @@ class Visits {
     auto mixed = [&] { return !spoon || !spoon->getComponent<SpoonDrag>(); };
     playUntil("the mixing to end", mixed, [&] {
       // The child stirs where the mixture lies on the plate.
-      Vec3 sum;
-      int n = 0;
-      engine().forEachActive([&](SceneObject& o) {
-        auto* s = o.getComponent<SpriteRenderer>();
-        if (s && s->sprite && s->sprite->name.starts_with("process/mixture_")) sum = sum + o.position(), ++n;
-        return true;
-      });
-      if (!n) {
+      std::optional<Vec3> mixture = next::mixtureCentre(engine());
+      if (!mixture) {
         waiting_ = "the mixture on the plate";
         return;
       }
-      Vec3 plate{sum.x / static_cast<float>(n), sum.y / static_cast<float>(n), 0};
+      Vec3 plate = *mixture;
       if (!finger_.press(*spoon)) return finger_.frame();
       Vec3 goal = finger_.worldOf(finger_.pointer()) + (plate - spoon->position());
       finger_.moveTo(finger_.pixelOf(goal), 30);
@@ -674,10 +645,7 @@ class Visits {
         waiting_ = "the scraper and the next cutting line";
         return;
       }
-      // The blade is the scraper's child with a collider.
-      Collider* blade = nullptr;
-      for (auto& c : scraper->children())
-        if (!blade) blade = c->getComponent<Collider>();
+      Collider* blade = next::bladeOf(*scraper);
       if (!blade) {
         waiting_ = "the scraper's blade";
         return;
@@ -750,11 +718,12 @@ class Visits {
       }
       waiting_ = "the customer to take a bite";
       if (now() - lastTap < 0.5) return;
-      // Taps on the ice cream in the cup, never on a button.
-      SceneObject* cupObject = findObject(engine(), [](SceneObject& o) { return o.getComponent<CupCollision>() != nullptr; });
-      if (!cupObject) return;
-      std::uniform_real_distribution<float> dx(-0.8f, 0.8f), dy(1.0f, 2.2f);
-      Vec2 p = finger_.pixelOf(cupObject->position() + Vec3{dx(choices_), dy(choices_), 0});
+      // Taps on what is left of the ice cream in the cup, never on a button.
+      std::vector<Rect> food = next::iceCreamToEat(engine());
+      if (food.empty()) return;
+      const Rect& r = pick(food);
+      std::uniform_real_distribution<float> fx(0.25f, 0.75f), fy(0.3f, 0.7f);
+      Vec2 p = finger_.pixelOf({r.x + r.w * fx(choices_), r.y + r.h * fy(choices_), 0});
       if (!finger_.clearForWorld(p)) return;
       finger_.tap(p);
       lastTap = now();

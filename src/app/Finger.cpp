@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/adsdk/PrimaryAdSdk.h"
-#include "platform/adsdk/SecondAdSdk.h"
+#include "game/NextAction.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/input/UiPointerTarget.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Gui.h"
 
 namespace cr::app {
 
@@ -44,48 +38,11 @@ void Finger::frame() {
   if (hook_) hook_();
 }
 
-std::vector<Button*> Finger::buttons(const std::string& hook) {
-  std::vector<Button*> out;
-  for (Button* b : engine().findObjectsOfType<Button>())
-    if (b->isActiveAndEnabled() && boundArg(*b, hook)) out.push_back(b);
-  return out;
-}
+std::vector<Button*> Finger::buttons(const std::string& hook) { return next::buttons(engine(), hook); }
 
-const HookArg* Finger::boundArg(const Button& b, const std::string& hook) {
-  for (const HookCall& call : b.onClick.calls())
-    if (call.hook && call.hook->name == hook) return &call.arg;
-  return nullptr;
-}
+const HookArg* Finger::boundArg(const Button& b, const std::string& hook) { return next::boundArg(b, hook); }
 
-std::optional<Vec2> Finger::reachNow(Button& b) {
-  if (!b.isActiveAndEnabled() || !b.interactable || screenDimmed()) return std::nullopt;
-  Graphic* g = b.graphic();
-  if (!g || !g->isActiveAndEnabled()) return std::nullopt;
-  Engine& e = engine();
-  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
-  Affine toPixel = viewFrame(e).worldToPixel();
-  Rect r = g->localRect();
-  auto targets = e.findObjectsOfType<UiPointerTarget>();
-  for (Vec2 s : kSpots) {
-    Vec3 world = g->object().transformPoint({r.x + s.x * r.w, r.y + s.y * r.h, 0});
-    Vec3 p = toPixel.apply(world);
-    Vec2 pixel{p.x, p.y};
-    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(pixel)) continue;
-    // The input module gives the press to the hit target with the highest
-    // order, the later one in scene order on ties: it must be this button.
-    Vec2 screen{pixel.x, h - pixel.y};
-    UiPointerTarget* top = nullptr;
-    UiOrder best;
-    for (UiPointerTarget* t : targets) {
-      auto* c = dynamic_cast<Component*>(t);
-      if (!c || !c->isActiveAndEnabled() || !t->uiHitTest(screen)) continue;
-      UiOrder o = t->uiOrder();
-      if (!top || o >= best) top = t, best = o;
-    }
-    if (top == static_cast<UiPointerTarget*>(&b)) return pixel;
-  }
-  return std::nullopt;
-}
+std::optional<Vec2> Finger::reachNow(Button& b) { return next::buttonPixel(engine(), b); }
 
 std::optional<Vec2> Finger::reach(Button& b) {
   Seen& s = seen_[&b];
@@ -108,61 +65,17 @@ std::optional<std::pair<Button*, Vec2>> Finger::reachAny(const std::string& hook
 
 Vec2 Finger::pixelOf(Vec3 world) const { return runner_.pixelOf(world); }
 
-Vec3 Finger::worldOf(Vec2 pixel) const {
-  Engine& e = runner_.engine();
-  Camera* cam = e.mainCamera();
-  if (!cam) return {};
-  Vec3 w = cam->screenToWorld({pixel.x, static_cast<float>(e.screenHeight()) - pixel.y, 0});
-  return {w.x, w.y, 0};
-}
+Vec3 Finger::worldOf(Vec2 pixel) const { return next::worldOf(runner_.engine(), pixel); }
 
-bool Finger::onAd(Vec2 pixel) const {
-  Engine& e = runner_.engine();
-  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
-  adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
-  for (const adsdk::AdSurface* s : {static_cast<const adsdk::AdSurface*>(&e.primaryAds()),
-                                    static_cast<const adsdk::AdSurface*>(&e.secondAds())}) {
-    adsdk::AdOverlay o = s->overlay();
-    if (o.card) return true;
-    for (auto& b : o.banners)
-      if (b.rect.contains(p)) return true;
-  }
-  return false;
-}
+bool Finger::onAd(Vec2 pixel) const { return next::onAd(runner_.engine(), pixel); }
 
-bool Finger::screenDimmed() const {
-  Engine& e = runner_.engine();
-  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
-  for (const GuiDraw& d : e.gui().draws())
-    if (d.tint.a > 0.5f && d.screen.x <= 0 && d.screen.y <= 0 && d.screen.x + d.screen.w >= w &&
-        d.screen.y + d.screen.h >= h)
-      return true;
-  return false;
-}
+bool Finger::screenDimmed() const { return next::screenDimmed(runner_.engine()); }
 
-bool Finger::clearForWorld(Vec2 pixel) {
-  Engine& e = engine();
-  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
-  if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(pixel) || screenDimmed()) return false;
-  Vec2 screen{pixel.x, h - pixel.y};
-  for (UiPointerTarget* t : e.findObjectsOfType<UiPointerTarget>()) {
-    auto* c = dynamic_cast<Component*>(t);
-    if (c && c->isActiveAndEnabled() && t->uiHitTest(screen)) return false;
-  }
-  return true;
-}
+bool Finger::clearForWorld(Vec2 pixel) { return next::clearForWorld(engine(), pixel); }
 
-Vec3 Finger::centreOf(const Collider& c) {
-  Rect r = c.worldBounds();
-  return {r.x + r.w / 2, r.y + r.h / 2, 0};
-}
+Vec3 Finger::centreOf(const Collider& c) { return next::centreOf(c); }
 
-Collider* Finger::liveCollider(const SceneObject& o) {
-  if (!o.activeInHierarchy() || o.isBeingDestroyed()) return nullptr;
-  for (Collider* c : o.getComponents<Collider>())
-    if (c->enabled()) return c;
-  return nullptr;
-}
+Collider* Finger::liveCollider(const SceneObject& o) { return next::liveCollider(o); }
 
 void Finger::tap(Vec2 pixel) {
   if (touchHook_) touchHook_();

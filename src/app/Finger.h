@@ -1,7 +1,9 @@
 // The autoplay's finger: what a child can see on the screen and do with one
 // finger. It finds buttons by what they are bound to do, pieces by the
 // collider that is offered, targets by the objects that take a piece, and
-// works out the screen pixel where a touch would land on each; then it taps,
+// works out the screen pixel where a touch would land on each (these reads
+// are the game's own, in game/NextAction.h, which the helping hand shows
+// from too); then it taps,
 // presses, drags and releases through the headless runner, so every touch goes
 // through the real input path (ad overlays first, then UI, then colliders).
 // It never calls a game method: it reads the scene and moves the pointer.

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "shell/SceneFlow.h"
 
 namespace cr {
@@ -22,6 +23,8 @@ void Eating::describe(Schema<Eating>& s) {
   s.field("characters", &Eating::characters);
   s.field("showAd", &Eating::showAd);
   s.field("game", &Eating::game);
+  s.field("iceCream", &Eating::iceCream);
+  s.field("bitesToFinish", &Eating::bitesToFinish);
   s.hook("sceneStart", &Eating::sceneStart);
   s.hook("HomeBtn", &Eating::HomeBtn);
   s.hook("SelectionBtn", &Eating::SelectionBtn);
@@ -36,6 +39,17 @@ SceneObject* Eating::servedCustomer() const {
   const int i = LevelSelection::choosed;
   if (i < 0 || static_cast<size_t>(i) >= characters.size()) return nullptr;
   return characters[static_cast<size_t>(i)].get();
+}
+
+std::vector<SceneObject*> Eating::iceCreamLeft() const {
+  std::vector<SceneObject*> out;
+  for (const auto& part : iceCream) {
+    SceneObject* o = part.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    auto* r = o->getComponent<SpriteRenderer>();
+    if (r && r->enabled() && r->color.a > 0.02f && o->lossyScale().x > 0.01f) out.push_back(o);
+  }
+  return out;
 }
 
 Tween Eating::link(SceneObject* target, float duration, float delay, const std::function<Tween(SceneObject&)>& make) {

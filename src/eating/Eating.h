@@ -32,6 +32,10 @@ class Eating : public Component {
   std::vector<Ref<SceneObject>> characters;  // customer figures, indexed like the order screen's
   Ref<SceneObject> showAd;  // content only
   Ref<SceneObject> game;    // content only
+  // The ice cream in the cup (its rolls, as the scene lists them): only a tap
+  // on what is left of it takes a bite.
+  std::vector<Ref<SceneObject>> iceCream;
+  int bitesToFinish = 6;  // bites that eat it all up
 
   static constexpr float kCustomerX = 0.0f;
   static constexpr float kCustomerSeconds = 2.0f;
@@ -54,6 +58,10 @@ class Eating : public Component {
   // The customer figure the chain moves: characters[LevelSelection::choosed],
   // or nullptr when the scene has none for that index.
   SceneObject* servedCustomer() const;
+  // The pieces of `iceCream` that still show.
+  std::vector<SceneObject*> iceCreamLeft() const;
+  int bites() const { return bites_; }
+  bool eatenUp() const { return bites_ >= bitesToFinish; }
 
   static void describe(Schema<Eating>& s);
 
@@ -68,6 +76,7 @@ class Eating : public Component {
   void arrived(unsigned chain);
   void takeBite();
 
+  int bites_ = 0;
   unsigned chain_ = 0;  // the running chain; links of older chains do nothing
   Tween step_;          // the running chain's current link
 };

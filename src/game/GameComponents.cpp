@@ -2,6 +2,7 @@
 
 #include "ads/AdsComponents.h"
 #include "eating/EatingComponents.h"
+#include "game/HelpingHand.h"
 #include "machine/MachineComponents.h"
 #include "menus/MainMenuComponents.h"
 #include "menus/RatePromptComponents.h"
@@ -24,6 +25,7 @@ void registerGameComponents(ComponentRegistry& r) {
   registerRatePromptComponents(r);
   registerOrderComponents(r);
   registerEatingComponents(r);
+  r.add<HelpingHand>("HelpingHand");
 }
 
 }  // namespace cr

@@ -272,6 +272,10 @@ LINES = [
     ("letsplay", "Let's play!", "f3", 80, 1.0),
     ("wohoo", "Woo hoo!", "f4", 90, 1.1),
     ("CuteThankYou", "Thank you!", "f5", 95, 1.0),
+    # Spoken cues of the helping hand, when a step waits for the child.
+    ("TapHere", "Tap here!", "f3", 82, 0.95),
+    ("DragHere", "Move it over here!", "f3", 82, 0.95),
+    ("StirHere", "Stir it round and round!", "f3", 82, 0.95),
 ]
 
 

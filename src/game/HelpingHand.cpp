@@ -1,0 +1,122 @@
+#include "game/HelpingHand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace cr {
+
+namespace {
+
+// 0..1 over [a, b], eased in and out.
+float phase(float t, float a, float b) {
+  float x = std::clamp((t - a) / (b - a), 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
+// Where the hand waits just off its point before it presses (down-right of the finger tip).
+constexpr Vec3 kApproach{0.35f, -0.4f, 0};
+constexpr float kPressScale = 0.88f;
+constexpr float kStirRadius = 0.5f;
+
+}  // namespace
+
+void HelpingHand::describe(Schema<HelpingHand>& s) {
+  s.field("hand", &HelpingHand::hand);
+  s.field("idleSeconds", &HelpingHand::idleSeconds);
+  s.field("repeatSeconds", &HelpingHand::repeatSeconds);
+  s.field("cueSeconds", &HelpingHand::cueSeconds);
+  s.field("tapCue", &HelpingHand::tapCue);
+  s.field("dragCue", &HelpingHand::dragCue);
+  s.field("stirCue", &HelpingHand::stirCue);
+}
+
+void HelpingHand::start() {
+  if (hand) baseScale_ = hand->localScale().x;
+  hide();
+}
+
+void HelpingHand::hide() {
+  showing_ = false;
+  if (hand && hand->activeSelf()) hand->setActive(false);
+}
+
+void HelpingHand::update() {
+  Engine& e = engine();
+  next::Action now = next::expectedAction(e);
+  if (!now.sameAs(action_)) {  // the step moved on (or something new is asked)
+    idle_ = 0;
+    cued_ = false;
+  }
+  action_ = now;
+  const Input& in = e.input();
+  if (in.pointerWentDown() || in.pointerHeld()) {
+    idle_ = 0;
+    hide();
+    return;
+  }
+  idle_ += e.time().deltaTime;
+  if (now.kind == next::Action::Kind::None) {
+    hide();
+    return;
+  }
+  if (!cued_ && idle_ >= cueSeconds) {
+    cued_ = true;
+    const std::string& cue = now.kind == next::Action::Kind::Tap    ? tapCue
+                             : now.kind == next::Action::Kind::Stir ? stirCue
+                                                                    : dragCue;
+    if (!cue.empty()) {
+      if (SceneObject* o = e.find(cue); o && o->getComponent<AudioSource>()) o->getComponent<AudioSource>()->play();
+      else e.log().warning("no sound object \"" + cue + "\" in the scene; the hint's cue is not played");
+    }
+  }
+  if (idle_ < idleSeconds || !hand) {
+    hide();
+    return;
+  }
+  pose(std::fmod(idle_ - idleSeconds, std::max(repeatSeconds, 2.8f)));
+}
+
+void HelpingHand::pose(float t) {
+  using Kind = next::Action::Kind;
+  Vec3 at;
+  float press = 0;  // 0 up, 1 pressed
+  float alpha = phase(t, 0, 0.3f);
+  if (action_.kind == Kind::Tap) {
+    // Two taps on the spot.
+    const float down = phase(t, 0.3f, 0.5f) - phase(t, 0.6f, 0.8f) + phase(t, 0.9f, 1.1f) - phase(t, 1.2f, 1.4f);
+    press = down;
+    at = action_.to + kApproach * (1 - down);
+    alpha *= 1 - phase(t, 1.5f, 1.8f);
+  } else {
+    // Press on the piece, carry it over, let go (stir: round the plate first).
+    press = phase(t, 0.3f, 0.5f);
+    const bool stir = action_.kind == Kind::Stir;
+    const float carry = stir ? phase(t, 0.5f, 1.2f) : phase(t, 0.5f, 1.8f);
+    at = action_.from + kApproach * (1 - press) + (action_.to - action_.from) * carry;
+    if (stir) {
+      const float round = std::clamp((t - 1.2f) / 1.2f, 0.0f, 1.0f);
+      const float a = round * 2 * std::numbers::pi_v<float>;
+      at = at + Vec3{kStirRadius * std::sin(a), kStirRadius * 0.6f * (std::cos(a) - 1), 0};
+      press -= phase(t, 2.4f, 2.6f);
+      alpha *= 1 - phase(t, 2.4f, 2.7f);
+    } else {
+      press -= phase(t, 1.8f, 2.0f);
+      alpha *= 1 - phase(t, 2.0f, 2.3f);
+    }
+  }
+  showing_ = alpha > 0;
+  if (!hand->activeSelf()) hand->setActive(true);
+  at.z = 0;
+  hand->setPosition(at);
+  const float s = baseScale_ * (1 - (1 - kPressScale) * press);
+  hand->setLocalScale({s, s, 1});
+  if (auto* r = hand->getComponent<SpriteRenderer>()) r->color = {1, 1, 1, alpha};
+}
+
+}  // namespace cr

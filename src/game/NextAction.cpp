@@ -1,0 +1,326 @@
+#include "game/NextAction.h"
+
+#include <algorithm>
+
+#include "eating/Eating.h"
+#include "machine/IceCreamMaking.h"
+#include "machine/MakingMachineCollision.h"
+#include "order/CashCounterCollision.h"
+#include "platform/adsdk/PrimaryAdSdk.h"
+#include "platform/adsdk/SecondAdSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/input/UiPointerTarget.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Gui.h"
+#include "process/CupCollision.h"
+#include "process/CuttingSpoonCollision.h"
+#include "process/IceCreamMakingProcess.h"
+#include "shell/CashDrag.h"
+#include "shell/MakingItemsDrag.h"
+#include "shell/RollsDrag.h"
+#include "shell/SpoonDrag.h"
+
+namespace cr::next {
+
+namespace {
+
+// Points of a rectangle to try, as fractions of its width and height: the
+// centre first, then further out.
+constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.5f}, {0.7f, 0.5f},
+                           {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.15f},
+                           {0.5f, 0.85f}, {0.15f, 0.5f}, {0.85f, 0.5f}};
+
+// Popups a grown-up answers (privacy, consent, exit, rating, video offers):
+// while one is open the child is not shown what to tap.
+const char* const kGrownUpHooks[] = {
+    "PrivacyOkay", "Accept", "Decline", "btnOk", "btnYesClicked", "btnNoClicked", "SendButtonClick",
+    "NotNowButton", "NeverButton", "StarClicked", "LaterButtonClick", "YesButtonClick", "NoButtonClick",
+    "btnRateUsEventClick", "btnLaterEventClick", "YesPressed", "NoPressed",
+    "OkButtonPressedForRewardedVideoNotAvailable", "OKButtonPressedForNoInternet"};
+
+const char* const kChoiceHooks[] = {"decorationCupEventClick", "decorationStickEventClick",
+                                    "decorationSprinklesEventClick"};
+
+bool grownUpPopupOpen(Engine& e) {
+  for (Button* b : e.findObjectsOfType<Button>()) {
+    if (!b->isActiveAndEnabled()) continue;
+    for (const char* hook : kGrownUpHooks)
+      if (boundArg(*b, hook)) return true;
+  }
+  return false;
+}
+
+Action tapOn(Engine& e, const char* step, Button& b) {
+  Action a;
+  a.kind = Action::Kind::Tap;
+  a.step = step;
+  a.button = &b;
+  a.to = worldOf(e, *buttonPixel(e, b));
+  return a;
+}
+
+// A drag of `piece` (taken at its collider's centre) that brings its point
+// `working` onto `target`.
+Action dragOf(Engine& e, const char* step, SceneObject& piece, Vec3 working, Vec3 target) {
+  Action a;
+  Collider* c = liveCollider(piece);
+  a.kind = Action::Kind::Drag;
+  a.step = step;
+  a.piece = &piece;
+  a.from = c ? centreOf(*c) : piece.position();
+  a.to = a.from + (target - working);
+  a.from.z = a.to.z = 0;
+  if (!clearForWorld(e, pixelOf(e, a.from))) return {};
+  return a;
+}
+
+Action workshopAction(Engine& e) {
+  if (Eating* eating = e.findObjectOfType<Eating>(); eating && eating->isActiveAndEnabled()) {
+    if (Button* b = reachableButton(e, "SelectionBtn"); b && eating->eatenUp()) return tapOn(e, "eating", *b);
+    std::vector<Rect> food = iceCreamToEat(e);
+    if (!eating->bite || food.empty()) return {};
+    // The middle of the biggest piece left.
+    auto big = std::max_element(food.begin(), food.end(), [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
+    Action a;
+    a.kind = Action::Kind::Tap;
+    a.step = "eating";
+    a.to = {big->x + big->w / 2, big->y + big->h / 2, 0};
+    if (!clearForWorld(e, pixelOf(e, a.to))) return {};
+    return a;
+  }
+  // Decoration: once something is chosen, on to eating; else a choice of the
+  // open panel; else a tab.
+  if (!buttons(e, "decorationSelectionEventClick").empty()) {
+    if (Button* b = reachableButton(e, "nextButtonClickEvent", 2)) return tapOn(e, "decoration", *b);
+    for (const char* hook : kChoiceHooks)
+      if (Button* b = reachableButton(e, hook)) return tapOn(e, "decoration", *b);
+    if (Button* b = reachableButton(e, "decorationSelectionEventClick")) return tapOn(e, "decoration", *b);
+    return {};
+  }
+  if (SceneObject* roll = pieceOnOffer<RollsDrag>(e))
+    if (Collider* cup = takerCollider<CupCollision>(e)) {
+      Collider* c = liveCollider(*roll);
+      return dragOf(e, "cup", *roll, centreOf(*c), centreOf(*cup));
+    }
+  if (SceneObject* scraper = pieceOnOffer<SpoonDrag>(e, [](SceneObject& o) { return !isSpoon(o); }))
+    if (Collider* cutting = takerCollider<CuttingSpoonCollision>(e))
+      if (Collider* blade = bladeOf(*scraper)) return dragOf(e, "scraping", *scraper, centreOf(*blade), centreOf(*cutting));
+  if (Button* b = reachableButton(e, "nextButtonClickEvent", 1)) return tapOn(e, "topping", *b);
+  if (Button* b = reachableButton(e, "toppingChangeClickEvent")) return tapOn(e, "topping", *b);
+  if (SceneObject* spoon = pieceOnOffer<SpoonDrag>(e, isSpoon))
+    if (std::optional<Vec3> plate = mixtureCentre(e)) {
+      Action a = dragOf(e, "mixing", *spoon, spoon->position(), *plate);
+      if (a.kind == Action::Kind::Drag) a.kind = Action::Kind::Stir;
+      return a;
+    }
+  if (SceneObject* ingredient = pieceOnOffer<MakingItemsDrag>(e))
+    if (Collider* machine = takerCollider<MakingMachineCollision>(e)) {
+      Collider* c = liveCollider(*ingredient);
+      return dragOf(e, "machine", *ingredient, centreOf(*c), centreOf(*machine));
+    }
+  if (SceneObject* on = machineOnButton(e)) {
+    Action a;
+    a.kind = Action::Kind::Tap;
+    a.step = "machine";
+    a.piece = on;
+    a.to = centreOf(*liveCollider(*on));
+    if (clearForWorld(e, pixelOf(e, a.to))) return a;
+  }
+  return {};
+}
+
+}  // namespace
+
+// --- the screen ----------------------------------------------------------------
+
+Vec2 pixelOf(const Engine& e, Vec3 world) {
+  Camera* cam = e.mainCamera();
+  if (!cam) return {0, 0};
+  Vec3 s = cam->worldToScreen(world);
+  return {s.x, static_cast<float>(e.screenHeight()) - s.y};
+}
+
+Vec3 worldOf(const Engine& e, Vec2 pixel) {
+  Camera* cam = e.mainCamera();
+  if (!cam) return {};
+  Vec3 w = cam->screenToWorld({pixel.x, static_cast<float>(e.screenHeight()) - pixel.y, 0});
+  return {w.x, w.y, 0};
+}
+
+bool onAd(Engine& e, Vec2 pixel) {
+  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
+  for (const adsdk::AdSurface* s : {static_cast<const adsdk::AdSurface*>(&e.primaryAds()),
+                                    static_cast<const adsdk::AdSurface*>(&e.secondAds())}) {
+    adsdk::AdOverlay o = s->overlay();
+    if (o.card) return true;
+    for (auto& b : o.banners)
+      if (b.rect.contains(p)) return true;
+  }
+  return false;
+}
+
+bool screenDimmed(Engine& e) {
+  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  for (const GuiDraw& d : e.gui().draws())
+    if (d.tint.a > 0.5f && d.screen.x <= 0 && d.screen.y <= 0 && d.screen.x + d.screen.w >= w &&
+        d.screen.y + d.screen.h >= h)
+      return true;
+  return false;
+}
+
+bool clearForWorld(Engine& e, Vec2 pixel) {
+  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(e, pixel) || screenDimmed(e)) return false;
+  Vec2 screen{pixel.x, h - pixel.y};
+  for (UiPointerTarget* t : e.findObjectsOfType<UiPointerTarget>()) {
+    auto* c = dynamic_cast<Component*>(t);
+    if (c && c->isActiveAndEnabled() && t->uiHitTest(screen)) return false;
+  }
+  return true;
+}
+
+// --- buttons -------------------------------------------------------------------
+
+const HookArg* boundArg(const Button& b, const std::string& hook) {
+  for (const HookCall& call : b.onClick.calls())
+    if (call.hook && call.hook->name == hook) return &call.arg;
+  return nullptr;
+}
+
+std::vector<Button*> buttons(Engine& e, const std::string& hook) {
+  std::vector<Button*> out;
+  for (Button* b : e.findObjectsOfType<Button>())
+    if (b->isActiveAndEnabled() && boundArg(*b, hook)) out.push_back(b);
+  return out;
+}
+
+std::optional<Vec2> buttonPixel(Engine& e, Button& b) {
+  if (!b.isActiveAndEnabled() || !b.interactable || screenDimmed(e)) return std::nullopt;
+  Graphic* g = b.graphic();
+  if (!g || !g->isActiveAndEnabled()) return std::nullopt;
+  const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  Affine toPixel = viewFrame(e).worldToPixel();
+  Rect r = g->localRect();
+  auto targets = e.findObjectsOfType<UiPointerTarget>();
+  for (Vec2 s : kSpots) {
+    Vec3 world = g->object().transformPoint({r.x + s.x * r.w, r.y + s.y * r.h, 0});
+    Vec3 p = toPixel.apply(world);
+    Vec2 pixel{p.x, p.y};
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(e, pixel)) continue;
+    // The input module gives the press to the hit target with the highest
+    // order, the later one in scene order on ties: it must be this button.
+    Vec2 screen{pixel.x, h - pixel.y};
+    UiPointerTarget* top = nullptr;
+    UiOrder best;
+    for (UiPointerTarget* t : targets) {
+      auto* c = dynamic_cast<Component*>(t);
+      if (!c || !c->isActiveAndEnabled() || !t->uiHitTest(screen)) continue;
+      UiOrder o = t->uiOrder();
+      if (!top || o >= best) top = t, best = o;
+    }
+    if (top == static_cast<UiPointerTarget*>(&b)) return pixel;
+  }
+  return std::nullopt;
+}
+
+Button* reachableButton(Engine& e, const std::string& hook, std::optional<int> arg) {
+  for (Button* b : buttons(e, hook)) {
+    if (arg) {
+      const int* bound = std::get_if<int>(boundArg(*b, hook));
+      if (!bound || *bound != *arg) continue;
+    }
+    if (buttonPixel(e, *b)) return b;
+  }
+  return nullptr;
+}
+
+// --- the world -----------------------------------------------------------------
+
+SceneObject* findActive(Engine& e, const std::function<bool(SceneObject&)>& want) {
+  SceneObject* found = nullptr;
+  e.forEachActive([&](SceneObject& o) {
+    if (!o.isBeingDestroyed() && want(o)) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+Collider* liveCollider(const SceneObject& o) {
+  if (!o.activeInHierarchy() || o.isBeingDestroyed()) return nullptr;
+  for (Collider* c : o.getComponents<Collider>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+
+Vec3 centreOf(const Collider& c) {
+  Rect r = c.worldBounds();
+  return {r.x + r.w / 2, r.y + r.h / 2, 0};
+}
+
+bool isSpoon(const SceneObject& o) { return o.name() == "Spoon"; }
+
+Collider* bladeOf(SceneObject& scraper) {
+  for (auto& c : scraper.children())
+    if (Collider* blade = c->getComponent<Collider>()) return blade;
+  return nullptr;
+}
+
+SceneObject* machineOnButton(Engine& e) {
+  IceCreamMaking* machine = e.findObjectOfType<IceCreamMaking>();
+  SceneObject* button = machine ? machine->btnMachineOn.get() : nullptr;
+  return button && liveCollider(*button) ? button : nullptr;
+}
+
+std::optional<Vec3> mixtureCentre(Engine& e) {
+  IceCreamMakingProcess* process = e.findObjectOfType<IceCreamMakingProcess>();
+  if (!process) return std::nullopt;
+  Vec3 sum;
+  int n = 0;
+  for (auto& stage : process->makingFruitMixture)
+    if (stage && stage->activeInHierarchy()) sum = sum + stage->position(), ++n;
+  if (!n) return std::nullopt;
+  return Vec3{sum.x / static_cast<float>(n), sum.y / static_cast<float>(n), 0};
+}
+
+std::vector<Rect> iceCreamToEat(Engine& e) {
+  std::vector<Rect> out;
+  Eating* eating = e.findObjectOfType<Eating>();
+  if (!eating || eating->eatenUp()) return out;
+  for (SceneObject* part : eating->iceCreamLeft())
+    if (auto* r = part->getComponent<SpriteRenderer>()) {
+      Rect b = r->worldBounds();
+      if (b.w > 0.05f && b.h > 0.05f) out.push_back(b);
+    }
+  return out;
+}
+
+// --- the action ----------------------------------------------------------------
+
+Action expectedAction(Engine& e) {
+  if (screenDimmed(e) || e.primaryAds().overlay().card || e.secondAds().overlay().card || grownUpPopupOpen(e))
+    return {};
+  const std::string& scene = e.activeScene();
+  if (scene == "MainMenu") {
+    if (Button* b = reachableButton(e, "playButtonClickEvent")) return tapOn(e, "menu", *b);
+    return {};
+  }
+  if (scene == "LevelSelection") {
+    if (SceneObject* note = pieceOnOffer<CashDrag>(e)) {
+      if (Collider* area = takerCollider<CashCounterCollision>(e))
+        return dragOf(e, "payment", *note, note->position(), centreOf(*area));  // the note's own position counts
+      return {};
+    }
+    if (Button* b = reachableButton(e, "nextButtonClickEvent")) return tapOn(e, "payment", *b);
+    if (Button* b = reachableButton(e, "flavourButtonClickEvent")) return tapOn(e, "order", *b);
+    return {};
+  }
+  if (scene == "IceCreamMaking") return workshopAction(e);
+  return {};
+}
+
+}  // namespace cr::next
