@@ -28,6 +28,15 @@ void AppOpenAdManager::bind(Engine& engine) {
   isShowingAd = false;
   alive_ = std::make_shared<int>(0);  // loads asked of the old network are not taken
   engine_ = &engine;
+  // The manager outlives engines; what it holds of this one goes with it.
+  engine.addTeardownListener([this, alive = std::weak_ptr<int>(alive_), gone = &engine] {
+    if (alive.expired() || engine_ != gone) return;
+    ad.reset();
+    onScreen_.reset();
+    isShowingAd = false;
+    alive_ = std::make_shared<int>(0);
+    engine_ = nullptr;
+  });
   adUnitId = AD_UNIT_ID;
   const auto& settings = engine.config().settings;
   if (auto it = settings.find("AppOpenAdManager.AD_UNIT_ID"); it != settings.end() && it->second.is_string())

@@ -6,9 +6,10 @@
 //
 // Not a scene object, so it reaches the engine it works for through bind():
 // OpenAppDemoScript binds it before every call. Its ad unit is AD_UNIT_ID unless
-// the settings name another under "AppOpenAdManager.AD_UNIT_ID". An ad held
-// from another engine is dropped when it is bound to a new one; resetState()
-// drops the object itself (tests run many engines in one process).
+// the settings name another under "AppOpenAdManager.AD_UNIT_ID". What it holds
+// of an engine (the engine, its ads) is dropped when that engine is destroyed or
+// the manager is bound to a new one; resetState() drops the object itself
+// (tests run many engines in one process).
 #pragma once
 #include <chrono>
 #include <memory>

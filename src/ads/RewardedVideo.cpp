@@ -38,6 +38,11 @@ void RewardedVideo::CreateAndLoadRewardedAd() {
   rewardedAd = engine().primaryAds().createRewardedAd(adUnitId);
   isLoaded = false;
   if (!rewardedAd) return;
+  // Shared by every RewardedVideo of the run, but made by this engine's network:
+  // it goes with the engine (unless a newer ad has replaced it).
+  engine().addTeardownListener([ad = rewardedAd.get()] {
+    if (rewardedAd.get() == ad) rewardedAd.reset();
+  });
   // The ad object outlives this component (it is shared), so its handlers hold
   // the engine's log, not the component. The network calls nothing back once
   // the engine and its network are gone.

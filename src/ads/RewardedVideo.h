@@ -5,7 +5,8 @@
 // grants nothing and never loads again after a close.
 //
 // The ad object and the unit it was loaded for are process-wide (static), as
-// the first start is: resetState() clears them between runs in one process.
+// the first start is: resetState() clears them between runs in one process, and
+// the ad object goes with the engine whose network made it.
 #pragma once
 #include <memory>
 #include <string>

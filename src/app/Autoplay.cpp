@@ -23,7 +23,6 @@
 #include "game/GameComponents.h"
 #include "game/NextAction.h"
 #include "machine/MakingMachineCollision.h"
-#include "menus/RatePromptComponents.h"
 #include "order/CashCounter.h"
 #include "order/CashCounterCollision.h"
 #include "order/OrderComponents.h"
@@ -49,7 +48,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "menus/GrownUpCheck.h"
-#include "menus/MainMenuComponents.h"
 #include "process/CupCollision.h"
 #include "process/CuttingSpoonCollision.h"
 #include "promo/PromoComponents.h"
@@ -60,15 +58,6 @@
 #include "shell/SpoonDrag.h"
 
 namespace cr::app {
-
-void resetGameState() {
-  resetShellState();
-  resetAdsState();
-  resetPromoState();
-  resetRatePromptState();
-  resetMainMenuState();
-  resetOrderState();
-}
 
 namespace {
 

@@ -108,8 +108,4 @@ HeadlessOptions autoplayRunnerOptions(const Options& o, uint64_t seed);
 std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const HeadlessOptions& h,
                                                    std::vector<std::string>& warnings);
 
-// Clears the game's process-wide values (kept singletons, the order, the next
-// scene), so a run in a process that has had one starts as in a new process.
-void resetGameState();
-
 }  // namespace cr::app

@@ -9,9 +9,9 @@
 // the home and next-customer buttons, which hand over through the loading
 // scene to "MainMenu" or "LevelSelection".
 //
-// The rate-us popup (RateUsPopup, src/menus) belongs to this step: the
-// tap-to-eat button asks it to appear, and whatever it decides ends in
-// Eating::sceneStart. Both are registered here.
+// The rate-us popup (RateUsPopup, registered by src/menus) serves this step:
+// the tap-to-eat button asks it to appear, and whatever it decides ends in
+// Eating::sceneStart.
 //
 // Talks to: the engine (tweens, input, main camera, sound objects, URL
 // opener, connectivity, preference store), the ad manager (src/ads), the
@@ -23,5 +23,7 @@ namespace cr {
 class ComponentRegistry;
 
 void registerEatingComponents(ComponentRegistry& r);
+// The eating step keeps no process-wide state; here for the game-wide reset.
+void resetEatingState();
 
 }  // namespace cr

@@ -4,8 +4,7 @@
 #include "eating/EatingComponents.h"
 #include "game/HelpingHand.h"
 #include "machine/MachineComponents.h"
-#include "menus/MainMenuComponents.h"
-#include "menus/RatePromptComponents.h"
+#include "menus/MenusComponents.h"
 #include "order/OrderComponents.h"
 #include "platform/content/ComponentRegistry.h"
 #include "process/ProcessComponents.h"
@@ -14,18 +13,28 @@
 
 namespace cr {
 
-// Each subsystem registers its own types; add a line here when a folder gains one.
+// One line per subsystem folder in each; add both when a folder is added.
 void registerGameComponents(ComponentRegistry& r) {
   registerShellComponents(r);
   registerAdsComponents(r);
   registerPromoComponents(r);
-  registerMainMenuComponents(r);
+  registerMenusComponents(r);
   registerMachineComponents(r);
   registerProcessComponents(r);
-  registerRatePromptComponents(r);
   registerOrderComponents(r);
   registerEatingComponents(r);
   r.add<HelpingHand>("HelpingHand");
+}
+
+void resetGameState() {
+  resetShellState();
+  resetAdsState();
+  resetPromoState();
+  resetMenusState();
+  resetMachineState();
+  resetProcessState();
+  resetOrderState();
+  resetEatingState();
 }
 
 }  // namespace cr

@@ -11,4 +11,6 @@ void registerMachineComponents(ComponentRegistry& r) {
   r.add<MakingMachineCollision>("MakingMachineCollision");
 }
 
+void resetMachineState() {}
+
 }  // namespace cr

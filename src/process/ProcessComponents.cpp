@@ -17,4 +17,6 @@ void registerProcessComponents(ComponentRegistry& r) {
   r.add<FlavorHandling>("FlavorHandling");
 }
 
+void resetProcessState() {}
+
 }  // namespace cr

@@ -6,7 +6,7 @@
 
 #include "ads/AdsTestSupport.h"
 #include "ads/MobAdsNetwork.h"
-#include "menus/MainMenuComponents.h"
+#include "game/GameComponents.h"
 #include "platform/content/Settings.h"
 #include "platform/input/Input.h"
 
@@ -19,12 +19,12 @@ class AdsNeverTakeTapsTest : public shelltest::ShellTest {
  protected:
   void TearDown() override {
     run.reset();
-    resetMainMenuState();
     ShellTest::TearDown();
   }
   // The real menu, a returning player who answered the consent question.
   void boot(AdsRunOptions o = {}) {
-    resetMainMenuState();
+    run.reset();
+    resetGameState();
     std::map<std::string, nlohmann::json> shipped;
     loadSettingsFile(crtest::contentDir() / "settings.json", shipped);
     for (auto& [k, v] : o.settings) shipped[k] = v;  // the test's values over the shipped ones

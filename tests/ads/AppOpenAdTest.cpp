@@ -145,3 +145,23 @@ TEST_F(AppOpenAdTest, TheOlderRewardedVideoLoadsOnceASecondAfterTheFirstStartAnd
   EXPECT_EQ(run->log().count("Rewarded ad is not ready yet"), 2);
   EXPECT_EQ(run->primaryCalls("show rewarded"), 1);
 }
+
+TEST_F(AppOpenAdTest, WhatTheProcessWideAdsHoldOfAnEngineGoesWithIt) {
+  // The app-open manager and the older rewarded video outlive engines; the ads
+  // they hold were made by one engine's network and must not outlive it.
+  content.write("scenes/Level.json", R"({"objects": [
+    {"name": "Video", "components": [{"type": "RewardedVideo", "activeScene": "Level"}]},
+    {"name": "Demo", "components": [{"type": "OpenAppDemoScript"}]}]})");
+  content.write("scenes/build.json", R"({"scenes": ["Level"]})");
+  run = std::make_unique<AdsRun>(content.dir());
+  run->engine().loadSceneNow("Level");
+  untilLoaded();
+  run->runner->runGameSeconds(1.1);
+  ASSERT_NE(RewardedVideo::rewardedAd, nullptr);
+  ASSERT_EQ(manager().engine(), &run->engine());
+  run.reset();  // no reset of the game's state: the engine alone goes
+  EXPECT_EQ(RewardedVideo::rewardedAd, nullptr);
+  EXPECT_EQ(manager().engine(), nullptr);
+  EXPECT_EQ(manager().ad, nullptr);
+  EXPECT_FALSE(manager().IsAdAvailable());
+}

@@ -10,7 +10,7 @@
 #include "ads/MobAdsNetwork.h"
 #include "menus/ConcentAndPolicy.h"
 #include "menus/MainMenu.h"
-#include "menus/MainMenuComponents.h"
+#include "game/GameComponents.h"
 #include "platform/content/Settings.h"
 
 using namespace cr;
@@ -22,11 +22,11 @@ class ConsentTest : public shelltest::ShellTest {
  protected:
   void TearDown() override {
     run.reset();
-    resetMainMenuState();
     ShellTest::TearDown();
   }
   void boot(const std::function<void(prefs::PreferenceStore&)>& seed = {}) {
-    resetMainMenuState();
+    run.reset();
+    resetGameState();
     AdsRunOptions o;
     loadSettingsFile(crtest::contentDir() / "settings.json", o.settings);
     run = std::make_unique<AdsRun>(crtest::contentDir(), o);

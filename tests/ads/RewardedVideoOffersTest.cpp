@@ -24,12 +24,10 @@ class RewardedVideoOffersTest : public shelltest::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    LevelSelection::resetState();
     std::filesystem::create_directories(content.dir() / "data");
   }
   void TearDown() override {
     run.reset();
-    LevelSelection::resetState();
     ShellTest::TearDown();
   }
 
@@ -119,7 +117,6 @@ TEST_F(RewardedVideoOffersTest, AWatchedVideoUnlocksTheWorkshopItemForGood) {
   // The next run reads the unlock back from the store.
   run.reset();
   resetAll();
-  LevelSelection::resetState();
   run = std::make_unique<AdsRun>(crtest::contentDir(), o);
   run->engine().loadSceneNow("IceCreamMaking");
   run->step(1);

@@ -48,12 +48,12 @@ GameRun runGame(const fs::path& dataDir, const fs::path& scratch, bool asOtherUs
   EXPECT_TRUE(o) << error;
   if (!o) return {};
   auto play = [&] {
-    cr::app::resetGameState();
+    cr::resetGameState();
     std::ostringstream err;
     auto* old = std::cerr.rdbuf(err.rdbuf());
     const int code = cr::app::run(*o);
     std::cerr.rdbuf(old);
-    cr::app::resetGameState();
+    cr::resetGameState();
     return code;
   };
   GameRun r;

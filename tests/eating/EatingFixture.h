@@ -95,7 +95,6 @@ class EatingFixture : public shelltest::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    cr::resetOrderState();
     content.write("scenes/build.json",
                   R"({"scenes": ["MainMenu", "LevelSelection", "IceCreamMaking", "LoadingScene"]})");
     content.write("scenes/MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
@@ -106,7 +105,6 @@ class EatingFixture : public shelltest::ShellTest {
     writeScene("Eating", "com.chillyrolls.game");
   }
   void TearDown() override {
-    cr::resetOrderState();
     ShellTest::TearDown();
   }
 

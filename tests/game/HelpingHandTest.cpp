@@ -47,7 +47,7 @@ float gap(cr::Vec3 a, cr::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 class HelpingHandAt : public testing::TestWithParam<Step> {
  protected:
   void SetUp() override {
-    cr::app::resetGameState();
+    cr::resetGameState();
     cr::app::Options o;
     o.contentDir = crtest::contentDir();
     std::vector<std::string> warnings;
@@ -56,7 +56,7 @@ class HelpingHandAt : public testing::TestWithParam<Step> {
   }
   void TearDown() override {
     runner_.reset();
-    cr::app::resetGameState();
+    cr::resetGameState();
   }
   cr::Engine& e() { return runner_->engine(); }
   cr::HelpingHand& hand() { return *e().findObjectOfType<cr::HelpingHand>(); }

@@ -57,16 +57,15 @@ inline SceneObject* objectAt(Engine& e, const std::string& path) {
 class Workshop {
  public:
   explicit Workshop(const std::string& flavour = "", uint64_t seed = 1) {
-    LevelSelection::resetState();
-    resetShellState();
+    resetGameState();
     LevelSelection::flavourSelected = flavour;
     run_ = crtest::boot(crtest::contentDir(), {}, seed);
     run_->engine().loadSceneNow("IceCreamMaking");
     run_->step();
   }
   ~Workshop() {
-    LevelSelection::resetState();
-    resetShellState();
+    run_.reset();
+    resetGameState();
   }
 
   HeadlessRunner& run() { return *run_; }

@@ -10,7 +10,7 @@
 #include "ads/MobAdsNetwork.h"
 #include "menus/GrownUpCheck.h"
 #include "menus/MainMenu.h"
-#include "menus/MainMenuComponents.h"
+#include "game/GameComponents.h"
 #include "menus/PrivacyPolicyController.h"
 #include "menus/RateUsPopup.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
@@ -31,16 +31,13 @@ class GrownUpCheckTest : public shelltest::ShellTest {
  public:
   void TearDown() override {
     runner.reset();
-    resetMainMenuState();
     ShellTest::TearDown();
   }
 
   // The real scene, a returning player (no first-run popups), online.
   void start(const std::string& scene) {
     runner.reset();
-    resetShellState();
-    resetAdsState();
-    resetMainMenuState();
+    resetGameState();
     EngineServices s;
     auto p = std::make_unique<prefs::MemoryPreferenceStore>();
     p->setInt("PrivacyShoneOnce", 1);

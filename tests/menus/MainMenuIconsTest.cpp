@@ -51,7 +51,6 @@ IconAdSlot* slotNamed(Engine& e, const std::string& name) {
 }
 
 TEST_F(MainMenuIconsTest, SlotsShowTheirReadyActiveEntriesInsideTheScreenAndOpenTheStore) {
-  resetPromoState();
   CatalogueHarness h;
   writeMenu(h);
   h.serveText("/catalogue", "[" + entryJson(1, true, h.server.url("/i/1.png"), "", h.server.url("/hit/1")) + "," +
@@ -125,7 +124,6 @@ TEST_F(MainMenuIconsTest, SlotsShowTheirReadyActiveEntriesInsideTheScreenAndOpen
   EXPECT_EQ(h.hits("/catalogue"), 1) << "fetched once per run";
   menu = e.findObjectOfType<MainMenu>();
   EXPECT_EQ(menu->IconCanvas[0].get(), ServerIconAD::iconCanvas(e, 0));
-  resetPromoState();
 }
 
 }  // namespace

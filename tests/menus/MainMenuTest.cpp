@@ -10,7 +10,7 @@
 #include "menus/ConcentAndPolicy.h"
 #include "menus/ExitPopup.h"
 #include "menus/MainMenu.h"
-#include "menus/MainMenuComponents.h"
+#include "game/GameComponents.h"
 #include "menus/PrivacyPolicyController.h"
 #include "platform/audio/Audio.h"
 #include "platform/net/RecordingUrlOpener.h"
@@ -36,14 +36,8 @@ void returning(prefs::PreferenceStore& p) {
 
 class MainMenuTest : public shelltest::ShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    resetPromoState();
-  }
   void TearDown() override {
     runner.reset();
-    resetMainMenuState();
-    resetPromoState();
     ShellTest::TearDown();
   }
 
@@ -53,10 +47,7 @@ class MainMenuTest : public shelltest::ShellTest {
   // (kept between boots). `seed` writes entries before the menu starts.
   void start(const std::function<void(prefs::PreferenceStore&)>& seed = {}) {
     runner.reset();
-    resetShellState();
-    resetAdsState();
-    resetPromoState();
-    resetMainMenuState();
+    resetGameState();
     auto opened = prefs::SqlitePreferenceStore::open(dir / "prefs.db");
     ASSERT_TRUE(opened.store) << opened.error;
     if (seed) seed(*opened.store);

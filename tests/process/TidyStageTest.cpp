@@ -34,7 +34,7 @@ std::vector<Seen> visibleSprites(cr::Engine& e) {
 }  // namespace
 
 TEST(TidyStage, EveryStepShowsWholePiecesAndTheWorkshopIsClearedForTheCup) {
-  cr::app::resetGameState();
+  cr::resetGameState();
   cr::app::Options o;
   o.contentDir = crtest::contentDir();
   std::vector<std::string> warnings;
@@ -74,5 +74,5 @@ TEST(TidyStage, EveryStepShowsWholePiecesAndTheWorkshopIsClearedForTheCup) {
   ASSERT_TRUE(result.finished) << result.failedPhase << ": " << result.failure;
   EXPECT_GE(looked, 10);
   for (const auto& p : problems) ADD_FAILURE() << p;
-  cr::app::resetGameState();
+  cr::resetGameState();
 }

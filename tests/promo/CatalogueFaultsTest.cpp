@@ -183,7 +183,7 @@ std::size_t peakResidentBytes() {
 class RealGame {
  public:
   explicit RealGame(const std::string& fetchURL) {
-    app::resetGameState();
+    cr::resetGameState();
     HeadlessOptions o;
     o.contentDir = crtest::contentDir();
     std::ifstream in(o.contentDir / "settings.json");
@@ -212,7 +212,7 @@ class RealGame {
   }
   ~RealGame() {
     runner.reset();
-    app::resetGameState();
+    cr::resetGameState();
   }
 
   Engine& engine() { return runner->engine(); }

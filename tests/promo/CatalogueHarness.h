@@ -36,10 +36,10 @@ inline std::string entryJson(int id, bool active, const std::string& imageLink, 
 
 class CatalogueHarness {
  public:
-  CatalogueHarness() { cr::resetPromoState(); }
+  CatalogueHarness() { cr::resetGameState(); }
   ~CatalogueHarness() {
     runner.reset();  // the game (and its client) goes before the server
-    cr::resetPromoState();
+    cr::resetGameState();
   }
 
   // Bound to a loopback port at once (so addresses can be written before the

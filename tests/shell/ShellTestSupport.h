@@ -1,5 +1,5 @@
 // Helpers for the shell and ads tests: a fixture that clears the game's
-// process-wide state around each test, copies of real scenes (with the art
+// process-wide state around each test (crtest::GameTest), copies of real scenes (with the art
 // they name) into a throwaway content folder, and a counter of the ad
 // operations the engine reports.
 #pragma once
@@ -19,14 +19,9 @@
 
 namespace shelltest {
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public crtest::GameTest {
  protected:
-  void SetUp() override { resetAll(); }
-  void TearDown() override { resetAll(); }
-  static void resetAll() {
-    cr::resetShellState();
-    cr::resetAdsState();
-  }
+  static void resetAll() { cr::resetGameState(); }
 };
 
 // Copies content/scenes/<name>.json and every art file it names into `c`.

@@ -55,6 +55,14 @@ class TempContent {
   std::filesystem::path dir_;
 };
 
+// A test that starts from the game's process-wide state as a new process has
+// it, and leaves it that way for the next test.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { cr::resetGameState(); }
+  void TearDown() override { cr::resetGameState(); }
+};
+
 inline std::unique_ptr<cr::HeadlessRunner> boot(const std::filesystem::path& content, cr::EngineServices services = {},
                                                 uint64_t seed = 1) {
   cr::HeadlessOptions o;

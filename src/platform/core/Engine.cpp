@@ -75,6 +75,7 @@ Engine::~Engine() {
   resourceRoots_.clear();
   resourceHolder_.reset();
   renderer_.reset();
+  for (auto& l : teardownListeners_) l();
 }
 
 void Engine::attachRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }

@@ -203,6 +203,10 @@ class Engine {
     reportListeners_.push_back(std::move(l));
   }
   void addQuitListener(std::function<void()> l) { quitListeners_.push_back(std::move(l)); }
+  // Runs as the engine is destroyed, after its scene objects and before its
+  // modules and services: process-wide game state made from this engine (an ad
+  // object of its network) lets go of it here, so nothing outlives the engine.
+  void addTeardownListener(std::function<void()> l) { teardownListeners_.push_back(std::move(l)); }
   // Runs quit listeners once (application quit).
   void notifyQuit();
 
@@ -258,6 +262,7 @@ class Engine {
   net::UrlGate* urlGate_ = nullptr;
   std::vector<std::function<void(const std::string&)>> sceneListeners_;
   std::vector<std::function<void()>> quitListeners_;
+  std::vector<std::function<void()>> teardownListeners_;
   std::vector<std::function<void(const std::string&, const std::string&)>> reportListeners_;
 };
 

@@ -1,0 +1,35 @@
+#include "menus/MenusComponents.h"
+
+#include "menus/ConcentAndPolicy.h"
+#include "menus/ExitPopup.h"
+#include "menus/GrownUpCheck.h"
+#include "menus/MainMenu.h"
+#include "menus/PrivacyPolicyController.h"
+#include "menus/RateGame.h"
+#include "menus/RateGameSettings.h"
+#include "menus/RateUsPopup.h"
+#include "menus/StarsPopup.h"
+#include "menus/YesNoPopup.h"
+#include "platform/content/ComponentRegistry.h"
+
+namespace cr {
+
+void registerMenusComponents(ComponentRegistry& r) {
+  r.add<MainMenu>("MainMenu");
+  r.add<PrivacyPolicyController>("PrivacyPolicyController");
+  r.add<ExitPopup>("ExitPopup");
+  r.add<ConcentAndPolicy>("ConcentAndPolicy");
+  r.add<GrownUpCheck>("GrownUpCheck");
+  r.add<RateGame>("RateGame");
+  r.add<RateGameSettings>("RateGameSettings");
+  r.add<StarsPopup>("StarsPopup");
+  r.add<YesNoPopup>("YesNoPopup");
+  r.add<RateUsPopup>("RateUsPopup");
+}
+
+void resetMenusState() {
+  GrownUpCheck::instance.reset();
+  RateGame::resetState();
+}
+
+}  // namespace cr
