@@ -1,3 +1,11 @@
+// The simulated primary network. Sections, in order (search for the heading):
+//   "What the worker produces"    events and the creatives' texts
+//   "The network's own thread"    the worker thread and its job queue
+//   "The network's state"         Core: settings, behaviours, loads, the ad shown, calls
+//   "Lifetime shared by every"    the ad objects: banner, the four full-screen formats
+//                                 ("Shared by the four full-screen formats"), native ad and loader
+//   "Delivery on the main thread" pump(): events handed to the ad objects' handlers
+//   "The SDK's calls"             SimulatedPrimaryAdSdk's own methods, overlay() and tap()
 #include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
 
 #include <algorithm>
@@ -834,6 +842,7 @@ void Core::postBannerImpressions() {
 }
 
 // ---------------------------------------------------------------------------
+// The SDK's calls: behaviours, then SimulatedPrimaryAdSdk itself.
 
 SimulatedPrimaryBehaviour SimulatedPrimaryBehaviour::fill(sim::Latency latency) {
     SimulatedPrimaryBehaviour b;
