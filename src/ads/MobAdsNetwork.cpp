@@ -703,7 +703,7 @@ void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("NativeId", &MobAdsNetwork::NativeId);
   s.field("PackageName", &MobAdsNetwork::PackageName);
   s.field("InterstitialIds", &MobAdsNetwork::InterstitialIds);
-  s.field("interstitialCounter", &MobAdsNetwork::interstitialCounter);
+  s.field("interstitialCounter", &MobAdsNetwork::interstitialCounter, Range::between(0, 1000));
   s.field("bannerUsed", &MobAdsNetwork::bannerUsed);
   s.field("customBannerUsed", &MobAdsNetwork::customBannerUsed);
   s.field("intersitialUsed", &MobAdsNetwork::intersitialUsed);

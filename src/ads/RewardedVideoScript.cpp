@@ -87,7 +87,7 @@ void RewardedVideoScript::describe(Schema<RewardedVideoScript>& s) {
   s.field("NoInternetPopUp", &RewardedVideoScript::NoInternetPopUp);
   s.field("RewardedVideoNotAvailablePopUp", &RewardedVideoScript::RewardedVideoNotAvailablePopUp);
   s.field("videoAdPopUp", &RewardedVideoScript::videoAdPopUp);
-  s.field("videoBtnNumber", &RewardedVideoScript::videoBtnNumber);
+  s.field("videoBtnNumber", &RewardedVideoScript::videoBtnNumber, Range::between(0, 1000));
   s.hook("VideoAdButtonPressed", &RewardedVideoScript::VideoAdButtonPressed);
   s.hook("YesPressed", &RewardedVideoScript::YesPressed);
   s.hook("NoPressed", &RewardedVideoScript::NoPressed);

@@ -18,7 +18,7 @@ void Eating::describe(Schema<Eating>& s) {
   s.field("levelSelection", &Eating::levelSelection);
   s.field("biteSprite", &Eating::biteSprite);
   s.field("bite", &Eating::bite);
-  s.field("location", &Eating::location);
+  s.field("location", &Eating::location, Range::coordinate());
   s.field("iceCreamCup", &Eating::iceCreamCup);
   s.field("characters", &Eating::characters);
   s.field("showAd", &Eating::showAd);

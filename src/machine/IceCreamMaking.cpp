@@ -99,7 +99,7 @@ void IceCreamMaking::randomSound() { workshop::randomPraise(engine()); }
 
 void IceCreamMaking::describe(Schema<IceCreamMaking>& s) {
   s.field("iceCreamMakingObject", &IceCreamMaking::iceCreamMakingObject);
-  s.field("machineItem", &IceCreamMaking::machineItem);
+  s.field("machineItem", &IceCreamMaking::machineItem, Range::between(0, 1000));
   s.field("makingIngredients", &IceCreamMaking::makingIngredients);
   s.field("machineTemperatureSprites", &IceCreamMaking::machineTemperatureSprites);
   s.field("machineLights", &IceCreamMaking::machineLights);

@@ -15,6 +15,7 @@ namespace {
 struct ConditionFields {
   const char* name;
   void (*load)(DisplayConditions&, const json&, LoadContext&);
+  Range range = Range::coordinate();  // counts, minutes and hours: none below zero
 };
 template <class F, F DisplayConditions::*M>
 void loadMember(DisplayConditions& d, const json& v, LoadContext& ctx) {
@@ -22,13 +23,13 @@ void loadMember(DisplayConditions& d, const json& v, LoadContext& ctx) {
 }
 constexpr ConditionFields kFields[] = {
     {"useSessionsCount", &loadMember<bool, &DisplayConditions::useSessionsCount>},
-    {"minSessiosnCount", &loadMember<int, &DisplayConditions::minSessiosnCount>},
+    {"minSessiosnCount", &loadMember<int, &DisplayConditions::minSessiosnCount>, Range::between(0, 1000000)},
     {"useCustomEvents", &loadMember<bool, &DisplayConditions::useCustomEvents>},
-    {"minCustomEvents", &loadMember<int, &DisplayConditions::minCustomEvents>},
+    {"minCustomEvents", &loadMember<int, &DisplayConditions::minCustomEvents>, Range::between(0, 1000000)},
     {"useInGameTime", &loadMember<bool, &DisplayConditions::useInGameTime>},
-    {"gamePlayTime", &loadMember<int, &DisplayConditions::gamePlayTime>},
+    {"gamePlayTime", &loadMember<int, &DisplayConditions::gamePlayTime>, Range::between(0, 1000000)},
     {"useRealTime", &loadMember<bool, &DisplayConditions::useRealTime>},
-    {"realTime", &loadMember<float, &DisplayConditions::realTime>},
+    {"realTime", &loadMember<float, &DisplayConditions::realTime>, Range::nonNegative(1000000)},
 };
 }  // namespace
 
@@ -42,7 +43,7 @@ void FieldTraits<DisplayConditions>::load(DisplayConditions& out, const json& v,
       if (key == k.name) f = &k;
     ctx.where().field = field + "." + key;
     if (!f) ctx.fail("unknown display condition '" + key + "'");
-    f->load(read, value, ctx);
+    detail::withRange(ctx, f->range, [&] { f->load(read, value, ctx); });
   }
   ctx.where().field = field;
   out = read;

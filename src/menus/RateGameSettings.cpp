@@ -17,7 +17,7 @@ void RateGameSettings::describe(Schema<RateGameSettings>& s) {
   s.field("sendButton", &RateGameSettings::sendButton);
   s.field("notNowButton", &RateGameSettings::notNowButton);
   s.field("neverButton", &RateGameSettings::neverButton);
-  s.field("minStarsToSend", &RateGameSettings::minStarsToSend);
+  s.field("minStarsToSend", &RateGameSettings::minStarsToSend, Range::between(0, 5));
 }
 
 }  // namespace cr

@@ -24,11 +24,11 @@ void playSound(Engine& e, const char* name) {
 }  // namespace
 
 void CashCounter::describe(Schema<CashCounter>& s) {
-  s.field("randomlyGenerated", &CashCounter::randomlyGenerated);
-  s.field("left", &CashCounter::left);
-  s.field("answer", &CashCounter::answer);
-  s.field("total", &CashCounter::total);
-  s.field("cashOnTable", &CashCounter::cashOnTable);
+  s.field("randomlyGenerated", &CashCounter::randomlyGenerated, Range::between(0, 1000));
+  s.field("left", &CashCounter::left, Range::between(0, 1000));
+  s.field("answer", &CashCounter::answer, Range::between(0, 1000));
+  s.field("total", &CashCounter::total, Range::between(0, 1000));
+  s.field("cashOnTable", &CashCounter::cashOnTable, Range::between(0, 1000));
   s.field("cashPosition", &CashCounter::cashPosition);
   s.field("cashText", &CashCounter::cashText);
   s.field("cashObject", &CashCounter::cashObject);

@@ -60,7 +60,7 @@ void CharacterHandler::describe(Schema<CharacterHandler>& s) {
   s.field("flavourColorsButtons", &CharacterHandler::flavourColorsButtons);
   s.field("characterOrderBox", &CharacterHandler::characterOrderBox);
   s.field("foodItems", &CharacterHandler::foodItems);
-  s.field("number", &CharacterHandler::number);
+  s.field("number", &CharacterHandler::number, Range::between(0, 1000));
 }
 
 }  // namespace cr

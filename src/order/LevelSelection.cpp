@@ -27,7 +27,7 @@ void playSound(Engine& e, const char* name) {
 }  // namespace
 
 void LevelSelection::describe(Schema<LevelSelection>& s) {
-  s.field("number", &LevelSelection::number);
+  s.field("number", &LevelSelection::number, Range::between(0, 1000));
   s.field("menuButton", &LevelSelection::menuButton);
   s.field("characters", &LevelSelection::characters);
   s.field("btnMusic", &LevelSelection::btnMusic);

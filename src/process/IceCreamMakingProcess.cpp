@@ -292,8 +292,8 @@ void IceCreamMakingProcess::decorationStickByName(const std::string& sprite) {
 void IceCreamMakingProcess::decorationCupByName(const std::string& sprite) { decorationCupEventClick(spriteNamed(sprite)); }
 
 void IceCreamMakingProcess::describe(Schema<IceCreamMakingProcess>& s) {
-  s.field("horizontolRollsCount", &IceCreamMakingProcess::horizontolRollsCount);
-  s.field("verticaltolRollsCount", &IceCreamMakingProcess::verticaltolRollsCount);
+  s.field("horizontolRollsCount", &IceCreamMakingProcess::horizontolRollsCount, Range::between(0, 1000));
+  s.field("verticaltolRollsCount", &IceCreamMakingProcess::verticaltolRollsCount, Range::between(0, 1000));
   s.field("makingFruitMixture", &IceCreamMakingProcess::makingFruitMixture);
   s.field("horizontalRolls", &IceCreamMakingProcess::horizontalRolls);
   s.field("verticalRolls", &IceCreamMakingProcess::verticalRolls);

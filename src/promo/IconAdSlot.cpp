@@ -8,9 +8,9 @@
 namespace cr {
 
 void IconAdSlot::describe(Schema<IconAdSlot>& s) {
-  s.field("indexOfAd", &IconAdSlot::indexOfAd);
+  s.field("indexOfAd", &IconAdSlot::indexOfAd, Range::between(-1, 1000000));
   s.field("showingAd", &IconAdSlot::showingAd);
-  s.field("tempIndex", &IconAdSlot::tempIndex);
+  s.field("tempIndex", &IconAdSlot::tempIndex, Range::between(-1, 1000000));
   s.hook("onclick", &IconAdSlot::onclick);
 }
 

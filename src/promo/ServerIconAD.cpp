@@ -13,7 +13,7 @@ namespace cr {
 Ref<ServerIconAD> ServerIconAD::serverAdInstance;
 
 void ServerIconAD::describe(Schema<ServerIconAD>& s) {
-  s.field("waitTime", &ServerIconAD::waitTime);
+  s.field("waitTime", &ServerIconAD::waitTime, Range::between(0, 3600));
   s.field("fetchURL", &ServerIconAD::fetchURL);
   s.field("iconsPlacements", &ServerIconAD::iconsPlacements);
   s.field("storeHost", &ServerIconAD::storeHost);

@@ -13,7 +13,7 @@ class BlinkEffect : public Component {
 
   void onEnable() override;
 
-  static void describe(Schema<BlinkEffect>& s) { s.field("time", &BlinkEffect::time); }
+  static void describe(Schema<BlinkEffect>& s) { s.field("time", &BlinkEffect::time, Range::nonNegative(3600)); }
 
  private:
   Sequence blink();

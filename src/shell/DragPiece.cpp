@@ -119,10 +119,10 @@ void DragPiece::release() {
 }
 
 void DragPiece::describe(Schema<DragPiece>& s) {
-  s.field("screenPoint", &DragPiece::screenPoint);
-  s.field("offset", &DragPiece::offset);
-  s.field("originalPosition", &DragPiece::originalPosition);
-  s.field("originalSortingOrder", &DragPiece::originalSortingOrder);
+  s.field("screenPoint", &DragPiece::screenPoint, Range::coordinate());
+  s.field("offset", &DragPiece::offset, Range::coordinate());
+  s.field("originalPosition", &DragPiece::originalPosition, Range::coordinate());
+  s.field("originalSortingOrder", &DragPiece::originalSortingOrder, Range::between(-32768, 32767));
 }
 
 }  // namespace cr

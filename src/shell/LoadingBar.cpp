@@ -68,8 +68,8 @@ void LoadingBar::describe(Schema<LoadingBar>& s) {
   s.field("loadingAd", &LoadingBar::loadingAd);
   s.field("loading", &LoadingBar::loading);
   s.field("movingObjectOnBar", &LoadingBar::movingObjectOnBar);
-  s.field("fillingLimit", &LoadingBar::fillingLimit);
-  s.field("movingObjectEndingPosition", &LoadingBar::movingObjectEndingPosition);
+  s.field("fillingLimit", &LoadingBar::fillingLimit, Range::nonNegative(1000));
+  s.field("movingObjectEndingPosition", &LoadingBar::movingObjectEndingPosition, Range::coordinate());
 }
 
 }  // namespace cr

@@ -40,10 +40,10 @@ void ScreenFader::onGui(GuiPass& pass) {
 
 void ScreenFader::describe(Schema<ScreenFader>& s) {
   s.field("FadingTexture", &ScreenFader::FadingTexture);
-  s.field("FadingSpeed", &ScreenFader::FadingSpeed);
-  s.field("a", &ScreenFader::a);
-  s.field("Depth", &ScreenFader::Depth);
-  s.field("FadingDirection", &ScreenFader::FadingDirection);
+  s.field("FadingSpeed", &ScreenFader::FadingSpeed, Range::positive(1000));
+  s.field("a", &ScreenFader::a, Range::unit());
+  s.field("Depth", &ScreenFader::Depth, Range::between(-1000000, 1000000));
+  s.field("FadingDirection", &ScreenFader::FadingDirection, Range::between(-1, 1));
   s.hook("sceneLoaded", &ScreenFader::sceneLoaded);
 }
 

@@ -45,7 +45,7 @@ void StartupBar::describe(Schema<StartupBar>& s) {
   s.field("loadingScene", &StartupBar::loadingScene);
   s.field("game", &StartupBar::game);
   s.field("progressBar", &StartupBar::progressBar);
-  s.field("fillingLimit", &StartupBar::fillingLimit);
+  s.field("fillingLimit", &StartupBar::fillingLimit, Range::nonNegative(1000));
   s.field("camera", &StartupBar::camera);
 }
 

@@ -41,7 +41,7 @@ void AudioSource::describe(Schema<AudioSource>& s) {
   s.field("clip", &AudioSource::clip);
   s.field("loop", &AudioSource::loop);
   s.field("playOnAwake", &AudioSource::playOnAwake);
-  s.field("volume", &AudioSource::volume);
+  s.field("volume", &AudioSource::volume, Range::unit());
 }
 
 }  // namespace cr

@@ -1,9 +1,9 @@
 #include "platform/content/SceneLoader.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentFile.h"
 #include "platform/core/Engine.h"
 
 namespace cr {
@@ -55,16 +55,31 @@ const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotatio
 
 }  // namespace
 
-json SceneLoader::readJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError({file.string(), "", "", ""}, "cannot open the file");
-  std::stringstream buf;
-  buf << in.rdbuf();
+json SceneLoader::readJsonFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  std::string text, why;
+  if (!readRegularFile(file, maxBytes, text, why)) throw ContentError({file.string(), "", "", ""}, "cannot read the file: " + why);
+  return parseJson(text, file.string());
+}
+
+namespace {
+struct TooDeep {};
+}  // namespace
+
+json SceneLoader::parseJson(const std::string& text, const std::string& label) {
+  // The parser itself does not recurse, but what walks the document afterwards
+  // may: a document nested deeper than any content needs is refused here.
+  auto depthCheck = [](int depth, json::parse_event_t, json&) {
+    if (depth > caps::kMaxJsonDepth) throw TooDeep{};
+    return true;
+  };
   try {
-    return json::parse(buf.str());
+    return json::parse(text, depthCheck);
+  } catch (const TooDeep&) {
+    throw ContentError({label, "", "", ""},
+                       "lists and objects nest deeper than " + std::to_string(caps::kMaxJsonDepth) + " levels");
   } catch (const json::exception& e) {
     // parse_error, and out_of_range for a number too large for a double ("1E400").
-    throw ContentError({file.string(), "", "", ""}, std::string("not valid JSON: ") + e.what());
+    throw ContentError({label, "", "", ""}, std::string("not valid JSON: ") + e.what());
   }
 }
 
@@ -81,7 +96,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::loadJson(const json& doc,
     throw ContentError(top, "expected an object with an \"objects\" list");
   std::vector<std::unique_ptr<SceneObject>> out;
   for (auto& o : doc["objects"]) {
-    out.push_back(build(o, nullptr, ""));
+    out.push_back(build(o, nullptr, "", 1));
     roots_.push_back(out.back().get());
   }
   for (auto& p : pending_) {
@@ -114,12 +129,15 @@ void SceneLoader::applySettings(Component& c, const std::string& objectPath) {
   }
 }
 
-std::unique_ptr<SceneObject> SceneLoader::build(const json& o, SceneObject* parent, const std::string& parentPath) {
+std::unique_ptr<SceneObject> SceneLoader::build(const json& o, SceneObject* parent, const std::string& parentPath,
+                                                int depth) {
   ContentLocation where{file_, parentPath, "", ""};
   auto fail = [&](const std::string& field, const std::string& what) {
     where.field = field;
     throw ContentError(where, what);
   };
+  if (depth > kMaxObjectDepth)
+    fail("children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   if (!o.is_object()) fail("", "expected an object description");
   if (!o.contains("name") || !o["name"].is_string()) fail("name", "every object needs a name (a string)");
   std::string name = o["name"].get<std::string>();
@@ -144,6 +162,8 @@ std::unique_ptr<SceneObject> SceneLoader::build(const json& o, SceneObject* pare
     ctx.where().field = "active";
     FieldTraits<bool>::load(obj->active_, o["active"], ctx);
   }
+  // Positions and angles of any sane size; a scale of 0 is a popup waiting to grow.
+  ctx.range = Range::coordinate();
   if (o.contains("position")) {
     ctx.where().field = "position";
     FieldTraits<Vec3>::load(obj->localPos_, o["position"], ctx);
@@ -154,8 +174,9 @@ std::unique_ptr<SceneObject> SceneLoader::build(const json& o, SceneObject* pare
   }
   if (o.contains("scale")) {
     ctx.where().field = "scale";
+    ctx.range = Range::between(-1000, 1000);
     if (o["scale"].is_number()) {
-      float s = o["scale"].get<float>();
+      float s = detail::number(o["scale"], ctx);
       obj->localScale_ = {s, s, 1};
     } else {
       obj->localScale_ = {1, 1, 1};
@@ -186,7 +207,7 @@ std::unique_ptr<SceneObject> SceneLoader::build(const json& o, SceneObject* pare
   }
   if (o.contains("children")) {
     if (!o["children"].is_array()) fail("children", "expected a list");
-    for (auto& ch : o["children"]) obj->children_.push_back(build(ch, obj.get(), path));
+    for (auto& ch : o["children"]) obj->children_.push_back(build(ch, obj.get(), path, depth + 1));
   }
   return obj;
 }
@@ -234,11 +255,11 @@ void FieldTraits<Callbacks>::load(Callbacks& out, const json& v, LoadContext& ct
         break;
       case HookArgKind::Int:
         if (!arg.is_number_integer()) ctx.fail("hook '" + method + "' takes an integer");
-        hc.arg = arg.get<int>();
+        hc.arg = detail::withRange(ctx, Range::coordinate(), [&] { return detail::integer(arg, ctx); });
         break;
       case HookArgKind::Float:
         if (!arg.is_number()) ctx.fail("hook '" + method + "' takes a number");
-        hc.arg = arg.get<float>();
+        hc.arg = detail::withRange(ctx, Range::coordinate(), [&] { return detail::number(arg, ctx); });
         break;
       case HookArgKind::String:
         if (!arg.is_string()) ctx.fail("hook '" + method + "' takes a string");

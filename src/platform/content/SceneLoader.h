@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/ContentFile.h"
 #include "platform/content/Schema.h"
 
 namespace cr {
@@ -29,7 +30,15 @@ class SceneLoader {
   std::vector<std::unique_ptr<SceneObject>> loadFile(const std::filesystem::path& file);
   std::vector<std::unique_ptr<SceneObject>> loadJson(const json& doc, const std::string& fileLabel);
 
-  static json readJsonFile(const std::filesystem::path& file);  // throws ContentError
+  // Reads a content JSON file: a regular file within the size cap, nested no
+  // deeper than caps::kMaxJsonDepth. Throws ContentError naming the file.
+  static json readJsonFile(const std::filesystem::path& file, std::size_t maxBytes = caps::kContentJsonBytes);
+  // Parses JSON text under the same depth cap; `label` names its source in the error.
+  static json parseJson(const std::string& text, const std::string& label);
+
+  // Objects inside objects: the deepest a scene or resource file may nest them
+  // (the game's own go 6 deep; the scene walks recurse once per level).
+  static constexpr int kMaxObjectDepth = 64;
 
  private:
   struct Pending {
@@ -38,7 +47,7 @@ class SceneLoader {
     std::string objectPath;
   };
   void applySettings(Component& c, const std::string& objectPath);
-  std::unique_ptr<SceneObject> build(const json& obj, SceneObject* parent, const std::string& parentPath);
+  std::unique_ptr<SceneObject> build(const json& obj, SceneObject* parent, const std::string& parentPath, int depth);
   Engine& engine_;
   std::string file_;
   std::vector<Pending> pending_;

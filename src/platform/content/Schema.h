@@ -10,6 +10,17 @@
 // references that point inside the copied subtree. Value kinds: bool, int,
 // float, string, Vec2, Vec3, Color, enums (with EnumNames), Ref<SceneObject>,
 // Ref<AnyComponent> (by object path), sprites, audio clips, Callbacks, lists.
+//
+// Every number content gives must be finite and inside its field's range, so a
+// value the game or the physics cannot use is refused at load, never met in play.
+// A numeric field (int, float, vectors, lists of them) states its range where it
+// is declared, and the build refuses one that does not:
+//
+//   s.field("radius", &CircleCollider2D::radius, Range::positive(1000));
+//   s.field("burstCount", &ParticleSystem::burstCount, Range::between(0, 1000));
+//   s.field("offset", &Collider::offset, Range::coordinate());
+//
+// Colours are always 0 to 1 a channel.
 #pragma once
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -22,6 +33,7 @@
 #include <vector>
 
 #include "platform/content/ContentError.h"
+#include "platform/content/Range.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -32,9 +44,28 @@ namespace cr {
 using json = nlohmann::json;
 class Engine;
 
+// A value kind that is a number or made of numbers: its fields must state a Range.
+template <class F>
+struct IsNumericField : std::false_type {};
+template <>
+struct IsNumericField<int> : std::true_type {};
+template <>
+struct IsNumericField<float> : std::true_type {};
+template <>
+struct IsNumericField<Vec2> : std::true_type {};
+template <>
+struct IsNumericField<Vec3> : std::true_type {};
+template <>
+struct IsNumericField<Rect> : std::true_type {};
+template <class F>
+struct IsNumericField<std::vector<F>> : IsNumericField<F> {};
+
 // What a field loader may ask while it reads one value.
 class LoadContext {
  public:
+  // The range the number being read must lie in (set from the field's declaration).
+  Range range;
+
   virtual ~LoadContext() = default;
   virtual Engine& engine() = 0;
   virtual ContentLocation& where() = 0;
@@ -116,9 +147,32 @@ struct FieldTraits;
 
 // --- value kinds -----------------------------------------------------------------
 namespace detail {
+inline std::string shown(const json& v) {
+  std::string s = v.dump();
+  return s.size() > 40 ? s.substr(0, 40) + "..." : s;
+}
 inline float number(const json& v, LoadContext& ctx) {
   if (!v.is_number()) ctx.fail("expected a number, got " + std::string(v.type_name()));
-  return v.get<float>();
+  double d = v.get<double>();
+  if (!ctx.range.contains(d)) ctx.fail("expected " + ctx.range.describe(false) + ", got " + shown(v));
+  return static_cast<float>(d);
+}
+inline int integer(const json& v, LoadContext& ctx) {
+  if (!v.is_number_integer()) ctx.fail("expected an integer, got " + std::string(v.type_name()));
+  // Compared before any conversion to int, so 4294967297 is refused, not read as 1.
+  if (!ctx.range.contains(v.get<double>())) ctx.fail("expected " + ctx.range.describe(true) + ", got " + shown(v));
+  return static_cast<int>(v.get<int64_t>());
+}
+// Reads one value with `r` as the range of its numbers.
+template <class Fn>
+auto withRange(LoadContext& ctx, const Range& r, Fn&& load) {
+  struct Restore {
+    LoadContext& ctx;
+    Range saved;
+    ~Restore() { ctx.range = saved; }
+  } restore{ctx, ctx.range};
+  ctx.range = r;
+  return load();
 }
 inline void floats(const json& v, LoadContext& ctx, float* out, size_t minN, size_t maxN, const char* what) {
   if (!v.is_array() || v.size() < minN || v.size() > maxN) ctx.fail(std::string("expected ") + what);
@@ -136,10 +190,7 @@ struct FieldTraits<bool> {
 };
 template <>
 struct FieldTraits<int> {
-  static void load(int& out, const json& v, LoadContext& ctx) {
-    if (!v.is_number_integer()) ctx.fail("expected an integer, got " + std::string(v.type_name()));
-    out = v.get<int>();
-  }
+  static void load(int& out, const json& v, LoadContext& ctx) { out = detail::integer(v, ctx); }
   static void remap(int&, const RemapTable&) {}
 };
 template <>
@@ -177,7 +228,7 @@ template <>
 struct FieldTraits<Color> {
   static void load(Color& out, const json& v, LoadContext& ctx) {
     float f[4] = {1, 1, 1, 1};
-    detail::floats(v, ctx, f, 3, 4, "[r, g, b] or [r, g, b, a] with values 0 to 1");
+    detail::withRange(ctx, Range::unit(), [&] { detail::floats(v, ctx, f, 3, 4, "[r, g, b] or [r, g, b, a] with values 0 to 1"); });
     out = {f[0], f[1], f[2], f[3]};
   }
   static void remap(Color&, const RemapTable&) {}
@@ -271,11 +322,16 @@ class Schema {
 
   template <class F, class Owner>
   Schema& field(const char* name, F Owner::*member) {
+    static_assert(!IsNumericField<F>::value, "a numeric field states its range: s.field(name, &T::f, Range::...)");
+    return field(name, member, Range::coordinate());
+  }
+  template <class F, class Owner>
+  Schema& field(const char* name, F Owner::*member, Range range) {
     static_assert(std::is_base_of_v<Owner, T>);
     FieldInfo f;
     f.name = name;
-    f.load = [member](Component& c, const json& v, LoadContext& ctx) {
-      FieldTraits<F>::load(static_cast<Owner&>(static_cast<T&>(c)).*member, v, ctx);
+    f.load = [member, range](Component& c, const json& v, LoadContext& ctx) {
+      detail::withRange(ctx, range, [&] { FieldTraits<F>::load(static_cast<Owner&>(static_cast<T&>(c)).*member, v, ctx); });
     };
     f.copy = [member](Component& dst, const Component& src, const RemapTable& t) {
       F& d = static_cast<Owner&>(static_cast<T&>(dst)).*member;
@@ -288,12 +344,13 @@ class Schema {
 
   // A field backed by a getter and a setter (built-in parts keep derived state).
   template <class F>
-  Schema& property(const char* name, std::function<F(const T&)> get, std::function<void(T&, const F&)> set) {
+  Schema& property(const char* name, std::function<F(const T&)> get, std::function<void(T&, const F&)> set,
+                   Range range = Range::coordinate()) {
     FieldInfo f;
     f.name = name;
-    f.load = [set](Component& c, const json& v, LoadContext& ctx) {
+    f.load = [set, range](Component& c, const json& v, LoadContext& ctx) {
       F value{};
-      FieldTraits<F>::load(value, v, ctx);
+      detail::withRange(ctx, range, [&] { FieldTraits<F>::load(value, v, ctx); });
       set(static_cast<T&>(c), value);
     };
     f.copy = [get, set](Component& dst, const Component& src, const RemapTable& t) {

@@ -14,7 +14,7 @@ void checkKey(const std::string& key, const std::string& where) {
 }  // namespace
 
 void loadSettingsFile(const std::filesystem::path& file, SettingsMap& out) {
-  nlohmann::json doc = SceneLoader::readJsonFile(file);
+  nlohmann::json doc = SceneLoader::readJsonFile(file, caps::kSettingsBytes);
   if (!doc.is_object()) throw ContentError({file.string(), "", "", ""}, "expected an object of \"Type.field\": value");
   for (auto& [k, v] : doc.items()) {
     if (k.rfind("//", 0) == 0) continue;  // "// note" keys carry comments
@@ -28,8 +28,13 @@ void applySettingArgument(const std::string& arg, SettingsMap& out) {
   if (eq == std::string::npos) throw ContentError({"command line", "", "", arg}, "expected --set Type.field=value");
   std::string key = arg.substr(0, eq), value = arg.substr(eq + 1);
   checkKey(key, "command line");
-  auto parsed = nlohmann::json::parse(value, nullptr, false);
-  out[key] = parsed.is_discarded() || parsed.is_object() ? nlohmann::json(value) : parsed;
+  nlohmann::json parsed;
+  try {
+    parsed = SceneLoader::parseJson(value, "command line");
+  } catch (const ContentError&) {
+    parsed = nlohmann::json(value);  // not JSON: a plain string
+  }
+  out[key] = parsed.is_object() ? nlohmann::json(value) : parsed;
 }
 
 }  // namespace cr

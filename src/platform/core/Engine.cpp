@@ -9,6 +9,7 @@
 #include "platform/adsdk/SecondAdSdk.h"
 #include "platform/clock/Clock.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentFile.h"
 #include "platform/content/ContentPath.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/Input.h"
@@ -88,7 +89,7 @@ void Engine::setScreenSize(int w, int h) {
 void Engine::loadBuildOrder() {
   // Scene names become file names: refuse any that would leave content/scenes.
   auto file = config_.contentDir / "scenes" / "build.json";
-  if (!std::filesystem::exists(file)) return;
+  if (!pathExists(file)) return;
   json doc = SceneLoader::readJsonFile(file);
   ContentLocation where{file.string(), "", "", "scenes"};
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
@@ -341,8 +342,7 @@ SceneObject* Engine::resource(const std::string& path) {
   SceneObject* fileRoot = resourceHolder_->findChild(fileName);
   if (!fileRoot) {
     auto file = config_.contentDir / "resources" / (fileName + ".json");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return nullptr;
+    if (!pathExists(file)) return nullptr;
     // The holder keeps one inactive object per file, holding that file's objects.
     auto holder = std::make_unique<SceneObject>(*this, fileName);
     holder->parent_ = resourceHolder_.get();

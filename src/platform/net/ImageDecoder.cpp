@@ -11,11 +11,7 @@ namespace cr::net {
 
 namespace {
 
-struct Header {
-  const char* type;  // SDL2_image type name
-  int width;
-  int height;
-};
+using Header = ImageHeader;
 
 std::uint32_t bigEndian32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -84,17 +80,13 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 }  // namespace
 
-std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLimits& limits, std::string* error) {
+std::optional<ImageHeader> readImageHeader(std::string_view encoded, const ImageLimits& limits, std::string* error) {
   std::string why;
-  const auto fail = [&](std::string text) -> std::optional<DecodedImage> {
+  const auto fail = [&](std::string text) -> std::optional<ImageHeader> {
     if (error != nullptr) *error = std::move(text);
     return std::nullopt;
   };
-
   if (encoded.empty()) return fail("image is empty");
-  if (encoded.size() > limits.maxBytes || encoded.size() > static_cast<std::size_t>(INT_MAX)) {
-    return fail("image is larger than " + std::to_string(limits.maxBytes) + " bytes");
-  }
   const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.data());
   static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
@@ -108,10 +100,31 @@ std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLim
   }
   if (!header) return fail(why);
   if (header->width <= 0 || header->height <= 0) return fail("image has no pixels");
-  if (header->width > limits.maxWidth || header->height > limits.maxHeight) {
+  const auto pixels = static_cast<std::size_t>(header->width) * static_cast<std::size_t>(header->height);
+  if (header->width > limits.maxWidth || header->height > limits.maxHeight ||
+      (limits.maxPixels > 0 && pixels > limits.maxPixels)) {
+    std::string most = std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);
+    if (limits.maxPixels > 0) most += " and " + std::to_string(limits.maxPixels) + " pixels in all";
     return fail("image is " + std::to_string(header->width) + "x" + std::to_string(header->height) +
-                " pixels, more than " + std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight));
+                " pixels, more than " + most);
   }
+  return header;
+}
+
+std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLimits& limits, std::string* error) {
+  std::string why;
+  const auto fail = [&](std::string text) -> std::optional<DecodedImage> {
+    if (error != nullptr) *error = std::move(text);
+    return std::nullopt;
+  };
+
+  if (encoded.empty()) return fail("image is empty");
+  if (encoded.size() > limits.maxBytes || encoded.size() > static_cast<std::size_t>(INT_MAX)) {
+    return fail("image is larger than " + std::to_string(limits.maxBytes) + " bytes");
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.data());
+  const std::optional<Header> header = readImageHeader(encoded, limits, &why);
+  if (!header) return fail(why);
 
   const bool png = header->type == std::string_view("PNG");
   if (png && !pngChunksFit(bytes, encoded.size()))

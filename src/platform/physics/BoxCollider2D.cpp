@@ -14,7 +14,7 @@ ColliderShape BoxCollider2D::shape(Vec3 s) const {
 
 void BoxCollider2D::describe(Schema<BoxCollider2D>& s) {
   s.base<Collider>();
-  s.field("size", &BoxCollider2D::size);
+  s.field("size", &BoxCollider2D::size, Range::positive(1000));
 }
 
 }  // namespace cr

@@ -15,7 +15,7 @@ ColliderShape CircleCollider2D::shape(Vec3 s) const {
 
 void CircleCollider2D::describe(Schema<CircleCollider2D>& s) {
   s.base<Collider>();
-  s.field("radius", &CircleCollider2D::radius);
+  s.field("radius", &CircleCollider2D::radius, Range::positive(1000));
 }
 
 }  // namespace cr

@@ -56,7 +56,7 @@ void Collider::onEnable() { engine().physics().track(object()); }
 
 void Collider::describe(Schema<Collider>& s) {
   s.field("isTrigger", &Collider::isTrigger);
-  s.field("offset", &Collider::offset);
+  s.field("offset", &Collider::offset, Range::between(-1000, 1000));
 }
 
 }  // namespace cr

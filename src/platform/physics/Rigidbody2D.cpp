@@ -20,10 +20,10 @@ void Rigidbody2D::onEnable() { engine().physics().track(object()); }
 
 void Rigidbody2D::describe(Schema<Rigidbody2D>& s) {
   s.field("bodyType", &Rigidbody2D::bodyType);
-  s.field("gravityScale", &Rigidbody2D::gravityScale);
-  s.field("mass", &Rigidbody2D::mass);
-  s.field("drag", &Rigidbody2D::drag);
-  s.field("angularDrag", &Rigidbody2D::angularDrag);
+  s.field("gravityScale", &Rigidbody2D::gravityScale, Range::between(-100, 100));
+  s.field("mass", &Rigidbody2D::mass, Range::positive(10000));
+  s.field("drag", &Rigidbody2D::drag, Range::nonNegative(1000));
+  s.field("angularDrag", &Rigidbody2D::angularDrag, Range::nonNegative(1000));
   s.field("freezeRotation", &Rigidbody2D::freezeRotation);
 }
 

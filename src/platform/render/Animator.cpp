@@ -125,7 +125,7 @@ void Animator::applyPose() {
 
 void Animator::describe(Schema<Animator>& s) {
   s.field("controller", &Animator::controller);
-  s.field("speed", &Animator::speed);
+  s.field("speed", &Animator::speed, Range::nonNegative(100));
 }
 
 }  // namespace cr

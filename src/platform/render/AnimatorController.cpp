@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/Range.h"
 #include "platform/render/Assets.h"
 
 namespace cr {
@@ -34,9 +35,13 @@ struct Fault {
   std::string what;
 };
 
-float number(const nlohmann::json& v, const std::string& where) {
+// Times, rates and pose values: finite and of a sane size, so no key or state
+// length is ever infinite or NaN.
+float number(const nlohmann::json& v, const std::string& where, Range r = Range::coordinate()) {
   if (!v.is_number()) throw Fault{where + ": expected a number"};
-  return v.get<float>();
+  double d = v.get<double>();
+  if (!r.contains(d)) throw Fault{where + ": expected " + r.describe(false) + ", got " + v.dump()};
+  return static_cast<float>(d);
 }
 
 AnimationTrack readTrack(const std::string& prop, const nlohmann::json& keys, const std::string& where) {
@@ -54,10 +59,10 @@ AnimationTrack readTrack(const std::string& prop, const nlohmann::json& keys, co
     const auto& k = keys[i];
     if (!k.is_array() || k.size() != 2) throw Fault{at + ": expected [time, value]"};
     AnimationTrack::Key key;
-    key.time = number(k[0], at);
+    key.time = number(k[0], at, Range::nonNegative(3600));
     key.value = fill;
     if (minN == 1 && k[1].is_number()) {
-      key.value[0] = k[1].get<float>();
+      key.value[0] = number(k[1], at);
     } else {
       if (!k[1].is_array() || k[1].size() < minN || k[1].size() > maxN)
         throw Fault{at + ": value needs " + std::to_string(minN) + " to " + std::to_string(maxN) + " numbers"};
@@ -95,8 +100,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const nlohma
         if (!s["loop"].is_boolean()) throw Fault{where + ".loop: expected true or false"};
         st.loop = s["loop"].get<bool>();
       }
-      float fps = s.contains("fps") ? number(s["fps"], where + ".fps") : 12;
-      if (fps <= 0) throw Fault{where + ".fps: must be above 0"};
+      float fps = s.contains("fps") ? number(s["fps"], where + ".fps", Range::positive(1000)) : 12;
       if (s.contains("frames")) {
         if (!s["frames"].is_array()) throw Fault{where + ".frames: expected a list of sprite names"};
         for (auto& f : s["frames"]) {
@@ -117,8 +121,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const nlohma
         }
       }
       if (s.contains("length")) {
-        st.length = number(s["length"], where + ".length");
-        if (st.length < 0) throw Fault{where + ".length: must not be negative"};
+        st.length = number(s["length"], where + ".length", Range::nonNegative(3600));
       } else if (lastKey > 0) {
         st.length = lastKey;
       } else {

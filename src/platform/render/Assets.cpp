@@ -1,17 +1,16 @@
 #include "platform/render/Assets.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstring>
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "platform/content/ContentFile.h"
 #include "platform/content/ContentPath.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/core/Log.h"
+#include "platform/net/ImageDecoder.h"
 #include "platform/render/AnimatorController.h"
 
 namespace cr {
@@ -30,61 +29,32 @@ SpriteRef makeSprite(std::shared_ptr<const Texture> tex, float ppu, Vec2 pivot, 
 namespace {
 
 constexpr int kMaxArtSide = 16384;  // pixels; anything larger is not art of this game
+constexpr std::size_t kHeaderBytes = 64u << 10;  // enough for a PNG's header or a JPEG's segments to its frame
+
+// Art is a PNG or a JPEG within the image file cap, 16384 pixels a side and
+// 16 M pixels in all (64 MiB decoded), whatever its name says.
+net::ImageLimits artLimits() { return {caps::kImageBytes, kMaxArtSide, kMaxArtSide, 16u << 20}; }
 
 // An art file's pixels as RGBA8, rows from the top; empty with the reason in `error`.
 std::vector<uint8_t> decodeArt(const std::filesystem::path& file, int& w, int& h, std::string& error) {
-  std::vector<uint8_t> out;
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
-  if (!raw) {
-    error = IMG_GetError();
-    return out;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) {
-    error = std::string("unusable pixel format: ") + SDL_GetError();
-    return out;
-  }
-  w = rgba->w;
-  h = rgba->h;
-  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(out.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                static_cast<size_t>(w) * 4);
-  SDL_FreeSurface(rgba);
-  return out;
+  std::string bytes;
+  if (!readRegularFile(file, caps::kImageBytes, bytes, error)) return {};
+  auto image = net::decodeImage(bytes, artLimits(), &error);
+  if (!image) return {};
+  w = image->width;
+  h = image->height;
+  return std::move(image->rgba);
 }
 
-enum class Header { Png, NotPng, Bad };
-
-// Width and height from a PNG's signature and IHDR chunk, without decoding.
-Header readPngSize(const std::filesystem::path& file, int& w, int& h, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "Couldn't open " + file.string();
-    return Header::Bad;
-  }
-  unsigned char b[24] = {};
-  in.read(reinterpret_cast<char*>(b), sizeof b);
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (in.gcount() < 8 || std::memcmp(b, kSignature, 8) != 0) return Header::NotPng;
-  auto be32 = [&](int at) {
-    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
-  };
-  if (in.gcount() < 24 || be32(8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0) {
-    error = "PNG header is cut short or has no IHDR chunk first";
-    return Header::Bad;
-  }
-  uint32_t pw = be32(16), ph = be32(20);
-  if (pw == 0 || ph == 0 || pw > kMaxArtSide || ph > kMaxArtSide) {
-    error = "PNG size " + std::to_string(pw) + "x" + std::to_string(ph) + " is outside 1.." +
-            std::to_string(kMaxArtSide) + " pixels a side";
-    return Header::Bad;
-  }
-  w = static_cast<int>(pw);
-  h = static_cast<int>(ph);
-  return Header::Png;
+// Width and height from the file's header, through the same check as every image, without decoding.
+bool readArtSize(const std::filesystem::path& file, int& w, int& h, std::string& error) {
+  std::string head;
+  if (!readRegularFile(file, caps::kImageBytes, head, error, kHeaderBytes)) return false;
+  auto header = net::readImageHeader(head, artLimits(), &error);
+  if (!header) return false;
+  w = header->width;
+  h = header->height;
+  return true;
 }
 
 }  // namespace
@@ -99,37 +69,26 @@ std::shared_ptr<const Texture> Assets::readArt(const std::string& name, const st
   auto tex = std::make_shared<Texture>();
   tex->name = name;
   int w = 0, h = 0;
-  Header header = Header::Png;
   if (auto it = pngSizes_.find(name); it != pngSizes_.end()) {
     std::tie(w, h) = it->second;
-  } else if ((header = readPngSize(file, w, h, error)) == Header::Png) {
+  } else {
+    if (!readArtSize(file, w, h, error)) return nullptr;
     pngSizes_[name] = {w, h};
   }
-  switch (header) {
-    case Header::Bad:
-      return nullptr;
-    case Header::NotPng:
-      // Another format under a .png name: the decoder knows it; read it now.
-      tex->rgba = decodeArt(file, w, h, error);
-      if (tex->rgba.empty()) return nullptr;
-      break;
-    case Header::Png:
-      tex->decode = [file, name, w, h, log = std::weak_ptr<Log*>(logHandle_)] {
-        int dw = 0, dh = 0;
-        std::string why;
-        std::vector<uint8_t> px = decodeArt(file, dw, dh, why);
-        if (!px.empty() && (dw != w || dh != h)) {
-          why = "decoded " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, the header said " +
-                std::to_string(w) + "x" + std::to_string(h);
-          px.clear();
-        }
-        if (px.empty())
-          if (auto l = log.lock(); l && *l)
-            (*l)->error("sprite '" + name + "' could not be read from " + file.string() + ": " + why);
-        return px;
-      };
-      break;
-  }
+  tex->decode = [file, name, w, h, log = std::weak_ptr<Log*>(logHandle_)] {
+    int dw = 0, dh = 0;
+    std::string why;
+    std::vector<uint8_t> px = decodeArt(file, dw, dh, why);
+    if (!px.empty() && (dw != w || dh != h)) {
+      why = "decoded " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, the header said " +
+            std::to_string(w) + "x" + std::to_string(h);
+      px.clear();
+    }
+    if (px.empty())
+      if (auto l = log.lock(); l && *l)
+        (*l)->error("sprite '" + name + "' could not be read from " + file.string() + ": " + why);
+    return px;
+  };
   tex->width = w;
   tex->height = h;
   tex->id = nextTextureId();
@@ -139,28 +98,47 @@ std::shared_ptr<const Texture> Assets::readArt(const std::string& name, const st
 void Assets::loadMeta() {
   metaLoaded_ = true;
   auto file = dir_ / "art" / "sprites.json";
-  std::ifstream in(file);
-  if (!in) return;
+  if (!pathExists(file)) return;
+  nlohmann::json doc;
   try {
-    auto doc = nlohmann::json::parse(in);
-    for (auto& [name, m] : doc.items()) {
-      Vec2 pivot{0.5f, 0.5f};
-      float ppu = 100;
-      std::array<float, 4> border{0, 0, 0, 0};
-      if (m.contains("pivot")) pivot = {m["pivot"][0].get<float>(), m["pivot"][1].get<float>()};
-      if (m.contains("ppu")) ppu = m["ppu"].get<float>();
-      if (m.contains("border"))
-        for (int i = 0; i < 4; ++i) border[i] = m["border"][i].get<float>();
-      meta_[name] = {pivot, ppu, border};
+    doc = SceneLoader::readJsonFile(file);
+  } catch (const ContentError& e) {
+    log_.error(e.what());
+    return;
+  }
+  if (!doc.is_object()) {
+    log_.error(file.string() + ": expected an object of sprite names");
+    return;
+  }
+  // Each entry is checked alone: a bad one is named and left out (its sprite
+  // keeps the defaults), and no value that cannot be drawn gets through.
+  auto numbers = [](const nlohmann::json& v, size_t n, Range r, float* out) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (!v[i].is_number() || !r.contains(v[i].get<double>())) return false;
+      out[i] = v[i].get<float>();
     }
-  } catch (const std::exception& e) {
-    log_.error(file.string() + ": " + e.what());
+    return true;
+  };
+  for (auto& [name, m] : doc.items()) {
+    float pivot[2] = {0.5f, 0.5f}, ppu[1] = {100}, border[4] = {0, 0, 0, 0};
+    const char* bad = nullptr;
+    if (!m.is_object()) bad = "an entry is an object";
+    else if (m.contains("pivot") && !numbers(m["pivot"], 2, Range::between(-100, 100), pivot))
+      bad = "pivot is [x, y] with values from -100 to 100";
+    else if (m.contains("ppu") && !numbers(nlohmann::json::array({m["ppu"]}), 1, Range::positive(100000), ppu))
+      bad = "ppu is a number above 0 and at most 100000";
+    else if (m.contains("border") && !numbers(m["border"], 4, Range::nonNegative(16384), border))
+      bad = "border is [left, bottom, right, top] with values from 0 to 16384";
+    if (bad) {
+      log_.error(file.string() + ": sprite '" + name + "': " + bad + "; the sprite keeps its defaults");
+      continue;
+    }
+    meta_[name] = {Vec2{pivot[0], pivot[1]}, ppu[0], std::array<float, 4>{border[0], border[1], border[2], border[3]}};
   }
 }
 
-bool Assets::spriteExists(const std::string& name) const {
-  return std::filesystem::exists(dir_ / "art" / (name + ".png"));
-}
+bool Assets::spriteExists(const std::string& name) const { return pathExists(dir_ / "art" / (name + ".png")); }
 
 SpriteRef Assets::sprite(const std::string& name) {
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
@@ -205,9 +183,11 @@ size_t Assets::releaseUnused() {
 
 std::filesystem::path Assets::audioFile(const std::string& clip) const {
   if (!isSafeContentName(clip)) return {};
+  // A sound is read whole into memory: only a regular file within the sound cap.
   for (const char* ext : {".ogg", ".wav"}) {
     auto f = dir_ / "audio" / (clip + ext);
-    if (std::filesystem::exists(f)) return f;
+    std::string why;
+    if (pathExists(f)) return checkRegularFile(f, caps::kSoundBytes, why) ? f : std::filesystem::path();
   }
   return {};
 }
@@ -224,18 +204,17 @@ std::shared_ptr<const AnimatorController> Assets::animatorController(const std::
     return nullptr;
   }
   auto file = dir_ / "animations" / (name + ".json");
-  std::ifstream in(file);
   std::shared_ptr<const AnimatorController> c;
-  if (!in) {
+  if (!pathExists(file)) {
     error = "no animator controller '" + name + "' (" + file.string() + ")";
   } else {
     try {
-      auto doc = nlohmann::json::parse(in);
+      auto doc = SceneLoader::readJsonFile(file);
       std::string why;
       c = AnimatorController::parse(doc, name, *this, why);
       if (!c) error = file.string() + ": " + why;
-    } catch (const nlohmann::json::exception& e) {
-      error = file.string() + ": " + e.what();
+    } catch (const ContentError& e) {
+      error = e.what();
     }
   }
   if (c) controllers_[name] = c;

@@ -58,10 +58,10 @@ ViewFrame viewFrame(const Engine& e) {
 }
 
 void Camera::describe(Schema<Camera>& s) {
-  s.field("orthographicSize", &Camera::orthographicSize);
-  s.field("aspect", &Camera::aspect);
+  s.field("orthographicSize", &Camera::orthographicSize, Range::positive(10000));
+  s.field("aspect", &Camera::aspect, Range::between(-1, 100));
   s.field("backgroundColor", &Camera::backgroundColor);
-  s.field("depth", &Camera::depth);
+  s.field("depth", &Camera::depth, Range::between(-1000, 1000));
 }
 
 }  // namespace cr

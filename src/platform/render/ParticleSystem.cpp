@@ -97,25 +97,25 @@ void ParticleSystem::describe(Schema<ParticleSystem>& s) {
   s.field("sprite", &ParticleSystem::sprite);
   s.field("playOnAwake", &ParticleSystem::playOnAwake);
   s.field("looping", &ParticleSystem::looping);
-  s.field("duration", &ParticleSystem::duration);
-  s.field("burstCount", &ParticleSystem::burstCount);
-  s.field("rateOverTime", &ParticleSystem::rateOverTime);
-  s.field("startLifetime", &ParticleSystem::startLifetime);
-  s.field("startSpeed", &ParticleSystem::startSpeed);
-  s.field("speedVariation", &ParticleSystem::speedVariation);
-  s.field("direction", &ParticleSystem::direction);
-  s.field("spreadAngle", &ParticleSystem::spreadAngle);
-  s.field("emitRadius", &ParticleSystem::emitRadius);
-  s.field("gravity", &ParticleSystem::gravity);
-  s.field("startSize", &ParticleSystem::startSize);
-  s.field("endSize", &ParticleSystem::endSize);
-  s.field("sizeVariation", &ParticleSystem::sizeVariation);
-  s.field("spin", &ParticleSystem::spin);
+  s.field("duration", &ParticleSystem::duration, Range::positive(3600));
+  s.field("burstCount", &ParticleSystem::burstCount, Range::between(0, 10000));
+  s.field("rateOverTime", &ParticleSystem::rateOverTime, Range::nonNegative(10000));
+  s.field("startLifetime", &ParticleSystem::startLifetime, Range::positive(3600));
+  s.field("startSpeed", &ParticleSystem::startSpeed, Range::between(-1000, 1000));
+  s.field("speedVariation", &ParticleSystem::speedVariation, Range::unit());
+  s.field("direction", &ParticleSystem::direction, Range::between(-3600, 3600));
+  s.field("spreadAngle", &ParticleSystem::spreadAngle, Range::between(0, 360));
+  s.field("emitRadius", &ParticleSystem::emitRadius, Range::nonNegative(1000));
+  s.field("gravity", &ParticleSystem::gravity, Range::between(-1000, 1000));
+  s.field("startSize", &ParticleSystem::startSize, Range::nonNegative(1000));
+  s.field("endSize", &ParticleSystem::endSize, Range::nonNegative(1000));
+  s.field("sizeVariation", &ParticleSystem::sizeVariation, Range::unit());
+  s.field("spin", &ParticleSystem::spin, Range::between(-36000, 36000));
   s.field("startColor", &ParticleSystem::startColor);
   s.field("endColor", &ParticleSystem::endColor);
-  s.field("maxParticles", &ParticleSystem::maxParticles);
+  s.field("maxParticles", &ParticleSystem::maxParticles, Range::between(1, 10000));
   s.field("sortingLayer", &ParticleSystem::sortingLayer);
-  s.field("sortingOrder", &ParticleSystem::sortingOrder);
+  s.field("sortingOrder", &ParticleSystem::sortingOrder, Range::between(-32768, 32767));
 }
 
 }  // namespace cr

@@ -61,10 +61,10 @@ void SpriteRenderer::describe(Schema<SpriteRenderer>& s) {
   s.field("sprite", &SpriteRenderer::sprite);
   s.field("color", &SpriteRenderer::color);
   s.field("sortingLayer", &SpriteRenderer::sortingLayer);
-  s.field("sortingOrder", &SpriteRenderer::sortingOrder);
+  s.field("sortingOrder", &SpriteRenderer::sortingOrder, Range::between(-32768, 32767));
   s.field("maskInteraction", &SpriteRenderer::maskInteraction);
   s.field("drawMode", &SpriteRenderer::drawMode);
-  s.field("size", &SpriteRenderer::size);
+  s.field("size", &SpriteRenderer::size, Range::nonNegative(10000));
   s.field("flipX", &SpriteRenderer::flipX);
   s.field("flipY", &SpriteRenderer::flipY);
 }

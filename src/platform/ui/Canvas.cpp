@@ -43,7 +43,7 @@ void Canvas::fit() {
 
 void Canvas::describe(Schema<Canvas>& s) {
   s.field("sortingLayer", &Canvas::sortingLayer);
-  s.field("sortingOrder", &Canvas::sortingOrder);
+  s.field("sortingOrder", &Canvas::sortingOrder, Range::between(-32768, 32767));
   s.field("overrideSorting", &Canvas::overrideSorting);
 }
 

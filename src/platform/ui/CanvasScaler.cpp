@@ -13,8 +13,8 @@ float CanvasScaler::scaleFactorFor(int pixelWidth, int pixelHeight) const {
 }
 
 void CanvasScaler::describe(Schema<CanvasScaler>& s) {
-  s.field("referenceResolution", &CanvasScaler::referenceResolution);
-  s.field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  s.field("referenceResolution", &CanvasScaler::referenceResolution, Range::positive(16384));
+  s.field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, Range::unit());
 }
 
 }  // namespace cr

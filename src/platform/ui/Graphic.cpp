@@ -23,8 +23,8 @@ Canvas* Graphic::canvas() const {
 
 void Graphic::describe(Schema<Graphic>& s) {
   s.field("color", &Graphic::color);
-  s.field("size", &Graphic::size);
-  s.field("pivot", &Graphic::pivot);
+  s.field("size", &Graphic::size, Range::nonNegative(100000));
+  s.field("pivot", &Graphic::pivot, Range::between(-100, 100));
   s.field("raycastTarget", &Graphic::raycastTarget);
 }
 

@@ -25,9 +25,9 @@ void Image::describe(Schema<Image>& s) {
   s.field("sprite", &Image::sprite);
   s.field("imageType", &Image::type);  // "type" names the component in content
   s.field("fillMethod", &Image::fillMethod);
-  s.field("fillOrigin", &Image::fillOrigin);
+  s.field("fillOrigin", &Image::fillOrigin, Range::between(0, 3));
   s.field("fillClockwise", &Image::fillClockwise);
-  s.field("fillAmount", &Image::fillAmount);
+  s.field("fillAmount", &Image::fillAmount, Range::unit());
   s.field("preserveAspect", &Image::preserveAspect);
 }
 

@@ -44,9 +44,9 @@ class Recorder : public cr::Component {
     s.field("other", &Recorder::other);
     s.field("buddy", &Recorder::buddy);
     s.field("list", &Recorder::list);
-    s.field("speed", &Recorder::speed);
+    s.field("speed", &Recorder::speed, cr::Range::between(-1000, 1000));
     s.field("tint", &Recorder::tint);
-    s.field("where", &Recorder::where);
+    s.field("where", &Recorder::where, cr::Range::coordinate());
     s.field("flag", &Recorder::flag);
     s.hook("Click", &Recorder::Click);
     s.hook("Pick", &Recorder::Pick);

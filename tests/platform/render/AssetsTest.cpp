@@ -68,20 +68,22 @@ TEST(Assets, BrokenArtIsRefusedWithTheReason) {
   TempContent c;
   writeArt(c, "good", 8, 8, [](int x, int y) { return Rgba{x * 30, y * 30, 0, 255}; });
   auto good = bytesOf(c.dir() / "art" / "good.png");
-  // A 1x1 red BMP (24-bit, one padded row) stored under a .png name.
+  // A 1x1 red BMP (24-bit, one padded row) stored under a .png name: only PNG and
+  // JPEG have a header check before decoding, so any other format is refused.
   std::vector<uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
                               1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
                               0, 0, 0, 0, 0, 0, 255, 0};
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
-    const char* loadError;  // nullptr: loads, sized from the header
+    const char* loadError;
   } cases[] = {
-      {"empty", {}, "could not be read"},
-      {"cut", std::vector<uint8_t>(good.begin(), good.begin() + 12), "cut short"},
-      {"zero", pngHeader(0, 5), "outside 1..16384"},
-      {"huge", pngHeader(100000, 1), "outside 1..16384"},
-      {"bmp", bmp, nullptr},
+      {"empty", {}, "image is empty"},
+      {"cut", std::vector<uint8_t>(good.begin(), good.begin() + 12), "PNG header is incomplete"},
+      {"zero", pngHeader(0, 5), "image has no pixels"},
+      {"huge", pngHeader(100000, 1), "more than 16384x16384"},
+      {"too many pixels", pngHeader(16384, 16384), "and 16777216 pixels in all"},
+      {"bmp", bmp, "not a PNG or JPEG image"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -89,18 +91,13 @@ TEST(Assets, BrokenArtIsRefusedWithTheReason) {
     cr::Log log;
     cr::Assets assets(c.dir(), log);
     auto s = assets.sprite(k.name);
-    if (k.loadError) {
+    {
       EXPECT_FALSE(s);
       ASSERT_EQ(errorsIn(log), 1u);
       EXPECT_NE(log.lines().back().text.find("sprite '" + std::string(k.name) + "'"), std::string::npos);
       EXPECT_NE(log.lines().back().text.find(k.loadError), std::string::npos) << log.lines().back().text;
       EXPECT_FALSE(assets.sprite(k.name));
       EXPECT_EQ(errorsIn(log), 1u) << "a refused name is not read again";
-    } else {
-      ASSERT_TRUE(s);
-      EXPECT_TRUE(s->texture->pixelsInMemory()) << "not a PNG: decoded at load";
-      EXPECT_EQ(s->texture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255}));
-      EXPECT_EQ(errorsIn(log), 0u);
     }
   }
 

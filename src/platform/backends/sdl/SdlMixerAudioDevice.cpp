@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <string>
 
+#include "platform/content/ContentFile.h"
 #include "platform/core/Math.h"
 
 namespace cr {
@@ -55,7 +58,12 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
 }
 
 int SdlMixerAudioDevice::loadClip(const std::filesystem::path& file) {
-  Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
+  // Only a regular file within the sound cap is read (a device or a pipe would
+  // never end), from memory, so the decoder sees exactly the bytes checked.
+  std::string bytes, why;
+  if (!readRegularFile(file, caps::kSoundBytes, bytes, why) || bytes.size() > static_cast<size_t>(INT32_MAX)) return 0;
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* c = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
   if (!c) return 0;
   clips_.push_back(c);
   return static_cast<int>(clips_.size());

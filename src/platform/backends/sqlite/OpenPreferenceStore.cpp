@@ -74,6 +74,9 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& dataDir, Wa
   if (!fs::is_directory(dataDir, ec)) return inMemory(warn, dataDir.string() + " is not a directory");
 
   const fs::path file = dataDir / kPreferenceFileName;
+  // A store file cut to nothing holds no progress to save; say so, and let it become a new store.
+  if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec && warn)
+    warn("Preference store: " + file.string() + " is empty (0 bytes), so no saved progress could be read; starting a new store");
   auto opened = SqlitePreferenceStore::open(file, warn);
   if (opened.failure == SqlitePreferenceStore::OpenFailure::Corrupt) {
     std::string moveError;
@@ -82,11 +85,16 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& dataDir, Wa
       return inMemory(warn, file.string() + " is damaged (" + opened.error + ") and could not be moved aside (" +
                                 moveError + ")");
     }
-    if (warn) {
-      warn("Preference store: " + file.string() + " was damaged or not a settings store (" + opened.error +
-           "); moved it to " + aside.string() + " and started a new store");
-    }
+    const std::string damage = opened.error;
     opened = SqlitePreferenceStore::open(file, warn);
+    // What can still be read of it goes into the new store before anything else is written there.
+    const int kept = opened.store ? SqlitePreferenceStore::salvage(aside, *opened.store) : 0;
+    if (warn) {
+      warn("Preference store: " + file.string() + " was damaged or not a settings store (" + damage + "); moved it to " +
+           aside.string() + " and started a new store, keeping " +
+           (kept == 0 ? std::string("none of its entries (none could be read)")
+                      : std::to_string(kept) + (kept == 1 ? " entry" : " entries") + " that could still be read"));
+    }
   }
   if (opened.failure != SqlitePreferenceStore::OpenFailure::None) {
     // The progress saved there is still the player's: read it for this run.

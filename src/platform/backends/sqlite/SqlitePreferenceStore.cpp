@@ -64,6 +64,47 @@ bool looksLikeDatabase(const std::filesystem::path& file, std::string& error) {
   return true;
 }
 
+// One row of (key, type, value) as a stored value; nothing for a row this game
+// did not write (an unknown type, a value of the wrong kind).
+template <typename Value>
+bool readRow(sqlite3_stmt* row, std::string& key, Value& out) {
+  const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+  key.assign(keyText != nullptr ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+  const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+  const std::string type = typeText != nullptr ? typeText : "";
+  const int storage = sqlite3_column_type(row, 2);
+  if (type == kTypeInt && storage == SQLITE_INTEGER) {
+    const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+    out = static_cast<float>(sqlite3_column_double(row, 2));
+    return true;
+  }
+  if (type == kTypeFloat && storage == SQLITE_NULL) {
+    // SQLite keeps a NaN as NULL.
+    out = std::numeric_limits<float>::quiet_NaN();
+    return true;
+  }
+  if (type == kTypeString && storage == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+    out = std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+    return true;
+  }
+  return false;
+}
+
+template <typename Value>
+void copyInto(const std::map<std::string, Value>& values, PreferenceStore& into) {
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value)) into.setInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value)) into.setFloat(key, *f);
+    else into.setString(key, std::get<std::string>(value));
+  }
+}
+
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, WarningSink warn)
@@ -84,19 +125,14 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesys
   return result;
 }
 
-bool SqlitePreferenceStore::readInto(const std::filesystem::path& file, PreferenceStore& into, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = "no store file";
-    return false;
-  }
-  if (!looksLikeDatabase(file, error)) return false;
+bool SqlitePreferenceStore::openReadOnly(std::string& error) {
   // Committed writes may still sit in the journal beside the file: read through
   // it. Without one the file holds everything, and opened as immutable it needs
   // no lock files, which a read-only folder could not take.
-  const bool journal = std::filesystem::exists(file.string() + "-wal", ec);
+  std::error_code ec;
+  const bool journal = std::filesystem::exists(file_.string() + "-wal", ec);
   std::string uri = "file:";
-  for (const char c : file.string()) {
+  for (const char c : file_.string()) {
     if (c == '%' || c == '?' || c == '#') {
       static const char* hex = "0123456789ABCDEF";
       uri += '%';
@@ -107,20 +143,50 @@ bool SqlitePreferenceStore::readInto(const std::filesystem::path& file, Preferen
     }
   }
   uri += journal ? "?mode=ro" : "?immutable=1";
-  SqlitePreferenceStore reader(file, {});
-  const int rc = sqlite3_open_v2(uri.c_str(), &reader.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    error = "open: " + describe(reader.db_, rc);
+    error = "open: " + describe(db_, rc);
     return false;
   }
-  if (!reader.loadAll(error)) return false;
-  for (const auto& [key, value] : reader.values_) {
-    if (const int* i = std::get_if<int>(&value)) into.setInt(key, *i);
-    else if (const float* f = std::get_if<float>(&value)) into.setFloat(key, *f);
-    else into.setString(key, std::get<std::string>(value));
-  }
   return true;
+}
+
+bool SqlitePreferenceStore::readInto(const std::filesystem::path& file, PreferenceStore& into, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "no store file";
+    return false;
+  }
+  if (!looksLikeDatabase(file, error)) return false;
+  SqlitePreferenceStore reader(file, {});
+  if (!reader.openReadOnly(error) || !reader.loadAll(error)) return false;
+  copyInto(reader.values_, into);
+  return true;
+}
+
+int SqlitePreferenceStore::salvage(const std::filesystem::path& file, PreferenceStore& into) {
+  std::error_code ec;
+  std::string error;
+  if (!std::filesystem::is_regular_file(file, ec) || !looksLikeDatabase(file, error)) return 0;
+  SqlitePreferenceStore reader(file, {});
+  if (!reader.openReadOnly(error)) return 0;
+  std::map<std::string, Value> found;
+  for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key ASC",
+                          "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(reader.db_, sql, -1, &select, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(select);
+      break;  // the schema itself cannot be read: nothing to find
+    }
+    std::string key;
+    Value value;
+    // Each row is kept as it comes; the scan stops at the first damaged page.
+    while (sqlite3_step(select) == SQLITE_ROW)
+      if (readRow(select, key, value)) found.emplace(key, value);
+    sqlite3_finalize(select);
+  }
+  copyInto(found, into);
+  return static_cast<int>(found.size());
 }
 
 SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& error) {
@@ -129,6 +195,14 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
     return isCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Unavailable;
   };
 
+  // Something other than a file in its place (a folder, a pipe, a device) is
+  // neither read nor moved: SQLite would wait on a pipe forever.
+  std::error_code ec;
+  const auto type = std::filesystem::status(file_, ec).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+    error = ec ? "open: " + ec.message() : "open: not a regular file";
+    return OpenFailure::Unavailable;
+  }
   // Garbage is recognised before SQLite opens the file, so that nothing (a
   // stale journal beside it, say) is touched before it is moved aside.
   if (!looksLikeDatabase(file_, error)) return OpenFailure::Corrupt;
@@ -217,32 +291,11 @@ bool SqlitePreferenceStore::loadAll(std::string& error) {
     return false;
   }
   int skipped = 0;
+  std::string key;
+  Value value;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-    const std::string type = typeText != nullptr ? typeText : "";
-    const int storage = sqlite3_column_type(select, 2);
-
-    if (type == kTypeInt && storage == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(select, 2);
-      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-        values_[std::move(key)] = static_cast<int>(v);
-        continue;
-      }
-    } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-      values_[std::move(key)] = static_cast<float>(sqlite3_column_double(select, 2));
-      continue;
-    } else if (type == kTypeFloat && storage == SQLITE_NULL) {
-      // SQLite keeps a NaN as NULL.
-      values_[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
-      continue;
-    } else if (type == kTypeString && storage == SQLITE_TEXT) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-      values_[std::move(key)] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
-      continue;
-    }
-    ++skipped;
+    if (readRow(select, key, value)) values_[key] = value;
+    else ++skipped;
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) {

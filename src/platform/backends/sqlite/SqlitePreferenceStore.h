@@ -40,6 +40,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // read-only folder, say) into `into`, leaving the file and its folder as they
   // are. False, with `error` set, when the file is missing or cannot be read.
   static bool readInto(const std::filesystem::path& file, PreferenceStore& into, std::string& error);
+  // Copies every entry that can still be read from a damaged store file into
+  // `into`, leaving the file as it is; returns how many were copied. The table is
+  // read from both ends, so a damaged page in the middle costs only the entries
+  // on it and the ones the two scans cannot pass.
+  static int salvage(const std::filesystem::path& file, PreferenceStore& into);
 
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -64,6 +69,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   SqlitePreferenceStore(std::filesystem::path file, WarningSink warn);
   OpenFailure openFile(std::string& error);
   bool loadAll(std::string& error);
+  // Opens `file` read-only for readInto and salvage; false with `error` when it cannot.
+  bool openReadOnly(std::string& error);
   bool write(const std::string& key, const Value& value);
   bool runWrite(sqlite3_stmt* statement, const char* what);
   template <typename T>
