@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -11,12 +12,14 @@
 #include "platform/backends/simulated/SimulatedSecondAdSdk.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentFile.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Settings.h"
 #include "platform/backends/desktop/CurlHttpClient.h"
 #include "platform/backends/desktop/DesktopConnectivity.h"
 #include "platform/backends/desktop/DesktopUrlOpener.h"
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
+#include "platform/render/Assets.h"
 #include "promo/ServerIconAD.h"
 
 namespace cr::app {
@@ -53,7 +56,7 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   cfg.screenWidth = viewWidth;
   cfg.screenHeight = viewHeight;
   auto settingsFile = o.settingsFile.empty() ? cfg.contentDir / "settings.json" : o.settingsFile;
-  if (!o.settingsFile.empty() || std::filesystem::exists(settingsFile)) loadSettingsFile(settingsFile, cfg.settings);
+  if (!o.settingsFile.empty() || pathExists(settingsFile)) loadSettingsFile(settingsFile, cfg.settings);
   cfg.settingsLabel = settingsFile.string();
   for (auto& s : o.settings) applySettingArgument(s, cfg.settings);
   if (!o.settings.empty()) cfg.settingsLabel += " (with --set)";
@@ -83,13 +86,47 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
   return engine;
 }
 
+namespace {
+// The names of the .json files directly in `dir`, sorted; none when it is missing.
+std::vector<std::string> jsonFilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
 void validateContent(Engine& e) {
+  const auto& dir = e.config().contentDir;
+  // Every setting names a component type and one of its fields, even when no scene holds one.
+  for (auto& [key, value] : e.config().settings) {
+    auto dot = key.find('.');
+    std::string typeName = key.substr(0, dot), field = key.substr(dot + 1);
+    ContentLocation where{e.config().settingsLabel, "", typeName, field};
+    const TypeInfo* type = e.registry().find(typeName);
+    if (!type) throw ContentError(where, "unknown component type '" + typeName + "' in setting '" + key + "'");
+    if (!type->findField(field)) throw ContentError(where, "unknown field in setting '" + key + "'");
+  }
   if (e.buildOrder().empty())
-    throw ContentError({(e.config().contentDir / "scenes" / "build.json").string(), "", "", "scenes"},
+    throw ContentError({(dir / "scenes" / "build.json").string(), "", "", "scenes"},
                        "no scenes to play (missing or empty build order)");
   for (auto& name : e.buildOrder()) {
     SceneLoader loader(e);
-    loader.loadFile(e.config().contentDir / "scenes" / (name + ".json"));
+    loader.loadFile(dir / "scenes" / (name + ".json"));
+  }
+  // What play reaches later is read now too: every resource file (templates and
+  // settings assets, kept for the run once read) and every animation.
+  for (auto& name : jsonFilesIn(dir / "resources"))
+    if (!e.resource(name))
+      throw ContentError({(dir / "resources" / (name + ".json")).string(), "", "", ""}, "holds no objects");
+  for (auto& name : jsonFilesIn(dir / "animations")) {
+    std::string error;
+    if (e.assets().animatorController(name, error)) continue;
+    const std::string file = (dir / "animations" / (name + ".json")).string();
+    if (error.rfind(file + ": ", 0) == 0) error.erase(0, file.size() + 2);
+    throw ContentError({file, "", "", ""}, error);
   }
 }
 

@@ -34,6 +34,7 @@
 #include "platform/backends/simulated/SimulatedSecondAdSdk.h"
 #include "platform/clock/ManualClock.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentFile.h"
 #include "platform/content/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/net/FixedConnectivity.h"
@@ -804,7 +805,7 @@ HeadlessOptions autoplayRunnerOptions(const Options& o, uint64_t seed) {
   h.width = o.sizeGiven ? o.width : 720;
   h.height = o.sizeGiven ? o.height : 1080;
   auto settingsFile = o.settingsFile.empty() ? h.contentDir / "settings.json" : o.settingsFile;
-  if (!o.settingsFile.empty() || std::filesystem::exists(settingsFile)) loadSettingsFile(settingsFile, h.settings);
+  if (!o.settingsFile.empty() || pathExists(settingsFile)) loadSettingsFile(settingsFile, h.settings);
   for (auto& s : o.settings) applySettingArgument(s, h.settings);
   return h;
 }
@@ -820,6 +821,10 @@ std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const Headl
 }
 
 AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan) { return Visits(runner, plan).run(); }
+
+namespace {
+struct TraceFailed {};
+}  // namespace
 
 int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds) {
   resetGameState();
@@ -870,9 +875,12 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
     }
     if (!o.trace.empty()) {
       std::string why;
-      if (!trace.isOpen() && !trace.open(o.trace.string(), why)) {
-        err << "chillyrolls: " << why << "\n";
-        return 1;
+      if (!trace.isOpen()) {
+        if (!trace.open(o.trace.string(), why)) {
+          err << "chillyrolls: " << why << "\n";
+          return 1;
+        }
+        trace.onFailure([&err](const std::string& why) { err << "chillyrolls: " << why << "\n"; });
       }
       trace.attach(e);
     }
@@ -893,6 +901,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
   plan.renderer = renderer.get();
   plan.keepPhases = false;  // told as they end; a run of thousands of visits keeps only the sums
   plan.onPhase = [&](const PhaseTime& t) {
+    if (!trace.failure().empty()) throw TraceFailed{};  // said when it failed; the run stops here
     char line[160];
     std::snprintf(line, sizeof line, "visit %d  %s %8.3f s  (%lld frames)", t.visit, pad(t.phase, 11).c_str(),
                   t.gameSeconds, t.frames);
@@ -943,8 +952,11 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
   } catch (const ContentError& ex) {
     err << "chillyrolls: " << ex.what() << "\n";
     return 3;
+  } catch (const TraceFailed&) {
+    return 1;
   }
   runner->engine().notifyQuit();
+  if (!trace.failure().empty()) return 1;
   double game = 0;
   for (size_t v = 0; v < result.visitWallSeconds.size(); ++v) {
     const double visitGame = v < result.visitGameSeconds.size() ? result.visitGameSeconds[v] : 0.0;

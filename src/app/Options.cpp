@@ -4,6 +4,8 @@
 #include <charconv>
 #include <iterator>
 
+#include "platform/content/ContentPath.h"
+
 namespace cr::app {
 
 namespace {
@@ -11,10 +13,17 @@ namespace {
 const std::string kPhases[] = {"menu",     "order",    "payment", "machine",    "mixing",
                                "topping",  "scraping", "cup",     "decoration", "eating"};
 
-bool toInt(const std::string& s, long long& out) {
+template <class N>
+bool toInt(const std::string& s, N& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// The largest counts the command line takes: each fits an int, and more than
+// any run needs (a day of monkey hands, a million visits, 193 days of frames).
+constexpr long long kMaxVisits = 1000000;
+constexpr long long kMaxMonkeySeconds = 86400;
+constexpr long long kMaxFrames = 1000000000;
 }  // namespace
 
 std::string usage() {
@@ -53,11 +62,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       out = args[++i];
       return true;
     };
-    auto number = [&](long long& out, long long min) {
+    // A count in [min, max]; anything else (too large for 64 bits included) is refused, never cut down.
+    auto number = [&](long long& out, long long min, long long max) {
       std::string v;
       if (!value(v)) return false;
-      if (!toInt(v, out) || out < min) {
-        error = a + " needs a whole number of at least " + std::to_string(min) + ", got '" + v + "'";
+      if (!toInt(v, out) || out < min || out > max) {
+        error = a + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" +
+                v + "'";
         return false;
       }
       return true;
@@ -73,9 +84,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--set") { if (!value(v)) return {}; o.settings.push_back(v); }
     else if (a == "--screenshots") { if (!value(v)) return {}; o.screenshots = v; }
     else if (a == "--trace") { if (!value(v)) return {}; o.trace = v; }
-    else if (a == "--scene") { if (!value(v)) return {}; o.startScene = v; }
-    else if (a == "--autoplay") { if (!number(n, 1)) return {}; o.autoplay = static_cast<int>(n); }
-    else if (a == "--monkey") { if (!number(n, 1)) return {}; o.monkey = static_cast<int>(n); }
+    else if (a == "--scene") {
+      if (!value(v)) return {};
+      // A scene name becomes a file name under content/scenes: a plain name only.
+      if (!isSafeContentName(v) || v.find('/') != std::string::npos) {
+        error = "--scene needs the name of a scene of the game (no '/', no '..'), got '" + v + "'";
+        return {};
+      }
+      o.startScene = v;
+    }
+    else if (a == "--autoplay") { if (!number(n, 1, kMaxVisits)) return {}; o.autoplay = static_cast<int>(n); }
+    else if (a == "--monkey") { if (!number(n, 1, kMaxMonkeySeconds)) return {}; o.monkey = static_cast<int>(n); }
     else if (a == "--monkey-from") {
       if (!value(v)) return {};
       if (std::find(std::begin(kPhases), std::end(kPhases), v) == std::end(kPhases)) {
@@ -84,8 +103,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return {};
       }
       o.monkeyFrom = v;
-    } else if (a == "--frames") { if (!number(n, 1)) return {}; o.frames = static_cast<int>(n); }
-    else if (a == "--seed") { if (!number(n, 0)) return {}; o.seed = static_cast<uint64_t>(n); o.seedGiven = true; }
+    } else if (a == "--frames") { if (!number(n, 1, kMaxFrames)) return {}; o.frames = static_cast<int>(n); }
+    else if (a == "--seed") {
+      if (!value(v)) return {};
+      if (!toInt(v, o.seed)) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + v + "'";
+        return {};
+      }
+      o.seedGiven = true;
+    }
     else if (a == "--size") {
       if (!value(v)) return {};
       auto x = v.find('x');

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 
 #include "app/App.h"
@@ -18,6 +19,16 @@ void echoLog(Engine& e) {
   });
 }
 
+// --scene names a scene of the build order (as the scene flow loads them), or the start stops here.
+bool knownScene(const Engine& e, const Options& o) {
+  const auto& order = e.buildOrder();
+  if (o.startScene.empty() || std::find(order.begin(), order.end(), o.startScene) != order.end()) return true;
+  std::string names;
+  for (auto& n : order) names += (names.empty() ? "" : ", ") + n;
+  std::cerr << "chillyrolls: --scene '" << o.startScene << "' is not a scene of the game (" << names << ")\n";
+  return false;
+}
+
 int runHeadless(const Options& o) {
   if (o.autoplay) return runAutoplay(o, std::cout, std::cerr);
   Trace trace;  // outlives the engine, whose listeners write to it
@@ -27,17 +38,19 @@ int runHeadless(const Options& o) {
       std::cerr << "chillyrolls: " << why << "\n";
       return 1;
     }
+    trace.onFailure([](const std::string& why) { std::cerr << "chillyrolls: " << why << "\n"; });
   }
   auto engine = makeEngine(o, o.sizeGiven ? o.width : 720, o.sizeGiven ? o.height : 1080, [&](Engine& e) {
     if (trace.isOpen()) trace.attach(e);
     echoLog(e);
   });
+  if (!knownScene(*engine, o)) return 2;
   validateContent(*engine);
   engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
   int frames = o.frames ? o.frames : 600;
-  for (int i = 0; i < frames && !engine->quitRequested(); ++i) engine->frame(1.0 / 60.0);
+  for (int i = 0; i < frames && !engine->quitRequested() && trace.failure().empty(); ++i) engine->frame(1.0 / 60.0);
   engine->notifyQuit();
-  return 0;
+  return trace.failure().empty() ? 0 : 1;
 }
 int runDesktop(const Options& o) {
   DesktopOptions d;
@@ -50,6 +63,7 @@ int runDesktop(const Options& o) {
     return 1;
   }
   auto engine = makeEngine(o, window->viewWidth(), window->viewHeight(), echoLog);
+  if (!knownScene(*engine, o)) return 2;
   validateContent(*engine);
   engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
   window->run(*engine);

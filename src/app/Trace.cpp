@@ -1,6 +1,8 @@
 #include "app/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -21,6 +23,7 @@ std::string escapeTraceText(const std::string& text) {
 }
 
 bool Trace::open(const std::string& path, std::string& error) {
+  path_ = path;
   out_.open(path, std::ios::trunc);
   if (!out_) {
     error = "cannot write the trace file " + path;
@@ -30,10 +33,14 @@ bool Trace::open(const std::string& path, std::string& error) {
 }
 
 void Trace::write(const Engine& e, const char* kind, const std::string& text) {
-  if (!out_.is_open()) return;
+  if (!out_.is_open() || !failure_.empty()) return;
   char t[32];
   std::snprintf(t, sizeof t, "%.3f", e.time().time);
-  out_ << e.time().frameCount << '\t' << t << '\t' << kind << '\t' << escapeTraceText(text) << '\n';
+  errno = 0;
+  out_ << e.time().frameCount << '\t' << t << '\t' << kind << '\t' << escapeTraceText(text) << '\n' << std::flush;
+  if (out_) return;
+  failure_ = "cannot write the trace file " + path_ + ": " + (errno ? std::strerror(errno) : "write failed");
+  if (onFailure_) onFailure_(failure_);
 }
 
 void Trace::attach(Engine& e) {

@@ -21,6 +21,11 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadArguments) {
   EXPECT_EQ(o->height, 900);
   EXPECT_TRUE(o->offline);
   EXPECT_EQ(o->monkey, 0);
+  // The ends of each range are taken as they are.
+  EXPECT_EQ(parseOptions({"--headless", "--autoplay", "1000000"}, err)->autoplay, 1000000);
+  EXPECT_EQ(parseOptions({"--headless", "--frames", "1000000000"}, err)->frames, 1000000000);
+  EXPECT_EQ(parseOptions({"--headless", "--monkey", "86400"}, err)->monkey, 86400);
+  EXPECT_EQ(parseOptions({"--seed", "18446744073709551615"}, err)->seed, 18446744073709551615u);
 
   // The hands' visit is finished by the autoplay: one visit when none are asked
   // for, else the asked number, which counts the visit the hands left.
@@ -48,15 +53,26 @@ TEST(Options, ParsesTheCommandLineAndRefusesBadArguments) {
   } bad[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--headless", "--autoplay"}, "--autoplay needs a value"},
-      {{"--headless", "--autoplay", "0"}, "--autoplay needs a whole number of at least 1, got '0'"},
-      {{"--headless", "--seed", "-3"}, "--seed needs a whole number of at least 0, got '-3'"},
-      {{"--headless", "--frames", "12x"}, "--frames needs a whole number of at least 1, got '12x'"},
+      {{"--headless", "--autoplay", "0"}, "--autoplay needs a whole number from 1 to 1000000, got '0'"},
+      {{"--headless", "--seed", "-3"}, "--seed needs a whole number from 0 to 18446744073709551615, got '-3'"},
+      {{"--headless", "--frames", "12x"}, "--frames needs a whole number from 1 to 1000000000, got '12x'"},
+      // Counts past an int used to be cut to 32 bits: -2147483648 visits, one visit, no monkey.
+      {{"--headless", "--autoplay", "2147483648"}, "--autoplay needs a whole number from 1 to 1000000, got '2147483648'"},
+      {{"--headless", "--autoplay", "4294967297"}, "--autoplay needs a whole number from 1 to 1000000, got '4294967297'"},
+      {{"--headless", "--monkey", "4294967296"}, "--monkey needs a whole number from 1 to 86400, got '4294967296'"},
+      {{"--headless", "--frames", "99999999999999999999"},
+       "--frames needs a whole number from 1 to 1000000000, got '99999999999999999999'"},
+      {{"--headless", "--seed", "18446744073709551616"},
+       "--seed needs a whole number from 0 to 18446744073709551615, got '18446744073709551616'"},
+      {{"--headless", "--frames", "5", "--scene", "../../x"},
+       "--scene needs the name of a scene of the game (no '/', no '..'), got '../../x'"},
+      {{"--scene", "scenes/MainMenu"}, "--scene needs the name of a scene of the game (no '/', no '..'), got 'scenes/MainMenu'"},
       {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT (64 to 8192 each), got '10x10'"},
       {{"--autoplay", "2"}, "--autoplay, --monkey, --frames, --screenshots and --trace need --headless"},
       {{"--monkey", "60"}, "--autoplay, --monkey, --frames, --screenshots and --trace need --headless"},
       {{"--headless", "--monkey"}, "--monkey needs a value"},
-      {{"--headless", "--monkey", "0"}, "--monkey needs a whole number of at least 1, got '0'"},
-      {{"--headless", "--monkey", "1.5"}, "--monkey needs a whole number of at least 1, got '1.5'"},
+      {{"--headless", "--monkey", "0"}, "--monkey needs a whole number from 1 to 86400, got '0'"},
+      {{"--headless", "--monkey", "1.5"}, "--monkey needs a whole number from 1 to 86400, got '1.5'"},
       {{"--headless", "--monkey-from", "eating"}, "--monkey-from needs --monkey"},
       {{"--headless", "--monkey", "5", "--monkey-from", "lunch"},
        "--monkey-from needs a step of the visit (menu, order, payment, machine, mixing, topping, scraping, cup, "
