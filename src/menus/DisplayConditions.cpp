@@ -43,7 +43,8 @@ void FieldTraits<DisplayConditions>::load(DisplayConditions& out, const json& v,
       if (key == k.name) f = &k;
     ctx.where().field = field + "." + key;
     if (!f) ctx.fail("unknown display condition '" + key + "'");
-    detail::withRange(ctx, f->range, [&] { f->load(read, value, ctx); });
+    const json& item = value;  // clang 14 cannot capture a structured binding
+    detail::withRange(ctx, f->range, [&] { f->load(read, item, ctx); });
   }
   ctx.where().field = field;
   out = read;
