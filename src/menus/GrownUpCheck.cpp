@@ -13,10 +13,10 @@ void GrownUpCheck::describe(Schema<GrownUpCheck>& s) {
   s.field("popup", &GrownUpCheck::popup);
   s.field("question", &GrownUpCheck::question);
   s.field("entry", &GrownUpCheck::entry);
-  s.field("minFactor", &GrownUpCheck::minFactor);
-  s.field("maxFactor", &GrownUpCheck::maxFactor);
-  s.field("restSeconds", &GrownUpCheck::restSeconds);
-  s.field("maxRestSeconds", &GrownUpCheck::maxRestSeconds);
+  s.field("minFactor", &GrownUpCheck::minFactor, Range::between(2, 9));  // two digits answer any product
+  s.field("maxFactor", &GrownUpCheck::maxFactor, Range::between(2, 9));
+  s.field("restSeconds", &GrownUpCheck::restSeconds, Range::nonNegative(3600));
+  s.field("maxRestSeconds", &GrownUpCheck::maxRestSeconds, Range::nonNegative(3600));
   s.hook("Digit", &GrownUpCheck::Digit);
   s.hook("Ok", &GrownUpCheck::Ok);
   s.hook("Close", &GrownUpCheck::Close);

@@ -1,0 +1,245 @@
+// The game started on bad input, as `chillyrolls` starts: a copy of content/
+// with one thing broken, or a bad command line. Each run goes in a child
+// process with a time limit, so a crash, an abort or a hang is an outcome the
+// test sees (a signal), not the end of the test run. Nothing may crash, hang
+// or exit 0 without a word: a broken start-up file stops the start with exit 3
+// and a message naming it; a bad command line exits 2; a broken sound is one
+// warning and the game plays on.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Autoplay.h"
+#include "app/Options.h"
+#include "platform/prefs/TempDir.h"
+#include "support/Fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;    // exit code, or -1 when a signal ended the child
+  int signal = 0;   // the signal (SIGALRM: the time limit, a hang)
+  std::string out;  // stdout and stderr together
+};
+
+// Runs the game as main() does, in a child process limited to `seconds`.
+Outcome runGame(const std::vector<std::string>& args, int seconds = 90) {
+  char pattern[] = "/tmp/chilly-badinput-XXXXXX";
+  int fd = mkstemp(pattern);
+  EXPECT_GE(fd, 0);
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fd, 1);
+    dup2(fd, 2);
+    alarm(static_cast<unsigned>(seconds));
+    std::string error;
+    auto o = cr::app::parseOptions(args, error);
+    int code = 2;
+    if (!o) std::cerr << "chillyrolls: " << error << "\n";
+    else code = cr::app::run(*o);
+    std::cout.flush();
+    std::cerr.flush();
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Outcome r;
+  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  else r.signal = WTERMSIG(status);
+  std::ifstream in(pattern);
+  std::stringstream s;
+  s << in.rdbuf();
+  r.out = s.str();
+  close(fd);
+  unlink(pattern);
+  return r;
+}
+
+// A copy of the game's content: the text files copied, art and audio linked
+// folder by folder, so one file can be broken without touching the others.
+class ContentCopy {
+ public:
+  ContentCopy() {
+    for (const char* top : {"scenes", "resources", "animations"})
+      fs::copy(crtest::contentDir() / top, dir() / top, fs::copy_options::recursive);
+    fs::copy_file(crtest::contentDir() / "settings.json", dir() / "settings.json");
+    for (const char* top : {"art", "audio"}) {
+      fs::create_directories(dir() / top);
+      for (auto& e : fs::directory_iterator(crtest::contentDir() / top))
+        fs::create_symlink(e.path(), dir() / top / e.path().filename());
+    }
+  }
+  fs::path dir() const { return tmp_.dir(); }
+  fs::path operator/(const std::string& rel) const { return dir() / rel; }
+  // Makes `rel` (a linked folder under art/ or audio/) a real folder of links, so one of its files can change.
+  void unfold(const std::string& rel) const {
+    fs::path link = dir() / rel, target = fs::read_symlink(link);
+    fs::remove(link);
+    fs::create_directories(link);
+    for (auto& e : fs::directory_iterator(target)) fs::create_symlink(e.path(), link / e.path().filename());
+  }
+  // Replaces the first `from` in a text file with `to`.
+  void edit(const std::string& rel, const std::string& from, const std::string& to) const {
+    std::ifstream in(dir() / rel);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << rel << " has no " << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(dir() / rel, std::ios::trunc) << text;
+  }
+  void replace(const std::string& rel, const std::string& text) const {
+    fs::remove(dir() / rel);
+    std::ofstream(dir() / rel) << text;
+  }
+  void link(const std::string& rel, const fs::path& target) const {
+    fs::remove(dir() / rel);
+    fs::create_symlink(target, dir() / rel);
+  }
+
+ private:
+  crtest::TempContent tmp_;
+};
+
+std::string nested(int levels) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += R"({"name": "n", "children": [)";
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s;
+}
+
+}  // namespace
+
+TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const ContentCopy&)> damage;
+    std::vector<std::string> extra;  // more arguments
+    int code;
+    const char* expect;
+  } cases[] = {
+      // Resources are read at start-up, not when play first reaches them.
+      {"settings asset with a number for a name",
+       [](const ContentCopy& c) { c.replace("resources/RateGameSettingsData.json", R"({"objects":[{"name":5}]})"); }, {}, 3,
+       "RateGameSettingsData.json, field 'name': every object needs a name"},
+      {"sprinkle radius the physics cannot hold",
+       [](const ContentCopy& c) { c.edit("resources/sprinkles.json", R"("radius": 0.2)", R"("radius": 1e20)"); }, {}, 3,
+       "sprinkles.json: object 'Bears1', component 'CircleCollider2D', field 'radius'"},
+      {"camera of size 0", [](const ContentCopy& c) { c.edit("scenes/LevelSelection.json", R"("orthographicSize": 7.68)", R"("orthographicSize": 0)"); },
+       {}, 3, "LevelSelection.json: object 'Main Camera', component 'Camera', field 'orthographicSize'"},
+      {"animation with an endless frame rate",
+       [](const ContentCopy& c) { c.edit("animations/SpoonStir.json", R"("fps": 10)", R"("fps": 1e40)"); }, {}, 3,
+       "SpoonStir.json: state 'Stir'.fps: expected a number above 0"},
+      // Files that are not files, or too large to be content.
+      {"scene that is /dev/zero", [](const ContentCopy& c) { c.link("scenes/MainMenu.json", "/dev/zero"); }, {}, 3,
+       "MainMenu.json: cannot read the file: not a regular file (a device)"},
+      {"scene that is a pipe",
+       [](const ContentCopy& c) {
+         fs::remove(c / "scenes/LoadingScene.json");
+         ASSERT_EQ(mkfifo((c / "scenes/LoadingScene.json").c_str(), 0600), 0);
+       },
+       {}, 3, "LoadingScene.json: cannot read the file: not a regular file (a pipe)"},
+      {"scene of 5 MiB", [](const ContentCopy& c) { c.edit("scenes/MainMenu.json", "{", "{" + std::string(5u << 20, ' ')); },
+       {}, 3, "MainMenu.json: cannot read the file: the file is 52"},
+      {"scene that is a symlink loop", [](const ContentCopy& c) { c.link("scenes/MainMenu.json", "MainMenu.json"); }, {}, 3,
+       "MainMenu.json: cannot read the file: Too many levels of symbolic links"},
+      {"settings that are /dev/zero", [](const ContentCopy&) {}, {"--settings", "/dev/zero"}, 3,
+       "/dev/zero: cannot read the file: not a regular file (a device)"},
+      {"art that is a symlink loop",
+       [](const ContentCopy& c) {
+         c.unfold("art/menu");
+         c.link("art/menu/background.png", c / "art/menu/background.png");
+       },
+       {}, 3, "field 'sprite': sprite 'menu/background' could not be read"},
+      {"art in another format claiming 100000x100000 pixels",
+       [](const ContentCopy& c) {
+         c.unfold("art/menu");
+         std::string bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, '\xa0', '\x86', 1, 0,
+                            '\xa0', '\x86', 1, 0, 1, 0, 24, 0};
+         c.replace("art/menu/background.png", bmp + std::string(28, '\0'));
+       },
+       {}, 3, "not a PNG or JPEG image"},
+      // Nesting beyond what any scene needs.
+      {"objects nested 30,000 deep",
+       [](const ContentCopy& c) { c.replace("scenes/MainMenu.json", R"({"objects": [)" + nested(30000) + "]}"); }, {}, 3,
+       "MainMenu.json: lists and objects nest deeper than 256 levels"},
+      {"objects nested 65 deep",
+       [](const ContentCopy& c) { c.replace("scenes/MainMenu.json", R"({"objects": [)" + nested(65) + "]}"); }, {}, 3,
+       "objects nest deeper than 64 levels"},
+      // Settings that name nothing.
+      {"misspelt component type in the settings file",
+       [](const ContentCopy& c) { c.edit("settings.json", "\"MobAdsNetwork.PackageName\"", "\"MobAdsNetwrk.PackageName\""); },
+       {}, 3, "unknown component type 'MobAdsNetwrk' in setting 'MobAdsNetwrk.PackageName'"},
+      {"--set of a type that does not exist", [](const ContentCopy&) {}, {"--set", "NoSuch.field=1"}, 3,
+       "unknown component type 'NoSuch' in setting 'NoSuch.field'"},
+      {"--set of a field the type does not have", [](const ContentCopy&) {}, {"--set", "ServerIconAD.fetchUrl=x"}, 3,
+       "unknown field in setting 'ServerIconAD.fetchUrl'"},
+      {"--set of a number out of its field's range", [](const ContentCopy&) {}, {"--set", "ServerIconAD.waitTime=-1"}, 3,
+       "field 'waitTime': expected a whole number from 0 to 3600, got -1"},
+      // The command line.
+      {"--scene outside content", [](const ContentCopy&) {}, {"--scene", "../../x"}, 2, "--scene needs the name of a scene"},
+      {"--scene that is not in the build order", [](const ContentCopy&) {}, {"--scene", "Nope"}, 2,
+       "--scene 'Nope' is not a scene of the game"},
+      {"--trace on a full disk", [](const ContentCopy&) {}, {"--trace", "/dev/full"}, 1,
+       "cannot write the trace file /dev/full: No space left on device"},
+  };
+  for (auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ContentCopy c;
+    tc.damage(c);
+    cr::testing::TempDir data;
+    std::vector<std::string> args = {"--headless", "--offline", "--frames", "30", "--seed", "1",
+                                     "--content", c.dir().string(), "--data-dir", (data / "d").string()};
+    args.insert(args.end(), tc.extra.begin(), tc.extra.end());
+    Outcome r = runGame(args);
+    EXPECT_EQ(r.signal, 0) << "ended by signal " << r.signal << (r.signal == SIGALRM ? " (hung)" : "") << "\n" << r.out.substr(0, 2000);
+    EXPECT_EQ(r.code, tc.code) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find(tc.expect), std::string::npos) << r.out.substr(0, 2000) << "\n wanted: " << tc.expect;
+  }
+}
+
+TEST(BadInput, TheAutoplayRefusesBrokenResourcesBeforeItPlays) {
+  ContentCopy c;
+  c.replace("resources/RateGameSettingsData.json", R"({"objects":[{"name":5}]})");
+  Outcome r = runGame({"--headless", "--autoplay", "1", "--seed", "1", "--content", c.dir().string()});
+  EXPECT_EQ(r.code, 3) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("RateGameSettingsData.json, field 'name'"), std::string::npos) << r.out.substr(0, 2000);
+  EXPECT_EQ(r.out.find("visit 1 "), std::string::npos) << "nothing is played on broken content";
+
+  Outcome full = runGame({"--headless", "--autoplay", "1", "--seed", "1", "--trace", "/dev/full"});
+  EXPECT_EQ(full.code, 1) << full.out.substr(0, 2000);
+  EXPECT_NE(full.out.find("cannot write the trace file /dev/full"), std::string::npos) << full.out.substr(0, 2000);
+}
+
+TEST(BadInput, ABrokenSoundIsOneWarningAndTheGamePlaysOn) {
+  // Sound files are media: one that cannot be used is missing, with one warning, never a stall.
+  for (const char* target : {"/dev/zero", "loop"}) {
+    SCOPED_TRACE(target);
+    ContentCopy c;
+    c.link("audio/letsplay.ogg", std::string(target) == "loop" ? fs::path("letsplay.ogg") : fs::path(target));
+    Outcome r = runGame({"--headless", "--autoplay", "1", "--seed", "1", "--content", c.dir().string()});
+    EXPECT_EQ(r.signal, 0) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
+    size_t warnings = 0;
+    for (size_t at = 0; (at = r.out.find("sound clip 'letsplay' is missing or unreadable", at)) != std::string::npos; ++at)
+      ++warnings;
+    EXPECT_EQ(warnings, 1u) << r.out.substr(0, 2000);
+  }
+}
