@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/TestComponents.h"
+#include "platform/backends/local/LocalServices.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneLoader.h"
 #include "support/Fixture.h"
@@ -17,7 +18,7 @@ std::string loadError(const std::string& sceneJson, EngineConfig cfg = {}) {
   TempContent c;
   c.write("scenes/S.json", sceneJson);
   cfg.contentDir = c.dir();
-  Engine e(cfg);
+  Engine e(cfg, withLocalDefaults({}));
   registerGameComponents(e.registry());
   registerTestComponents(e.registry());
   try {

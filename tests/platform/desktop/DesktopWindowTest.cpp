@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -179,4 +181,71 @@ TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
   EXPECT_EQ(ran, 20) << "the quit event ends the loop";
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(engine.renderer(), nullptr) << "the window takes its renderer back";
+}
+
+// The window taken away under the game ends it as a quit does: the engine hears
+// the quit (play time is saved there) and the process exits 0. Another client
+// destroying the window (xdotool windowclose) and the display server dropping
+// the game's connection (windowkill) both; each run in a child process, since
+// a lost connection ends the process.
+TEST(DesktopWindow, AWindowTakenAwayEndsTheGameAsAQuitDoes) {
+  VirtualDisplay x;
+  if (!x.up()) GTEST_SKIP() << "no display server could be started: " << x.why();
+  if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  for (const char* how : {"windowclose", "windowkill"}) {
+    SCOPED_TRACE(how);
+    TempContent c;
+    c.write("scenes/S.json", scene::file({scene::camera()}));
+    const std::string marker = (c.dir() / "quit-heard").string();
+    int ids[2];
+    ASSERT_EQ(pipe(ids), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ids[0]);
+      alarm(60);
+      setenv("DISPLAY", x.display().c_str(), 1);
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+      cr::DesktopOptions opts;
+      opts.maxFrames = 3000;  // a safety stop, far past the loss
+      auto window = cr::DesktopWindow::open(opts);
+      if (!window) _exit(10);
+      const std::string id = "open\n";
+      cr::EngineConfig cfg;
+      cfg.contentDir = c.dir();
+      cr::Engine engine(cfg, cr::withLocalDefaults({}));
+      engine.loadSceneNow("S");
+      engine.addQuitListener([&] { std::ofstream(marker) << "quit"; });
+      if (write(ids[1], id.data(), id.size()) != static_cast<ssize_t>(id.size())) _exit(13);
+      long long frames = window->run(engine);
+      const bool gone = window->windowGone();
+      window.reset();  // closing a window that is gone must not end the process either
+      _exit(gone && frames < 3000 ? 0 : 12);
+    }
+    close(ids[1]);
+    std::string id;
+    char ch;
+    while (read(ids[0], &ch, 1) == 1 && ch != '\n') id += ch;
+    close(ids[0]);
+    ASSERT_EQ(id, "open") << "the child opened no window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // frames are running
+    // The only window on this display.
+    id.clear();
+    if (FILE* p = popen(("DISPLAY=" + x.display() + " xdotool search --name 'Chilly Rolls'").c_str(), "r")) {
+      char line[64] = {};
+      if (fgets(line, sizeof line, p)) id = line;
+      pclose(p);
+    }
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    ASSERT_FALSE(id.empty()) << "xdotool found no window";
+    std::string command = "DISPLAY=" + x.display() + " xdotool " + how + " " + id;
+    EXPECT_EQ(system(command.c_str()), 0) << command;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream heard(marker);
+    std::string text;
+    heard >> text;
+    EXPECT_EQ(text, "quit") << "the engine heard the quit";
+  }
 }

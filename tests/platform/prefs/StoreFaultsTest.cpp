@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
+#include "platform/backends/sqlite/SqlitePreferenceStore.h"
 #include "platform/prefs/TempDir.h"
 
 namespace {

@@ -9,11 +9,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/backends/desktop/WindowLoss.h"
 #include "platform/backends/sdl/SdlRenderer.h"
 
 namespace cr {
 
 namespace {
+
 int renderDriverIndex(const char* name) {
   for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo info{};
@@ -60,14 +62,19 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& o, Log*
     w->vsyncOn_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
   w->updateSize(nullptr);
+  windowloss::watch(w->window_);
   return w;
 }
 
 DesktopWindow::~DesktopWindow() {
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (window_) SDL_DestroyWindow(window_);
+  windowloss::settle();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  windowloss::unwatch();
 }
+
+bool DesktopWindow::windowGone() const { return windowloss::gone(); }
 
 void DesktopWindow::updateSize(Engine* engine) {
   int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -99,9 +106,12 @@ long long DesktopWindow::run(Engine& engine) {
   Uint64 last = SDL_GetPerformanceCounter();
   long long frames = 0;
   bool quit = false;
+  // A lost display connection leaves no way back to this loop: the engine is told there.
+  windowloss::onConnectionLost([&engine] { engine.notifyQuit(); });
   while (!quit) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+      windowloss::see(ev, window_);
       switch (input_.handle(ev, engine.input())) {
         case DesktopInput::Action::Quit: quit = true; break;
         case DesktopInput::Action::Background: enterBackground(engine); break;
@@ -110,6 +120,10 @@ long long DesktopWindow::run(Engine& engine) {
         case DesktopInput::Action::DeviceReset: renderer->deviceReset(); break;
         case DesktopInput::Action::None: break;
       }
+    }
+    if (windowloss::gone()) {
+      engine.log().warning("the window was closed from outside the game; the game ends");
+      break;
     }
     if (quit) break;
     if (background_) {
@@ -134,6 +148,7 @@ long long DesktopWindow::run(Engine& engine) {
     }
   }
   engine.notifyQuit();
+  windowloss::onConnectionLost({});
   engine.attachRenderer(nullptr);
   return frames;
 }

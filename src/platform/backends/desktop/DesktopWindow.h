@@ -4,7 +4,9 @@
 // or a timer where vsync does not hold). In the background (see DesktopInput)
 // the loop stops running frames and pauses every sound; coming back resumes
 // both, and the time away does not count as frame time. A quit event or
-// Engine::requestQuit() ends the loop after Engine::notifyQuit().
+// Engine::requestQuit() ends the loop after Engine::notifyQuit(). So does the
+// window being taken away (destroyed by another client or by the display
+// server); a display connection that is lost tells the engine and exits 0.
 //
 //   auto window = DesktopWindow::open(options, &log, &error);
 //   // build the engine with window->viewWidth() x window->viewHeight(), then:
@@ -56,6 +58,8 @@ class DesktopWindow {
   // number of frames run. The renderer is taken off the engine before returning.
   long long run(Engine& engine);
   bool inBackground() const { return background_; }
+  // The window was destroyed from outside (the loop ended for that).
+  bool windowGone() const;
 
  private:
   DesktopWindow() = default;
