@@ -146,7 +146,7 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
        {}, 3, "LevelSelection.json: object 'Main Camera', component 'Camera', field 'orthographicSize'"},
       {"animation with an endless frame rate",
        [](const ContentCopy& c) { c.edit("animations/SpoonStir.json", R"("fps": 10)", R"("fps": 1e40)"); }, {}, 3,
-       "SpoonStir.json: state 'Stir'.fps: expected a number above 0"},
+       "SpoonStir.json: state 'Stir'.fps: expected a number from 0.1 to 1000"},
       // Files that are not files, or too large to be content.
       {"scene that is /dev/zero", [](const ContentCopy& c) { c.link("scenes/MainMenu.json", "/dev/zero"); }, {}, 3,
        "MainMenu.json: cannot read the file: not a regular file (a device)"},

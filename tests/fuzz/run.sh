@@ -15,7 +15,7 @@ fi
 # clang 14 with ASan cannot put debug sections in coroutines at -g, so line tables only.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE= -DCHILLY_FUZZ=ON -DCHILLY_TESTS=OFF \
   -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" >/dev/null
-targets=(CatalogueFuzz SceneFuzz SettingsFuzz ImageFuzz)
+targets=(CatalogueFuzz SceneFuzz SettingsFuzz ImageFuzz StoreFuzz)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"

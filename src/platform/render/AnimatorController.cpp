@@ -100,7 +100,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const nlohma
         if (!s["loop"].is_boolean()) throw Fault{where + ".loop: expected true or false"};
         st.loop = s["loop"].get<bool>();
       }
-      float fps = s.contains("fps") ? number(s["fps"], where + ".fps", Range::positive(1000)) : 12;
+      float fps = s.contains("fps") ? number(s["fps"], where + ".fps", Range::between(0.1, 1000)) : 12;
       if (s.contains("frames")) {
         if (!s["frames"].is_array()) throw Fault{where + ".frames: expected a list of sprite names"};
         for (auto& f : s["frames"]) {
