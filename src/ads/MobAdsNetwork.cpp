@@ -712,7 +712,7 @@ void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("appOpenAdUsed", &MobAdsNetwork::appOpenAdUsed);
   s.field("nativeAdUsed", &MobAdsNetwork::nativeAdUsed);
   s.field("waitForConsent", &MobAdsNetwork::waitForConsent);
-  s.field("minSecondsBetweenFullScreenAds", &MobAdsNetwork::minSecondsBetweenFullScreenAds);
+  s.field("minSecondsBetweenFullScreenAds", &MobAdsNetwork::minSecondsBetweenFullScreenAds, Range::nonNegative(86400));
   s.field("adNativePanel", &MobAdsNetwork::adNativePanel);
   s.field("adIcon", &MobAdsNetwork::adIcon);
   s.field("adChoices", &MobAdsNetwork::adChoices);

@@ -24,7 +24,7 @@ void Eating::describe(Schema<Eating>& s) {
   s.field("showAd", &Eating::showAd);
   s.field("game", &Eating::game);
   s.field("iceCream", &Eating::iceCream);
-  s.field("bitesToFinish", &Eating::bitesToFinish);
+  s.field("bitesToFinish", &Eating::bitesToFinish, Range::between(1, 1000));
   s.hook("sceneStart", &Eating::sceneStart);
   s.hook("HomeBtn", &Eating::HomeBtn);
   s.hook("SelectionBtn", &Eating::SelectionBtn);

@@ -28,9 +28,9 @@ constexpr float kStirRadius = 0.5f;
 
 void HelpingHand::describe(Schema<HelpingHand>& s) {
   s.field("hand", &HelpingHand::hand);
-  s.field("idleSeconds", &HelpingHand::idleSeconds);
-  s.field("repeatSeconds", &HelpingHand::repeatSeconds);
-  s.field("cueSeconds", &HelpingHand::cueSeconds);
+  s.field("idleSeconds", &HelpingHand::idleSeconds, Range::positive(3600));
+  s.field("repeatSeconds", &HelpingHand::repeatSeconds, Range::positive(3600));
+  s.field("cueSeconds", &HelpingHand::cueSeconds, Range::positive(3600));
   s.field("tapCue", &HelpingHand::tapCue);
   s.field("dragCue", &HelpingHand::dragCue);
   s.field("stirCue", &HelpingHand::stirCue);

@@ -15,7 +15,7 @@ namespace cr {
 void RateUsPopup::describe(Schema<RateUsPopup>& s) {
   s.field("eating", &RateUsPopup::eating);
   s.field("rateUsLink", &RateUsPopup::rateUsLink);
-  s.field("laterHours", &RateUsPopup::laterHours);
+  s.field("laterHours", &RateUsPopup::laterHours, Range::nonNegative(100000));
   s.hook("checkInternetConnectivity", &RateUsPopup::checkInternetConnectivity);
   s.hook("btnRateUsEventClick", &RateUsPopup::btnRateUsEventClick);
   s.hook("btnLaterEventClick", &RateUsPopup::btnLaterEventClick);

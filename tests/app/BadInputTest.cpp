@@ -48,11 +48,17 @@ Outcome runGame(const std::vector<std::string>& args, int seconds = 90) {
     dup2(fd, 1);
     dup2(fd, 2);
     alarm(static_cast<unsigned>(seconds));
-    std::string error;
-    auto o = cr::app::parseOptions(args, error);
     int code = 2;
-    if (!o) std::cerr << "chillyrolls: " << error << "\n";
-    else code = cr::app::run(*o);
+    try {
+      std::string error;
+      auto o = cr::app::parseOptions(args, error);
+      if (!o) std::cerr << "chillyrolls: " << error << "\n";
+      else code = cr::app::run(*o);
+    } catch (const std::exception& e) {
+      // What main() would not catch ends the process as an uncaught exception does.
+      std::cerr << "uncaught exception: " << e.what() << "\n";
+      code = 134;
+    }
     std::cout.flush();
     std::cerr.flush();
     _exit(code);
