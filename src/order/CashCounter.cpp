@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "order/OrderPulse.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -14,8 +16,6 @@
 namespace cr {
 
 namespace {
-constexpr Color kPulseGray{0.5f, 0.5f, 0.5f, 1};
-constexpr float kPulseSeconds = 1.0f;
 
 void playSound(Engine& e, const char* name) {
   if (SceneObject* o = e.find(name))
@@ -64,7 +64,7 @@ void CashCounter::generateCash() {
     note->setRotation(0);
     Vec3 p = note->position();
     note->setPosition({p.x, p.y, 0});
-    if (auto* sprite = note->getComponent<SpriteRenderer>()) tween::color(*sprite, kPulseGray, kPulseSeconds).loops(-1);
+    if (auto* sprite = note->getComponent<SpriteRenderer>()) tween::color(*sprite, OrderPulse::gray, OrderPulse::seconds).loops(-1);
     note->addComponent<CashDrag>();
     generatedCash.emplace_back(note);
   }

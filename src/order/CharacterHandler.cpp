@@ -1,5 +1,6 @@
 #include "order/CharacterHandler.h"
 
+#include "order/OrderPulse.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
@@ -10,8 +11,6 @@
 namespace cr {
 
 namespace {
-constexpr Color kPulseGray{0.5f, 0.5f, 0.5f, 1};
-constexpr float kPulseSeconds = 1.0f;
 
 void playSound(Engine& e, const char* name) {
   if (SceneObject* o = e.find(name))
@@ -43,7 +42,7 @@ Sequence orderSequence(Ref<CharacterHandler> self, Engine& e) {
     SceneObject* button = ref.get();
     if (!button || button->name() != wanted || wanted.empty()) continue;
     if (auto* b = button->getComponent<Button>()) b->setEnabled(true);
-    if (auto* image = button->getComponent<Image>()) tween::color(*image, kPulseGray, kPulseSeconds).loops(-1);
+    if (auto* image = button->getComponent<Image>()) tween::color(*image, OrderPulse::gray, OrderPulse::seconds).loops(-1);
   }
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,19 +43,8 @@ Vec2 SpriteRenderer::drawnSize() const {
 }
 
 Rect SpriteRenderer::worldBounds() const {
-  Vec2 sz = drawnSize();
   Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};  // the renderer places every mode by the pivot
-  Affine m = object().localToWorld();
-  float xs[2] = {-pivot.x * sz.x, (1 - pivot.x) * sz.x};
-  float ys[2] = {-pivot.y * sz.y, (1 - pivot.y) * sz.y};
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (float x : xs)
-    for (float y : ys) {
-      Vec3 p = m.apply({x, y, 0});
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return pivotedWorldBounds(object().localToWorld(), drawnSize(), pivot);
 }
 
 void SpriteRenderer::describe(Schema<SpriteRenderer>& s) {
