@@ -91,7 +91,8 @@ void Eating::hintUp(unsigned chain) {
 void Eating::arrived(unsigned) { bite = true; }
 
 void Eating::update() {
-  if (bite && engine().input().pointerWentDown()) takeBite();
+  // A tap on a popup's shade over the customer is the popup's, not a bite.
+  if (bite && engine().input().pointerWentDown() && !engine().input().pressOnUiPanel()) takeBite();
 }
 
 void Eating::takeBite() {

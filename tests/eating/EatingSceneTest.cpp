@@ -106,6 +106,16 @@ TEST_F(EatingSceneTest, OfflineTheVisitGoesStraightToEatingAndNextCustomerLeadsT
   EXPECT_EQ(w.engine().activeScene(), "LevelSelection");
 }
 
+TEST_F(EatingSceneTest, TapsBehindTheRateUsPopupLeaveNoBite) {
+  playToTapToEat(net::Reachability::ViaLocalArea, 2);
+  ASSERT_TRUE(popup().activeInHierarchy());
+  runTo(6.5);  // the customer has arrived behind the popup
+  w.tap({0.2f, 2.8f, 0});  // the customer's face, above the popup
+  w.tap({-1.0f, 0.5f, 0});  // the panel's text
+  EXPECT_EQ(bites(), 0) << "the popup's shade takes the taps behind it";
+  EXPECT_TRUE(popup().activeSelf());
+}
+
 TEST_F(EatingSceneTest, RatedPlayerSkipsThePopupWithCheck1) {
   w.engine().prefs().setInt("RateUs", 1);
   playToTapToEat(net::Reachability::ViaCarrierData, 1);

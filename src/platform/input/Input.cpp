@@ -145,6 +145,7 @@ void Input::process() {
 void Input::beginPress() {
   pressedObject_.reset();
   uiTarget_.reset();
+  pressOnUiPanel_ = false;
 
   // UI first.
   UiPointerTarget* ui = nullptr;
@@ -164,7 +165,10 @@ void Input::beginPress() {
 
   // A press on a UI panel that takes the pointer (a popup's shade) stays there:
   // nothing behind it in the world is pressed.
-  if (uiRaycast(engine_, position_)) return;
+  if (uiRaycast(engine_, position_)) {
+    pressOnUiPanel_ = true;
+    return;
+  }
 
   // Then the world, through the main camera.
   Camera* cam = engine_.mainCamera();

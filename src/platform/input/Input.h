@@ -70,6 +70,9 @@ class Input {
   // target, or neither.
   SceneObject* pressedObject() const { return pressedObject_.get(); }
   Component* pressedUiTarget() const { return uiTarget_.get(); }
+  // Whether the current (or last) press began on a UI graphic that takes the
+  // pointer with no button there (a popup's shade or panel).
+  bool pressOnUiPanel() const { return pressOnUiPanel_; }
 
  private:
   Vec2 toScreen(Vec2 pixel) const;
@@ -83,7 +86,8 @@ class Input {
   std::vector<InputEvent> queue_;
   bool wentDown_ = false, wentUp_ = false, held_ = false, backDown_ = false;
   bool adHolds_ = false;  // an ad network took the current press
-  double lastCardAt_ = -1;  // real time a full-screen card was last on screen
+  double lastCardAt_ = -1;
+  bool pressOnUiPanel_ = false;  // real time a full-screen card was last on screen
   Vec2 position_;
   int events_ = 0;
   long long finger_ = -1;  // the finger acting as the pointer, -1: none
