@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set up, build with AddressSanitizer and UndefinedBehaviorSanitizer, run every test,
-# play 20 whole visits in one process under LeakSanitizer,
+# play 20 whole visits in one process under LeakSanitizer, build the web version and run
+# its browser tests (tests/web),
 # then fuzz each parser for CHILLY_FUZZ_SECONDS (default 60; 0 skips) when clang is present.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,5 +11,11 @@ cmake --build --preset asan -j "$(nproc)"
 cd "$root/build/asan"
 ctest --output-on-failure -j "$(nproc)" "$@"
 "$root/tests/soak/soak.sh" leak 20 "$root/build/asan"
+# The web build and its browser tests, against this build's native trace.
+if "$root/scripts/setup.sh" "$root/scripts/web-packages.txt" && command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  "$root/tests/web/run.sh" "$root/build/asan/chillyrolls"
+else
+  echo "test: SKIPPED the web build and its browser tests: emscripten or chromium could not be installed" >&2
+fi
 fuzz_seconds="${CHILLY_FUZZ_SECONDS:-60}"
 [ "$fuzz_seconds" = 0 ] || "$root/tests/fuzz/run.sh" "$fuzz_seconds"

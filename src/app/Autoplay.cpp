@@ -26,6 +26,7 @@
 #include "order/CashCounter.h"
 #include "order/CashCounterCollision.h"
 #include "order/OrderComponents.h"
+#include "platform/core/Random.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
 #include "platform/adsdk/SecondAdSdk.h"
 #include "platform/audio/Audio.h"
@@ -435,7 +436,7 @@ class Visits {
   }
   template <class T>
   const T& pick(const std::vector<T>& from) {
-    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(choices_)];
+    return from[static_cast<size_t>(uniformInt(choices_, 0, static_cast<long long>(from.size()) - 1))];
   }
   // Taps a reachable button of `hook` (at `pixel` when given), unless this
   // phase tapped one a moment ago: a popup that is closing is not tapped twice.
@@ -448,7 +449,7 @@ class Visits {
     lastTap_[hook] = finger_.frames();
     return true;
   }
-  bool chance() { return std::uniform_int_distribution<int>(0, 1)(choices_) == 1; }
+  bool chance() { return uniformInt(choices_, 0, 1) == 1; }
 
   // Picks the piece up (or another piece of its kind that comes up under the
   // finger), carries its point `anchor` onto `dest`, holds it there (circling a
@@ -511,7 +512,7 @@ class Visits {
 
   void order() {
     double tapped = -1e9;
-    int star = std::uniform_int_distribution<int>(0, 4)(choices_);
+    int star = static_cast<int>(uniformInt(choices_, 0, 4));
     playUntil("the banknotes of the payment popup", [&] { return pieceOnOffer<CashDrag>(engine()) != nullptr; }, [&] {
       // The rating prompt, when it is due: a number of stars, then send.
       if (tapHook("SendButtonClick")) return;
@@ -691,7 +692,7 @@ class Visits {
   }
 
   void eating() {
-    const int wanted = std::uniform_int_distribution<int>(3, 5)(choices_);
+    const int wanted = static_cast<int>(uniformInt(choices_, 3, 5));
     const char* rateAnswer = chance() ? "btnRateUsEventClick" : "btnLaterEventClick";
     const int before = *bitesHeard_;
     double lastTap = -1e9;
@@ -712,8 +713,9 @@ class Visits {
       std::vector<Rect> food = next::iceCreamToEat(engine());
       if (food.empty()) return;
       const Rect& r = pick(food);
-      std::uniform_real_distribution<float> fx(0.25f, 0.75f), fy(0.3f, 0.7f);
-      Vec2 p = finger_.pixelOf({r.x + r.w * fx(choices_), r.y + r.h * fy(choices_), 0});
+      const float fx = uniformReal(choices_, 0.25f, 0.75f);
+      const float fy = uniformReal(choices_, 0.3f, 0.7f);
+      Vec2 p = finger_.pixelOf({r.x + r.w * fx, r.y + r.h * fy, 0});
       if (!finger_.clearForWorld(p)) return;
       finger_.tap(p);
       lastTap = now();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -47,9 +48,10 @@ MonkeyCounts monkey(HeadlessRunner& runner, const MonkeyPlan& plan) {
   Engine& e = runner.engine();
   const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
   auto anyPixel = [&] {
-    return Vec2{std::uniform_real_distribution<float>(0, w - 1)(rng), std::uniform_real_distribution<float>(0, h - 1)(rng)};
+    const float x = uniformReal(rng, 0, w - 1);
+    return Vec2{x, uniformReal(rng, 0, h - 1)};
   };
-  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto pick = [&](int n) { return static_cast<int>(uniformInt(rng, 0, n - 1)); };
   // Half the touches aim at something that can be touched (a little off its
   // centre); a few land on the bars around the view, as a window's letterbox allows.
   auto somewhere = [&] {

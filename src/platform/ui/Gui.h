@@ -44,7 +44,7 @@ class GuiPass {
 
 class Gui {
  public:
-  explicit Gui(Engine& e) : engine_(e) {}
+  explicit Gui(Engine&) {}
   void add(Component& c);
   void remove(Component& c);
   // Runs the passes of one frame: layout + repaint, and a pair per input event.
@@ -55,7 +55,6 @@ class Gui {
 
  private:
   void pass(GuiPassKind kind);
-  Engine& engine_;
   std::vector<Ref<Component>> members_;
   std::vector<GuiDraw> draws_, scratch_;
   long long passes_ = 0;

@@ -1,9 +1,11 @@
 #include "platform/backends/sdl/FontLibrary.h"
 
 #include <SDL2/SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,7 +31,11 @@ bool usableFile(const std::string& p) {
   return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
 
-// Runs fc-match with a fixed pattern and returns the file it names.
+// Runs fc-match with a fixed pattern and returns the file it names. The web build
+// has no processes and no fontconfig: its bundle holds the fonts at the known paths.
+#ifdef __EMSCRIPTEN__
+std::string fcMatch(const std::string&) { return {}; }
+#else
 std::string fcMatch(const std::string& pattern) {
   int fds[2];
   if (pipe(fds) != 0) return {};
@@ -58,6 +64,7 @@ std::string fcMatch(const std::string& pattern) {
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
 }
+#endif
 
 struct Face {
   const char* regular;

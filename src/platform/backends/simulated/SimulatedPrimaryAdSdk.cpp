@@ -57,6 +57,25 @@ NetEvent event(Ev kind, std::uint64_t target, std::uint64_t token = 0) {
 // A job runs on the worker thread once due and produces the network's events.
 using Job = std::function<std::vector<NetEvent>()>;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The web build has one thread (no SharedArrayBuffer needed). tick() waits for the
+// worker anyway, so running the due jobs inline gives the same events in the same
+// frames as the threaded worker below.
+class Worker {
+public:
+    void post(sim::SimClock::Due due, Job job) { timeline_.schedule(due, std::move(job)); }
+
+    std::vector<NetEvent> tick(const sim::SimClock& clock) {
+        std::vector<NetEvent> produced;
+        for (Job& job : timeline_.takeDue(clock))
+            for (NetEvent& ev : job()) produced.push_back(std::move(ev));
+        return produced;
+    }
+
+private:
+    sim::Timeline<Job> timeline_;
+};
+#else
 // The network's own thread. Jobs posted from the main thread wait on the worker's
 // timeline; tick() hands the worker the main thread's clock, lets it run every job
 // that is due, and returns what they produced. Jobs capture values only, never the
@@ -133,6 +152,7 @@ private:
     sim::Timeline<Job> timeline_;  // touched by the worker thread only
     std::thread thread_;           // last, so it starts after everything above exists
 };
+#endif
 
 const char* positionName(AdPosition p) {
     switch (p) {

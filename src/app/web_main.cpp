@@ -1,0 +1,154 @@
+// Entry point of the web build. The page turns its address's query into the command
+// line (name=value as --name value, a bare name as --name; see web/index.html), so
+// the options are the desktop's. Without autoplay, monkey or frames the game plays
+// on the page's canvas, its frames run by the browser (main returns at once and the
+// game lives on); with them it runs headless as on the desktop, printing to the
+// console. trace=console writes the trace to the console, one line per trace line.
+// Player data lives in the browser's storage; data-dir names a folder inside it.
+#include <emscripten.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/backends/web/WebPreferenceStore.h"
+#include "platform/backends/web/WebWindow.h"
+#include "platform/content/ContentError.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+// The page is told how the game is doing: Module.chillyStatus(kind, text).
+void tellPage(const char* kind, const std::string& text) {
+  EM_ASM({ if (Module.chillyStatus) Module.chillyStatus(UTF8ToString($0), UTF8ToString($1)); }, kind, text.c_str());
+}
+
+// data-dir is a folder inside the browser's storage: a relative name without "..".
+bool webDataDir(const std::filesystem::path& given, std::filesystem::path& out, std::string& error) {
+  std::filesystem::path rel = given.empty() ? std::filesystem::path("chillyrolls") : given.lexically_normal();
+  if (rel.is_absolute() || rel.empty() || *rel.begin() == ".." || rel == ".") {
+    error = "data-dir names a folder inside the browser's storage (a relative name without ..), got '" +
+            given.string() + "'";
+    return false;
+  }
+  out = std::filesystem::path(cr::prefs::kWebPersistentRoot) / rel;
+  return true;
+}
+
+cr::WebWindow* gWindow = nullptr;  // the page's game, for the probes below
+
+}  // namespace
+
+// Probes for the browser tests (tests/web), called from the page: they read the game,
+// never change it.
+extern "C" {
+// The scene being played ("" before the game starts).
+EMSCRIPTEN_KEEPALIVE const char* chilly_probe_scene() {
+  static std::string scene;
+  scene = gWindow && gWindow->engine() ? gWindow->engine()->activeScene() : "";
+  return scene.c_str();
+}
+// Where an active object shows on the page (CSS pixels in `xy`); 0 when none. `path` is
+// an object's exact name, then the names of children under it ("Popup/OkButton").
+EMSCRIPTEN_KEEPALIVE int chilly_probe_locate(const char* path, float* xy) {
+  cr::Engine* e = gWindow ? gWindow->engine() : nullptr;
+  if (!e || !e->mainCamera()) return 0;
+  std::string rest(path);
+  const size_t slash = rest.find('/');
+  cr::SceneObject* o = e->find(rest.substr(0, slash));
+  for (size_t at = slash; o && at != std::string::npos;) {
+    const size_t next = rest.find('/', at + 1);
+    o = o->findChild(rest.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+    if (o && !o->activeInHierarchy()) o = nullptr;
+    at = next;
+  }
+  if (!o) return 0;
+  cr::Vec3 s = e->mainCamera()->worldToScreen(o->position());
+  cr::Vec2 page = gWindow->viewToPage({s.x, static_cast<float>(e->screenHeight()) - s.y});
+  xy[0] = page.x;
+  xy[1] = page.y;
+  return 1;
+}
+// Whether every write of the player's data has reached the browser's storage.
+EMSCRIPTEN_KEEPALIVE int chilly_probe_saved() { return cr::prefs::WebPreferenceStore::flushedAll() ? 1 : 0; }
+}
+
+namespace {
+
+int runHeadless(const cr::app::Options& o) {
+  int code = cr::app::run(o);
+  // Player data kept with data-dir reaches the browser's storage.
+  EM_ASM({ Module.chillyPersist.flush(); });
+  tellPage("exit", std::to_string(code));
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // The headless options imply headless here: the page has no separate switch for it.
+  bool headless = false, wantsHeadless = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--headless") headless = true;
+    if (a == "--autoplay" || a == "--monkey" || a == "--frames" || a == "--trace") wantsHeadless = true;
+    if (a == "--trace" && i + 1 < args.size() && args[i + 1] == "console") args[i + 1] = "/dev/trace";
+  }
+  if (wantsHeadless && !headless) args.insert(args.begin(), "--headless");
+
+  std::string error;
+  auto opts = cr::app::parseOptions(args, error);
+  if (!opts) {
+    std::cerr << "chillyrolls: " << error << "\n" << cr::app::usage();
+    tellPage("error", error);
+    return 2;
+  }
+  if (opts->help) {
+    std::cout << cr::app::usage();
+    return 0;
+  }
+  if (!opts->screenshots.empty()) {
+    std::cerr << "chillyrolls: screenshots are not written in the browser\n";
+    tellPage("error", "screenshots are not written in the browser");
+    return 2;
+  }
+  if (!webDataDir(opts->dataDir, opts->dataDir, error)) {
+    std::cerr << "chillyrolls: " << error << "\n";
+    tellPage("error", error);
+    return 2;
+  }
+  if (opts->headless) return runHeadless(*opts);
+
+  cr::WebOptions w;
+  w.onQuit = [] { tellPage("quit", ""); };
+  w.onFirstFrame = [] { tellPage("first-frame", ""); };
+  auto window = cr::WebWindow::open(w, &error);
+  if (!window) {
+    std::cerr << "chillyrolls: " << error << "\n";
+    tellPage("error", error);
+    return 1;
+  }
+  try {
+    auto engine = cr::app::makeEngine(*opts, window->viewWidth(), window->viewHeight(), [](cr::Engine& e) {
+      // Info lines to the console's log, warnings and errors to its warnings and errors.
+      e.log().addListener([](const cr::LogLine& l) {
+        if (l.level == cr::LogLevel::Info) std::cout << l.text << "\n";
+        else std::cerr << (l.level == cr::LogLevel::Error ? "error: " : "warning: ") << l.text << "\n";
+      });
+    });
+    cr::app::validateContent(*engine);
+    engine->loadSceneNow(opts->startScene.empty() ? engine->buildOrder().front() : opts->startScene);
+    window->start(std::move(engine));
+  } catch (const cr::ContentError& e) {
+    std::cerr << "chillyrolls: " << e.what() << "\n";
+    tellPage("error", e.what());
+    return 3;
+  }
+  // The browser runs the frames from here on; the window and the game stay for the page's life.
+  gWindow = window.release();
+  return 0;
+}

@@ -1,0 +1,45 @@
+#include "platform/backends/web/WebPreferenceStore.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace cr::prefs {
+
+namespace {
+// Starts a flush of the IndexedDB folder (see chillyPersist in web_pre.js).
+EM_JS(void, chilly_persist_flush, (), { Module.chillyPersist.flush(); });
+EM_JS(int, chilly_persist_flushed_all, (), { return Module.chillyPersist.flushedAll() ? 1 : 0; });
+// The last flush error as text (empty: none), copied into a malloc'd string the caller frees.
+EM_JS(char*, chilly_persist_error, (), {
+  var e = Module.chillyPersist.takeError();
+  return e ? stringToNewUTF8(e) : 0;
+});
+}  // namespace
+
+WebPreferenceStore::WebPreferenceStore(std::unique_ptr<PreferenceStore> inner, WarningSink warn)
+    : inner_(std::move(inner)), warn_(std::move(warn)) {}
+
+bool WebPreferenceStore::flushedAll() { return chilly_persist_flushed_all() != 0; }
+
+bool WebPreferenceStore::flushed(bool committed) {
+  if (char* e = chilly_persist_error()) {
+    std::string why(e);
+    free(e);
+    if (!warned_ && warn_) warn_("preferences: saving to the browser's storage failed: " + why);
+    warned_ = true;
+  } else {
+    warned_ = false;
+  }
+  if (committed) chilly_persist_flush();
+  return committed;
+}
+
+std::unique_ptr<PreferenceStore> openWebPreferenceStore(const std::filesystem::path& dataDir, WarningSink warn) {
+  auto inner = openPreferenceStore(dataDir, warn);
+  if (!inner->isPersistent()) return inner;
+  return std::make_unique<WebPreferenceStore>(std::move(inner), std::move(warn));
+}
+
+}  // namespace cr::prefs

@@ -1,0 +1,53 @@
+# The web build's page: chillyrolls.js + .wasm + .data and the files of web/, all in the
+# build folder, served as plain static files (scripts/web.sh).
+set(WEB_DIR ${CMAKE_SOURCE_DIR}/web)
+set(WEB_STAGE ${CMAKE_BINARY_DIR}/stage)
+file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+list(FILTER WEB_CONTENT EXCLUDE REGEX ".*\\.(svg|md)$")
+
+# What the game reads at run time, copied beside the build; the fonts it looks for come
+# from the Debian font package, at the same paths as on the desktop.
+set(WEB_FONT_DIR /usr/share/fonts/opentype/comic-neue)
+set(WEB_FONTS ${WEB_FONT_DIR}/ComicNeue-Regular.otf ${WEB_FONT_DIR}/ComicNeue-Bold.otf)
+foreach(f ${WEB_FONTS})
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "${f} is missing: install fonts-comic-neue (scripts/setup.sh)")
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${WEB_STAGE}/.staged
+  COMMAND ${WEB_DIR}/stage-content.sh ${CMAKE_SOURCE_DIR}/content ${WEB_STAGE}/content
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FONTS} ${WEB_STAGE}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_STAGE}/.staged
+  DEPENDS ${WEB_CONTENT} ${WEB_DIR}/stage-content.sh
+  COMMENT "Staging the game's content for the web bundle")
+add_custom_target(chilly_web_stage DEPENDS ${WEB_STAGE}/.staged)
+
+add_executable(chillyrolls src/app/web_main.cpp)
+add_dependencies(chillyrolls chilly_web_stage)
+target_compile_options(chillyrolls PRIVATE ${CHILLY_WARNINGS})
+target_link_libraries(chillyrolls PRIVATE chilly_app)
+# Runtime helpers SDL and our page glue call (CMake cannot pass a "$" safely on the command line).
+set(WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/library-funcs.json)
+file(WRITE ${WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\", \"$stringToNewUTF8\"]\n")
+set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/web_pre.js)
+set_target_properties(chillyrolls PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_PRE_JS};${WEB_STAGE}/.staged")
+target_link_options(chillyrolls PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sFETCH=1
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_LIBRARY_FUNCS}"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','getValue']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:--pre-js ${WEB_PRE_JS}"
+  "SHELL:--preload-file ${WEB_STAGE}/content@/content"
+  "SHELL:--preload-file ${WEB_STAGE}/fonts@${WEB_FONT_DIR}")
+
+# The page, its manifest, icons and service worker; the worker's cache is named after
+# this build's files so a new build replaces the old one.
+add_custom_command(TARGET chillyrolls POST_BUILD
+  COMMAND ${WEB_DIR}/finish.sh ${WEB_DIR} ${CMAKE_BINARY_DIR}
+  COMMENT "Writing the web page beside the build")
