@@ -19,8 +19,10 @@ build() {
   "$root/scripts/setup.sh" "$root/scripts/web-packages.txt"
   local prefix
   prefix="$("$root/scripts/web-libs.sh" | tail -1)"
+  mkdir -p "$out"
   emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHILLY_TESTS=OFF \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$out/configure.log" 2>&1 ||
+    { cat "$out/configure.log" >&2; exit 1; }
   cmake --build "$out" -j "${CHILLY_WEB_JOBS:-6}"
 }
 

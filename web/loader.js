@@ -87,7 +87,37 @@
         Module._free(xy);
       }
     },
+    adClose: function () {
+      var xy = Module._malloc(8);
+      try {
+        if (!Module.ccall('chilly_probe_ad_close', 'number', ['number'], [xy])) return null;
+        return { x: Module.getValue(xy, 'float'), y: Module.getValue(xy + 4, 'float') };
+      } finally {
+        Module._free(xy);
+      }
+    },
+    gameMs: function () {
+      var f = Module._malloc(8);
+      try {
+        var ms = Module.ccall('chilly_probe_game_ms', 'number', ['number'], [f]);
+        return { ms: ms, frames: Module.getValue(f, 'double') };
+      } finally {
+        Module._free(f);
+      }
+    },
     saved: function () { return Module.ccall('chilly_probe_saved', 'number', [], []) === 1; }
+  };
+  // Files the game wrote in the page's memory (the autoplay's screenshots): name -> base64.
+  state.files = function (dir) {
+    var out = {};
+    Module.FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var bytes = Module.FS.readFile(dir + '/' + name);
+      var text = '';
+      for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      out[name] = btoa(text);
+    });
+    return out;
   };
 
   // Offline play once loaded: the service worker keeps this build's files.

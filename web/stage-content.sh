@@ -1,7 +1,9 @@
 #!/bin/sh
 # Copies what the game reads at run time from content/ into DEST for the web bundle:
 # scenes, resources, settings, animations, sounds and the drawn art (PNG). SVG sources,
-# notes and the art contact sheet stay out.
+# notes and the art contact sheet stay out. The PNGs are re-encoded with a palette
+# (pngquant, kept only where the picture stays close to the original and the file gets
+# smaller), which more than halves the download; the checkout's files are untouched.
 set -eu
 src="$1"; dest="$2"
 rm -rf "$dest"; mkdir -p "$dest"
@@ -10,3 +12,11 @@ find . -type f ! -name '*.svg' ! -name '*.md' ! -path './art/contact-sheet.png' 
   mkdir -p "$dest/$(dirname "$f")"
   cp "$f" "$dest/$f"
 done
+if command -v pngquant >/dev/null; then
+  # Exit status 98/99 (not smaller / quality not reached) leaves a file as it was.
+  find "$dest" -name '*.png' -print0 |
+    xargs -0 -P "${CHILLY_WEB_JOBS:-6}" -n 16 pngquant --force --skip-if-larger --strip --quality=70-100 \
+      --speed 3 --ext .png 2>/dev/null || true
+else
+  echo "stage-content: pngquant is missing; the art ships unquantised (a larger download)" >&2
+fi

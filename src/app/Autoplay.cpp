@@ -204,7 +204,10 @@ class Visits {
         playUntil("the game to come to rest (no scene change for a while, the screen not covered)", [&] {
           return framesInScene_ >= kRestFrames && !finger_.screenDimmed();
         });
-      playUntil("the loading scene to hand over", [&] { return engine().activeScene() != "LoadingScene" && framesInScene_ >= 1; });
+      // A grown-up check the other hands opened over an ad card holds the loading scene
+      // (the card cannot be closed under it): the grown-up closes it first.
+      playUntil("the loading scene to hand over", [&] { return engine().activeScene() != "LoadingScene" && framesInScene_ >= 1; },
+                [&] { answerGrownUpCheck(); });
       // After other hands: the same answer for a few frames (buttons count as
       // there once they stand still). A game at a scene's start needs no look.
       int same = 0;

@@ -3,8 +3,10 @@
 // the options are the desktop's. Without autoplay, monkey or frames the game plays
 // on the page's canvas, its frames run by the browser (main returns at once and the
 // game lives on); with them it runs headless as on the desktop, printing to the
-// console. trace=console writes the trace to the console, one line per trace line.
+// console. trace=console writes the trace to the console, one line per trace line;
+// screenshots=DIR keeps the autoplay's screenshots in the page's memory (/screenshots/DIR).
 // Player data lives in the browser's storage; data-dir names a folder inside it.
+#include <SDL2/SDL.h>
 #include <emscripten.h>
 
 #include <iostream>
@@ -15,6 +17,8 @@
 #include "platform/backends/web/WebPreferenceStore.h"
 #include "platform/backends/web/WebWindow.h"
 #include "platform/content/ContentError.h"
+#include "platform/adsdk/PrimaryAdSdk.h"
+#include "platform/adsdk/SecondAdSdk.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -72,6 +76,25 @@ EMSCRIPTEN_KEEPALIVE int chilly_probe_locate(const char* path, float* xy) {
   xy[1] = page.y;
   return 1;
 }
+// Where the close button of a full-screen ad card shows on the page (CSS pixels in `xy`); 0: no card.
+EMSCRIPTEN_KEEPALIVE int chilly_probe_ad_close(float* xy) {
+  cr::Engine* e = gWindow ? gWindow->engine() : nullptr;
+  if (!e) return 0;
+  auto card = e->primaryAds().overlay().card;
+  if (!card) card = e->secondAds().overlay().card;
+  if (!card) return 0;
+  const auto& r = card->closeButton;
+  cr::Vec2 page = gWindow->viewToPage({(r.x + r.width / 2) * static_cast<float>(e->screenWidth()),
+                                       (r.y + r.height / 2) * static_cast<float>(e->screenHeight())});
+  xy[0] = page.x;
+  xy[1] = page.y;
+  return 1;
+}
+// Milliseconds the game spent in its frames so far, and the frames run (in `out`).
+EMSCRIPTEN_KEEPALIVE double chilly_probe_game_ms(double* frames) {
+  *frames = gWindow ? static_cast<double>(gWindow->frames()) : 0;
+  return gWindow ? gWindow->gameMs() : 0;
+}
 // Whether every write of the player's data has reached the browser's storage.
 EMSCRIPTEN_KEEPALIVE int chilly_probe_saved() { return cr::prefs::WebPreferenceStore::flushedAll() ? 1 : 0; }
 }
@@ -112,9 +135,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!opts->screenshots.empty()) {
-    std::cerr << "chillyrolls: screenshots are not written in the browser\n";
-    tellPage("error", "screenshots are not written in the browser");
-    return 2;
+    // Screenshots are drawn with the page's WebGL and kept in the page's memory, where
+    // chillyrolls.files(DIR) in the page reads them back.
+    opts->screenshots = std::filesystem::path("/screenshots") / opts->screenshots.relative_path();
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (!webDataDir(opts->dataDir, opts->dataDir, error)) {
     std::cerr << "chillyrolls: " << error << "\n";

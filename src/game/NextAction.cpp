@@ -10,6 +10,7 @@
 #include "platform/adsdk/SecondAdSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/input/UiPointerTarget.h"
+#include "platform/net/UrlGate.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -152,6 +153,8 @@ Vec3 worldOf(const Engine& e, Vec2 pixel) {
 }
 
 bool onAd(Engine& e, Vec2 pixel) {
+  // While the grown-up check asks it is on top of the ads too (the input gives it the touch).
+  if (const net::UrlGate* gate = e.urlGateIfMade(); gate && gate->asking()) return false;
   const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
   adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
   for (const adsdk::AdSurface* s : {static_cast<const adsdk::AdSurface*>(&e.primaryAds()),

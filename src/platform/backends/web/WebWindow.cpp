@@ -86,6 +86,7 @@ void WebWindow::frameThunk(void* self) { static_cast<WebWindow*>(self)->frame();
 
 void WebWindow::frame() {
   if (stopped_) return;
+  const double began = emscripten_get_now();
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     // A browser tab has no minimised state: the page being hidden is the background.
@@ -115,6 +116,7 @@ void WebWindow::frame() {
   last_ = now;
   engine_->frame(dt);
   renderer_->present(input_.letterbox().x, input_.letterbox().y, viewWidth(), viewHeight());
+  gameMs_ += emscripten_get_now() - began;
   if (++frames_ == 1 && opts_.onFirstFrame) opts_.onFirstFrame();
   if (engine_->quitRequested()) {
     stopped_ = true;

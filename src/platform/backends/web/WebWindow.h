@@ -48,6 +48,8 @@ class WebWindow {
   // window and the engine live until the page goes.
   void start(std::unique_ptr<Engine> engine);
   long long frames() const { return frames_; }
+  // Milliseconds the game itself spent in its frames (events, engine frame, drawing calls).
+  double gameMs() const { return gameMs_; }
   Engine* engine() const { return engine_.get(); }
   // A game-view pixel (top-left origin) as a point of the page (CSS pixels from the
   // canvas's top-left), where a touch lands on it.
@@ -71,6 +73,7 @@ class WebWindow {
   double last_ = 0;  // ms, emscripten_get_now()
   float pageToDrawableX_ = 1, pageToDrawableY_ = 1;
   long long frames_ = 0;
+  double gameMs_ = 0;
 };
 
 }  // namespace cr
