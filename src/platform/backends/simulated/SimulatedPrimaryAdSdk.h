@@ -7,7 +7,8 @@
 // scriptable per format and per ad unit, from SimulatedPrimarySettings or at run
 // time.
 //
-// Threads: like the real network, it works on a thread of its own. Each call made on
+// Threads: like the real network, it works on a thread of its own (on the single-threaded
+// web build its jobs run inline in pump(), with the same events in the same frames). Each call made on
 // the main thread posts a job to that worker; at each pump() the worker runs the jobs
 // that are due, producing the network's events, and hands them back through a locked
 // queue; pump() then runs the callbacks on the main thread. pump() waits for the
