@@ -77,8 +77,11 @@ async function measure(page, secs) {
     // the order screen after the play button, the workshop.
     const stretches = {};
     stretches.menuWithPopups = await measure(page, 6);
-    if (await page.evaluate(() => window.chillyrolls.probe.locate('AcceptButton') !== null)) await tap(page, 'AcceptButton');
-    await tap(page, 'PrivacyPolicyPopup/OkButton');
+    for (let i = 0; i < 6; ++i) {
+      for (const p of ['PrivacyPolicyPopup/OkButton', 'AcceptButton'])
+        if (await page.evaluate((q) => window.chillyrolls.probe.locate(q) !== null, p)) await tap(page, p);
+      await seconds(0.5);
+    }
     await seconds(1.5);
     await page.screenshot({ path: path.join(out, 'menu.png') });
     stretches.menu = await measure(page, 6);

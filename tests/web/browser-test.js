@@ -59,6 +59,24 @@ async function tapObject(page, objectPath) {
   throw new Error(objectPath + ' never stood still');
 }
 
+const firstRunAnswers = ['PrivacyPolicyPopup/OkButton', 'AcceptButton'];
+async function answerFirstRunPopups(page) {
+  for (let round = 0; round < 20; ++round) {
+    const showing = await page.evaluate(
+      (paths) => paths.filter((p) => window.chillyrolls.probe.locate(p) !== null), firstRunAnswers);
+    if (showing.length === 0) {
+      await seconds(1.5);  // the next one may still be on its way in
+      const more = await page.evaluate(
+        (paths) => paths.some((p) => window.chillyrolls.probe.locate(p) !== null), firstRunAnswers);
+      if (!more) return;
+      continue;
+    }
+    await tapObject(page, showing[0]);
+    await waitFor(page, (p) => window.chillyrolls.probe.locate(p) === null, showing[0], showing[0] + ' to go');
+  }
+  throw new Error('the first-run popups kept coming');
+}
+
 function checkConsole(name, log) {
   const bad = log.lines.filter((l) => l.type === 'error').map((l) => l.text).concat(log.errors);
   if (bad.length) h.fail(name + ': console errors:\n  ' + bad.join('\n  '));
@@ -105,10 +123,9 @@ async function touchAndReloadTest(server, catalogue) {
     await page.goto(url);
     await waitFor(page, probeReady, null, 'the first drawn frame', 60);
     await waitFor(page, located, 'PrivacyPolicyPopup', 'the privacy popup of a first run');
-    // A grown-up answers the first-run popups with touches: the consent, then the privacy popup.
-    if (await page.evaluate(located, 'AcceptButton')) await tapObject(page, 'AcceptButton');
-    await tapObject(page, 'PrivacyPolicyPopup/OkButton');
-    await waitFor(page, (p) => !window.chillyrolls.probe.locate(p), 'PrivacyPolicyPopup', 'the privacy popup to close');
+    // A grown-up answers the first-run popups with touches, in the order they come: the
+    // privacy popup's OK and the consent's yes.
+    await answerFirstRunPopups(page);
     // The child taps the play button where it shows; the loading scene follows.
     await tapObject(page, 'PlayButton');
     await waitFor(page, () => window.chillyrolls.probe.scene() !== 'MainMenu', null, 'the play button to answer');
