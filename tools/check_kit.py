@@ -51,7 +51,8 @@ def required_sprites():
         ("ui/badge_(video|lock)", 2),
         ("ui/popup_(privacy|exit|rate_us|stars|yes_no)", 5), ("ui/star_(empty|filled)", 2),
         ("ui/loading_(frame|fill)", 2), ("ui/fader", 1),
-        ("eating/bite", 1), ("eating/tap_hint", 1), ("promo/app_icon_[a-z]+", 3),
+        ("eating/bite", 1), ("eating/bite_mask", 1), ("eating/tap_hint", 1),
+        ("order/customer_[1-3]_chew", 3), ("order/customer_[1-3]_cheer", 3), ("promo/app_icon_[a-z]+", 3),
     ]
     for f in FLAVOURS:
         req += [("order/flavour_" + f, 1), ("order/food/" + f.capitalize(), 1), ("process/mixture_%s_[0-4]" % f, 5),
@@ -163,7 +164,14 @@ def check_art(problems):
 # ---------------------------------------------------------------- sounds --
 SOUNDS = ["click", "Click", "letsplay", "Tin", "wohoo", "cash register", "CuteThankYou", "Ding", "Candies",
           "Pouring", "task"] + ["A%d" % i for i in range(1, 14)] + ["Ice scapper", "DragSound", "Toppings",
-                                                                    "eating", "BGSound"]
+                                                                    "eating", "BGSound"] + \
+         ["TapHere", "DragHere", "StirHere"]
+# Spoken lines: all as loud as each other (RMS over the clip, dBFS), and the
+# music at the volume the scenes give it at least MUSIC_BELOW_DB under them.
+VOICES = ["letsplay", "wohoo", "CuteThankYou", "TapHere", "DragHere", "StirHere"] + ["A%d" % i for i in range(1, 14)]
+VOICE_RMS_DB = -19.0
+VOICE_TOLERANCE_DB = 0.5
+MUSIC_BELOW_DB = 6.0
 
 
 def decode(path):
@@ -213,10 +221,49 @@ def check_sounds(problems):
             pb = os.path.join(AUDIO, found.get("A%d" % b, "?"))
             if os.path.exists(pa) and os.path.exists(pb) and open(pa, "rb").read() == open(pb, "rb").read():
                 problems.append("A%d and A%d are the same sound" % (a, b))
+    check_loudness(found, problems)
     for a, b in (("click", "Click"),):
         pa, pb = os.path.join(AUDIO, found.get(a, "?")), os.path.join(AUDIO, found.get(b, "?"))
         if os.path.exists(pa) and os.path.exists(pb) and decode(pa) == decode(pb):
             problems.append("%r and %r must be two different clicks" % (a, b))
+
+
+def rms_db(path):
+    out = subprocess.run(["sox", path, "-n", "stats"], capture_output=True, text=True).stderr
+    for line in out.splitlines():
+        if line.startswith("RMS lev dB"):
+            return float(line.split()[3])
+    raise ValueError("no RMS level from sox stats")
+
+
+def music_volume():
+    """The volume of the "BGSound" audio source in the first scene that has one."""
+    scenes = os.path.join(ROOT, "content", "scenes")
+    for fn in ("MainMenu.json", "LevelSelection.json"):
+        with open(os.path.join(scenes, fn), encoding="utf-8") as f:
+            for o in json.load(f)["objects"]:
+                if o.get("name") == "BGSound":
+                    for c in o.get("components", []):
+                        if c.get("type") == "AudioSource":
+                            return float(c.get("volume", 1))
+    return 1.0
+
+
+def check_loudness(found, problems):
+    levels = {}
+    for name in VOICES:
+        if name in found:
+            levels[name] = rms_db(os.path.join(AUDIO, found[name]))
+            if abs(levels[name] - VOICE_RMS_DB) > VOICE_TOLERANCE_DB:
+                problems.append("%s: voice line at %.2f dB RMS, want %.1f (+-%.1f)" % (
+                    found[name], levels[name], VOICE_RMS_DB, VOICE_TOLERANCE_DB))
+    if "BGSound" in found and levels:
+        import math
+        music = rms_db(os.path.join(AUDIO, found["BGSound"])) + 20 * math.log10(max(music_volume(), 1e-6))
+        loudest_gap = min(levels.values()) - music
+        if loudest_gap < MUSIC_BELOW_DB:
+            problems.append("the music plays at %.2f dB RMS, only %.2f dB under the quietest voice line (want %.1f)" % (
+                music, loudest_gap, MUSIC_BELOW_DB))
 
 
 def check_loop(path, problems):

@@ -99,10 +99,6 @@ class Visits {
     finger_.setTouchHook([this] {
       if (!inHook_ && phaseShot_.empty()) phaseShot_ = shoot();
     });
-    // The engine keeps its listeners past this run: the count is shared, not a member.
-    engine().audio().addListener([bites = bitesHeard_](const SoundEvent& s) {
-      if (s.kind == SoundEvent::Play && s.object == "eating") ++*bites;
-    });
     loads_ = engine().sceneLoadCount();
   }
 
@@ -695,19 +691,24 @@ class Visits {
   }
 
   void eating() {
-    const int wanted = static_cast<int>(uniformInt(choices_, 3, 5));
+    // The child eats it all up and watches the customer cheer.
     const char* rateAnswer = chance() ? "btnRateUsEventClick" : "btnLaterEventClick";
-    const int before = *bitesHeard_;
-    double lastTap = -1e9;
+    double lastTap = -1e9, eatenAt = -1;
+    auto eatenUp = [&] {
+      Eating* meal = engine().findObjectOfType<Eating>();
+      return meal && meal->eatenUp();
+    };
     auto fed = [&] {
-      return *bitesHeard_ - before >= wanted &&
+      if (!eatenUp()) return false;
+      if (eatenAt < 0) eatenAt = now();
+      return now() - eatenAt >= Eating::kCheerDelay + 0.5 &&
              (finger_.reachAny("SelectionBtn").has_value() || finger_.reachAny("HomeBtn").has_value());
     };
-    playUntil("a few bites and the leave buttons", fed, [&] {
+    playUntil("the ice cream eaten up and the leave buttons", fed, [&] {
       // The rate-us popup, when it shows: rate or later, as the child likes.
       if (tapHook(rateAnswer)) return;
-      if (*bitesHeard_ - before >= wanted) {
-        waiting_ = "the leave buttons";
+      if (eatenUp()) {
+        waiting_ = "the cheer and the leave buttons";
         return;
       }
       waiting_ = "the customer to take a bite";
@@ -770,7 +771,6 @@ class Visits {
   bool inHook_ = false;
   bool adShot_ = false;
   bool checkShot_ = false;  // one picture of the grown-up check per phase
-  std::shared_ptr<int> bitesHeard_ = std::make_shared<int>(0);  // "eating" sounds heard
   int visit_ = 0, phaseIndex_ = 0;
   std::string phaseName_;
   std::filesystem::path phaseShot_;

@@ -1,7 +1,7 @@
 // Whole visits played by a synthetic child, for `--headless --autoplay N`:
 // the main menu (the first-run popups included), the order, the payment, the
 // machine, the mixing, the topping, the scraping, the cup, the decoration (a
-// cup front, a stick and sprinkles at least), a few bites, and the next
+// cup front, a stick and sprinkles at least), the ice cream eaten up, and the next
 // customer; the last visit goes home. Every touch is a pointer event at a
 // screen position through the real input path (see Finger.h); where to touch
 // comes from the scene as the child sees it. Ad cards are closed with their

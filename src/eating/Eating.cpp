@@ -1,11 +1,13 @@
 #include "eating/Eating.h"
 
 #include "ads/MobAdsNetwork.h"
+#include "eating/CustomerFace.h"
 #include "order/LevelSelection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "shell/SceneFlow.h"
 
@@ -25,6 +27,8 @@ void Eating::describe(Schema<Eating>& s) {
   s.field("game", &Eating::game);
   s.field("iceCream", &Eating::iceCream);
   s.field("bitesToFinish", &Eating::bitesToFinish, Range::between(1, 1000));
+  s.field("cheer", &Eating::cheer);
+  s.field("eatenWithIt", &Eating::eatenWithIt);
   s.hook("sceneStart", &Eating::sceneStart);
   s.hook("HomeBtn", &Eating::HomeBtn);
   s.hook("SelectionBtn", &Eating::SelectionBtn);
@@ -95,12 +99,26 @@ void Eating::update() {
   if (bite && engine().input().pointerWentDown() && !engine().input().pressOnUiPanel()) takeBite();
 }
 
+bool Eating::onIceCream(Vec2 world) const {
+  if (iceCream.empty()) return true;  // the scene names no ice cream: a press anywhere bites
+  for (Vec2 b : bitten_)
+    if ((b.x - world.x) * (b.x - world.x) + (b.y - world.y) * (b.y - world.y) < kBiteRadius * kBiteRadius)
+      return false;  // that part is eaten already
+  for (SceneObject* part : iceCreamLeft())
+    if (part->getComponent<SpriteRenderer>()->worldBounds().contains(world)) return true;
+  return false;
+}
+
 void Eating::takeBite() {
+  if (eatenUp()) return;  // all gone: nothing more to bite
   Camera* cam = engine().mainCamera();
   if (!cam) return;  // no camera, no world point to bite at
   const Vec2 p = engine().input().pointerPosition();
   const Vec3 w = cam->screenToWorld({p.x, p.y, 0});
+  if (!onIceCream({w.x, w.y})) return;
   location = {w.x, w.y, 0};
+  bitten_.push_back({w.x, w.y});
+  ++bites_;
   if (SceneObject* t = biteSprite.get()) {
     SceneObject* copy = engine().instantiate(*t);
     copy->setPosition(location);
@@ -110,6 +128,54 @@ void Eating::takeBite() {
     if (auto* src = s->getComponent<AudioSource>()) src->play();
   if (home) home->setActive(true);
   if (levelSelection) levelSelection->setActive(true);
+  if (SceneObject* customer = servedCustomer())
+    if (auto* face = customer->getComponent<CustomerFace>()) face->bite();
+  if (eatenUp()) eatUp();
+}
+
+void Eating::eatUp() {
+  // The rest of the ice cream goes: the listed pieces, the sprinkles and
+  // whatever else the cup shows through the bites (drawn outside masks), and
+  // what the scene says goes with it.
+  auto fade = [](SceneObject& o) {
+    if (auto* r = o.getComponent<SpriteRenderer>()) {
+      o.engine().tweens().killTarget(r);
+      tween::color(*r, {r->color.r, r->color.g, r->color.b, 0}, kEatenFadeSeconds);
+    }
+  };
+  for (SceneObject* part : iceCreamLeft()) fade(*part);
+  if (SceneObject* cup = iceCreamCup.get()) {
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+      for (auto& c : o.children()) {
+        auto* r = c->getComponent<SpriteRenderer>();
+        if (r && r->maskInteraction == MaskInteraction::VisibleOutsideMask) fade(*c);
+        walk(*c);
+      }
+    };
+    walk(*cup);
+  }
+  for (auto& o : eatenWithIt)
+    if (o) fade(*o);
+  startSequence(cheerAfterLastBite());
+}
+
+Sequence Eating::cheerAfterLastBite() {
+  co_await waitSeconds(kCheerDelay);
+  if (SceneObject* customer = servedCustomer())
+    if (auto* face = customer->getComponent<CustomerFace>()) face->cheerUp();
+  if (SceneObject* s = engine().find("wohoo"))
+    if (auto* src = s->getComponent<AudioSource>()) src->play();
+  if (cheer)
+    if (auto* p = cheer->getComponent<ParticleSystem>()) p->play();
+  // The way on: the leave buttons bounce once.
+  for (SceneObject* b : {home.get(), levelSelection.get()}) {
+    if (!b) continue;
+    const Vec3 s = b->localScale();
+    Ref<SceneObject> ref(b);
+    tween::scale(*b, s * kBounceScale, kBounceSeconds / 2).onComplete([ref, s] {
+      if (ref) tween::scale(*ref, s, kBounceSeconds / 2);
+    });
+  }
 }
 
 void Eating::HomeBtn() { loadingHandOver(engine(), scenes::kMainMenu); }

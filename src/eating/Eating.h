@@ -1,10 +1,16 @@
 // The eating step's controller. When it starts it asks for the banner and
 // runs the arrival chain (linear tweens): the served customer moves to x 0 in
 // 2 s, then the tap hint moves to y 0 in 2 s, then, after 1 s, back up to
-// y 6.63 in 1 s, and from then on `bite` is true. While `bite` is true every
-// frame whose pointer went down (anywhere, over buttons too) leaves a copy of
-// `biteSprite` at the pointer's world point, plays "eating" and shows the two
-// leave buttons.
+// y 6.63 in 1 s, and from then on `bite` is true. While `bite` is true a
+// press on what is left of the ice cream (`iceCream`; with none listed, a
+// press anywhere) takes a bite: a copy of `biteSprite` (a bite-shaped sprite
+// mask, so the ice cream under it is cut away) at the pointer's world point,
+// "eating" plays, the customer's face chews (CustomerFace) and the two leave
+// buttons show. A press that misses the ice cream, or lands in a bite already
+// taken, takes none. The `bitesToFinish`th bite eats the rest: what the cup
+// holds fades, and a moment later the customer cheers ("wohoo", the `cheer`
+// particles, the cheering face) and the leave buttons bounce once. Presses
+// after that take no bite.
 //
 // sceneStart may be called again (the rate-us popup does): the chain runs
 // again from wherever the pieces are; a chain still running is superseded so
@@ -36,6 +42,14 @@ class Eating : public Component {
   // on what is left of it takes a bite.
   std::vector<Ref<SceneObject>> iceCream;
   int bitesToFinish = 6;  // bites that eat it all up
+  Ref<SceneObject> cheer;  // particle burst when it is all eaten up
+  std::vector<Ref<SceneObject>> eatenWithIt;  // more that goes with the last bite (the stick)
+
+  static constexpr float kBiteRadius = 0.3f;       // a press this close to a bite's middle lands in its hole
+  static constexpr float kEatenFadeSeconds = 0.5f;  // what is left goes with the last bite
+  static constexpr float kCheerDelay = 0.7f;        // the last bite is chewed, then the cheer
+  static constexpr float kBounceScale = 1.25f;
+  static constexpr float kBounceSeconds = 0.4f;
 
   static constexpr float kCustomerX = 0.0f;
   static constexpr float kCustomerSeconds = 2.0f;
@@ -75,8 +89,12 @@ class Eating : public Component {
   void hintUp(unsigned chain);
   void arrived(unsigned chain);
   void takeBite();
+  bool onIceCream(Vec2 world) const;
+  void eatUp();
+  Sequence cheerAfterLastBite();
 
   int bites_ = 0;
+  std::vector<Vec2> bitten_;  // where the bites landed
   unsigned chain_ = 0;  // the running chain; links of older chains do nothing
   Tween step_;          // the running chain's current link
 };

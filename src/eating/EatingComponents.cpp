@@ -1,5 +1,6 @@
 #include "eating/EatingComponents.h"
 
+#include "eating/CustomerFace.h"
 #include "eating/Eating.h"
 #include "platform/content/ComponentRegistry.h"
 
@@ -7,6 +8,7 @@ namespace cr {
 
 void registerEatingComponents(ComponentRegistry& r) {
   r.add<Eating>("Eating");
+  r.add<CustomerFace>("CustomerFace");
 }
 
 void resetEatingState() {}

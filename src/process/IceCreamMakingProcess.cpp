@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "process/RollToppings.h"
 #include "shell/RollsDrag.h"
 #include "shell/SceneFlow.h"
 #include "shell/SpoonDrag.h"
@@ -208,6 +209,8 @@ void IceCreamMakingProcess::toppingChangeClickEvent(const SpriteRef& changeWithT
   setActive(toppingOnIcecream, true);
   setActive(nextButton, true);
   setSpriteOf(toppingOnIcecream.get(), changeWithTopping);
+  // The rolls made from this sheet carry the same topping.
+  if (auto* rolls = object().getComponent<RollToppings>()) rolls->apply(changeWithTopping);
 }
 
 void IceCreamMakingProcess::nextButtonClickEvent(int btnCount) {

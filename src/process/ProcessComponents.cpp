@@ -6,11 +6,13 @@
 #include "process/FlavorHandling.h"
 #include "process/GroundCollider.h"
 #include "process/IceCreamMakingProcess.h"
+#include "process/RollToppings.h"
 
 namespace cr {
 
 void registerProcessComponents(ComponentRegistry& r) {
   r.add<IceCreamMakingProcess>("IceCreamMakingProcess");
+  r.add<RollToppings>("RollToppings");
   r.add<CuttingSpoonCollision>("CuttingSpoonCollision");
   r.add<CupCollision>("CupCollision");
   r.add<GroundCollider>("GroundCollider");

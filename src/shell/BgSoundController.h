@@ -2,10 +2,16 @@
 // BgSoundController to be created marks its object persistent and becomes the
 // instance; a later one (brought by a reloaded scene) destroys its own object.
 // The music itself is the object's audio source ("BGSound"); this component
-// never plays, stops or changes it. It remembers, for the run, whether the
+// never plays or stops it. It remembers, for the run, whether the
 // player turned the music off (the order screen's music button), so the button
-// shows what the music does on every visit.
+// shows what the music does on every visit. It ducks the music: while one of
+// the `voiceLines` sound objects is sounding, the music's volume eases down to
+// `duckedTo` of the volume the scene gave it, and back up once they are quiet,
+// so spoken praise and cues are heard over it.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/content/Schema.h"
 
 namespace cr {
@@ -16,8 +22,19 @@ class BgSoundController : public Component {
   static BgSoundController* Instance() { return instance.get(); }
 
   bool musicOn = true;  // false once the player turned the music off, until turned on again
+  std::vector<std::string> voiceLines;  // sound object names, in any scene
+  float duckedTo = 1.0f / 3;            // share of the music's volume while one sounds
+  float duckSeconds = 0.15f;            // time to go down (and back up), real seconds
 
   void awake() override;
+  void update() override;
+  static void describe(Schema<BgSoundController>& s);
+
+  bool ducked() const { return level_ < 1; }
+
+ private:
+  float base_ = -1;  // the music's own volume, read at the first frame
+  float level_ = 1;  // 1: full, duckedTo: ducked
 };
 
 }  // namespace cr

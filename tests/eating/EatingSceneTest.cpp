@@ -6,6 +6,7 @@
 #include "support/GrownUpCheckDriver.h"
 #include <gtest/gtest.h>
 
+#include "eating/CustomerFace.h"
 #include "eating/Eating.h"
 #include "game/GameComponents.h"
 #include "machine/WorkshopDriver.h"
@@ -75,8 +76,9 @@ TEST_F(EatingSceneTest, OnlineFirstVisitShowsRateUsThenLaterBringsTheCustomerToB
   EXPECT_EQ(bites(), 0) << "the arrival runs again after the popup";
   runTo(later + 6.1);
 
-  w.tap({0.2f, 2.8f, 0});
-  w.tap({-1.0f, -1.5f, 0});
+  w.tap({0.2f, 2.8f, 0});  // on the customer, not on the ice cream: no bite
+  w.tap({-0.9f, -0.45f, 0});
+  w.tap({0.3f, -0.45f, 0});
   EXPECT_EQ(bites(), 2);
   EXPECT_EQ(w.audio().playCount("eating"), 2);
   SceneObject& home = w.at("TapToEat/EatingCanvas/Home");
@@ -130,15 +132,23 @@ TEST_F(EatingSceneTest, CustomerFiguresAreTheOrderScreensInTheSameOrder) {
     return r && r->sprite ? r->sprite->name : std::string("(none)");
   };
   std::vector<std::string> eatingFigures;
-  for (auto& c : eating().characters) eatingFigures.push_back(spriteOf(c.get()));
+  std::vector<std::string> eatingFaces;
+  for (auto& c : eating().characters) {
+    eatingFigures.push_back(spriteOf(c.get()));
+    auto* face = c->getComponent<cr::CustomerFace>();
+    eatingFaces.push_back(face && face->open ? face->open->name : std::string("(none)"));
+  }
 
   w.engine().loadSceneNow("LevelSelection");
   auto* order = w.engine().findObjectOfType<LevelSelection>();
   ASSERT_NE(order, nullptr);
   ASSERT_EQ(order->characters.size(), 3u);
   ASSERT_EQ(eatingFigures.size(), order->characters.size());
-  for (size_t i = 0; i < eatingFigures.size(); ++i)
-    EXPECT_EQ(eatingFigures[i], spriteOf(order->characters[i].get()) + "_eat") << "customer " << i;
+  // The same figures, resting; each opens its mouth for a bite.
+  for (size_t i = 0; i < eatingFigures.size(); ++i) {
+    EXPECT_EQ(eatingFigures[i], spriteOf(order->characters[i].get())) << "customer " << i;
+    EXPECT_EQ(eatingFaces[i], spriteOf(order->characters[i].get()) + "_eat") << "customer " << i;
+  }
 }
 
 TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSettings) {

@@ -2,6 +2,8 @@
 light behind the counter), the bite mark left by every tap and the tap
 hint that drops in before the first bite."""
 
+import math
+
 from kit import (OUT, OW, WHITE, CREAM, PINK, SUN, SUN_DARK, MINT, num, circle, ellipse, rect, path, sparkle)
 from registry import register
 from area_order import street, awning, counter
@@ -32,6 +34,19 @@ def bite(doc):
 
 
 register("eating/bite", 170, 124, bite)
+
+
+def bite_mask(doc):
+    # The piece a bite takes out of the ice cream: a sprite mask (only its
+    # shape counts), round with the scallops of a row of teeth along its rim.
+    cx, cy, r = 60, 60, 40
+    doc.flat(circle(cx, cy, r), WHITE)
+    for i in range(9):
+        a = math.radians(i * 40 + 10)
+        doc.flat(circle(cx + r * math.cos(a), cy + r * math.sin(a), 15), WHITE)
+
+
+register("eating/bite_mask", 120, 120, bite_mask)
 
 
 def tap_hint(doc):

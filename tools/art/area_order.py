@@ -9,7 +9,7 @@ from kit import (OUT, OW, OW_BG, WHITE, CREAM, PINK, PINK_DARK, MINT, MINT_DARK,
                  ORANGE, RED, RED_DARK, GREEN, GREEN_DARK, BLUE, BLUE_DARK, PURPLE, PURPLE_DARK, BROWN, BROWN_DARK,
                  WOOD, WOOD_DARK, STEEL, STEEL_DARK, GRAY, GRAY_DARK, FLAVOURS, FLAVOUR_ORDER, num, circle, ellipse,
                  rect, path, poly, rounded_poly, star_points, heart_path, cloud, sparkle, darker, lighter, face,
-                 eyes, cheeks, mouth, mix, Group, Rand)
+                 eyes, cheeks, mouth, mood_eyes_shut, mix, Group, Rand)
 from registry import register
 import food
 import widgets as w
@@ -193,8 +193,8 @@ def bear(doc, mood):
     head = ellipse(cx, 200, 110, 98)
     doc.shaded(head, furc, fur_shade)
     doc.fill(ellipse(cx, 238, 54, 40), "#F2C9A0", OUT, 4)
-    eyes(doc, cx, 186, 70, 13)
-    cheeks(doc, cx - 0, 226, 140, 14)
+    eyes(doc, cx, 186, 70, 13, shut=mood_eyes_shut(mood))
+    cheeks(doc, cx - 0, 226, 140, 21 if mood == "chew" else 14)
     doc.fill(ellipse(cx, 220, 18, 12), OUT)
     doc.flat(ellipse(cx - 5, 216, 6, 3), WHITE, opacity=0.8)
     mouth(doc, cx, 238, 36, mood)
@@ -209,6 +209,9 @@ CUSTOMERS = [girl, bunny, bear]
 for _i, _draw in enumerate(CUSTOMERS):
     register("order/customer_%d" % (_i + 1), 360, 640, (lambda d_: lambda doc: d_(doc, "smile"))(_draw))
     register("order/customer_%d_eat" % (_i + 1), 360, 640, (lambda d_: lambda doc: d_(doc, "open"))(_draw))
+    # Eating step: chewing a bite, and cheering when the cup is empty.
+    register("order/customer_%d_chew" % (_i + 1), 360, 640, (lambda d_: lambda doc: d_(doc, "chew"))(_draw))
+    register("order/customer_%d_cheer" % (_i + 1), 360, 640, (lambda d_: lambda doc: d_(doc, "cheer"))(_draw))
 
 
 # ------------------------------------------------------------- order box --

@@ -308,3 +308,45 @@ def cup_front(doc, base=WHITE, band=PINK, pattern=None):
 
 register("process/cup", CUP_W, CUP_H, cup_back)
 register("process/cup_front", CUP_W, CUP_H, lambda d: cup_front(d))
+
+
+# ------------------------------------------------------- toppings on rolls --
+# The chosen topping shows on the rolls too: an overlay drawn over a lying
+# roll (same canvas as process/roll_*) and over a standing roll's spiral face
+# (same canvas as process/cup_roll_*), in the sheet topping's look.
+def roll_topping(t):
+    def draw(doc):
+        rnd = Rand(seed_of(t) + 11)
+        cx, cy, w, h = 46, 28, 86, 46
+        if t == "caramel":
+            d = "M%s %s q9 -9 18 0 t18 0 t18 0 t18 0" % (num(cx - w / 2 + 12), num(cy - 4))
+            doc.line(path(d), OUT, 10)
+            doc.line(path(d), "#E09A3A", 6)
+            doc.line(path(d), "#FFD08A", 2, opacity=0.8)
+            return
+        for x, y in scatter(rnd, cx - w / 2 + 16, cy - h / 2 + 8, w - 26, h - 18, 5):
+            topping_piece(doc, t, x, y, 6.5, rnd.uniform(0, 90))
+    return draw
+
+
+def cup_roll_topping(t):
+    def draw(doc):
+        rnd = Rand(seed_of(t) + 13)
+        cx, cy, r = 80, 92 - 68 * 0.15, 68
+        if t == "caramel":
+            d = "M%s %s q14 -16 28 0 t28 0 t28 0" % (num(cx - 44), num(cy - 8))
+            doc.line(path(d), OUT, 16)
+            doc.line(path(d), "#E09A3A", 10)
+            doc.line(path(d), "#FFD08A", 3, opacity=0.8)
+            d2 = "M%s %s q12 14 24 0 t24 0" % (num(cx - 26), num(cy + 22))
+            doc.line(path(d2), OUT, 14)
+            doc.line(path(d2), "#E09A3A", 8)
+            return
+        for x, y in scatter(rnd, cx - r * 0.62, cy - r * 0.62, r * 1.24, r * 1.24, 6):
+            topping_piece(doc, t, x, y, 11, rnd.uniform(0, 90))
+    return draw
+
+
+for _t in TOPPINGS:
+    register("process/roll_topping_" + _t, 92, 56, roll_topping(_t))
+    register("process/cup_roll_topping_" + _t, 160, 200, cup_roll_topping(_t))

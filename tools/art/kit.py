@@ -371,13 +371,26 @@ def mouth(doc, cx, cy, w, mood="smile"):
         doc.line(m, OUT, max(3.5, w * 0.1))
     elif mood == "o":
         doc.fill(ellipse(cx, cy + w * 0.2, w * 0.22, w * 0.28), "#7A2B45", OUT, max(3, w * 0.09))
+    elif mood == "chew":
+        # Mouth shut on a bite: a small wavy line between puffed cheeks.
+        doc.line(path("M%s %s q%s %s %s 0 t%s 0 t%s 0" % (num(cx - w * 0.36), num(cy + w * 0.22), num(w * 0.12),
+                                                      num(-w * 0.16), num(w * 0.24), num(w * 0.24), num(w * 0.24))),
+                 OUT, max(4, w * 0.12))
+    elif mood == "cheer":
+        mouth(doc, cx, cy - w * 0.05, w * 1.25, "open")
+
+
+def mood_eyes_shut(mood):
+    """Chewing and cheering faces close their eyes in happy arcs."""
+    return mood in ("chew", "cheer")
 
 
 def face(doc, cx, cy, s, mood="smile", look=(0, 0), blush=True, shut=False):
     """A whole face scaled by s (s = 1 is about a 60 px wide face)."""
-    eyes(doc, cx, cy, 34 * s, 8 * s, (look[0] * s, look[1] * s), shut=shut)
+    eyes(doc, cx, cy, 34 * s, 8 * s, (look[0] * s, look[1] * s), shut=shut or mood_eyes_shut(mood))
     if blush:
-        cheeks(doc, cx, cy + 14 * s, 58 * s, 8 * s)
+        puff = 1.5 if mood == "chew" else 1
+        cheeks(doc, cx, cy + 14 * s, 58 * s, 8 * s * puff)
     mouth(doc, cx, cy + 14 * s, 22 * s, mood)
 
 

@@ -91,11 +91,12 @@ def run(cmd):
 
 
 def save(w, clip, name, effects=(), gain="-1"):
-    """Normalises the clip to `gain` dBFS peak and writes the OGG."""
+    """Normalises the clip to `gain` dBFS peak (None: leaves its level) and writes the OGG."""
     os.makedirs(OUT, exist_ok=True)
     dst = os.path.join(OUT, name + ".ogg")
     tmp = dst + ".tmp.ogg"
-    run(SOX + [clip, "-r", str(RATE), "-c", "1", "-C", OGG_QUALITY, tmp] + list(effects) + ["gain", "-n", gain])
+    run(SOX + [clip, "-r", str(RATE), "-c", "1", "-C", OGG_QUALITY, tmp] + list(effects) +
+        (["gain", "-n", gain] if gain is not None else []))
     os.replace(tmp, dst)
     print("audio: %s.ogg" % name)
 
@@ -279,14 +280,32 @@ LINES = [
 ]
 
 
+# Every voice line has this loudness (RMS over the whole clip, dBFS); the
+# music plays at least 6 dB below it (its volume in the scenes), and ducks
+# further while a line sounds. tools/check_kit.py checks both.
+VOICE_RMS_DB = -19.0
+
+
+def rms_db(clip):
+    out = subprocess.run(SOX + [clip, "-n", "stats"], capture_output=True, text=True).stderr
+    for line in out.splitlines():
+        if line.startswith("RMS lev dB"):
+            return float(line.split()[3])
+    sys.exit("make_sounds: no RMS level for " + clip)
+
+
 def voice(w, name, text, variant, pitch, speed=1.0):
     """A cheerful, child-like line: espeak-ng, pitched up a little, with a
-    touch of room."""
+    touch of room, a light compression, then brought to VOICE_RMS_DB."""
     raw = w.name("v")
     run(["espeak-ng", "-v", "en-us+" + variant, "-p", str(pitch), "-s", "150", "-a", "160", "-w", raw, text])
     clip = w.fx(raw, ["highpass", "110", "pitch", "220", "tempo", "-s", f(speed), "pad", "0.02", "0.12",
-                      "reverb", "12", "50", "20"])
-    save(w, clip, name, gain="-2")
+                      "reverb", "12", "50", "20", "compand", "0.002,0.15", "6:-70,-70,-36,-20,-20,-12,0,-6",
+                      "-2", "-90", "0.004", "gain", "-n", "-1"])
+    level = rms_db(clip)
+    if level < VOICE_RMS_DB - 0.05:
+        sys.exit("make_sounds: %s is %.2f dB RMS at -1 dBFS peak, below the voices' %.1f" % (name, level, VOICE_RMS_DB))
+    save(w, w.fx(clip, ["gain", "%.2f" % (VOICE_RMS_DB - level)]), name, gain=None)
 
 
 # ------------------------------------------------------------------- music --
