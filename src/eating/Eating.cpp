@@ -101,9 +101,6 @@ void Eating::update() {
 
 bool Eating::onIceCream(Vec2 world) const {
   if (iceCream.empty()) return true;  // the scene names no ice cream: a press anywhere bites
-  for (Vec2 b : bitten_)
-    if ((b.x - world.x) * (b.x - world.x) + (b.y - world.y) * (b.y - world.y) < kBiteRadius * kBiteRadius)
-      return false;  // that part is eaten already
   for (SceneObject* part : iceCreamLeft())
     if (part->getComponent<SpriteRenderer>()->worldBounds().contains(world)) return true;
   return false;

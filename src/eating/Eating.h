@@ -6,8 +6,7 @@
 // press anywhere) takes a bite: a copy of `biteSprite` (a bite-shaped sprite
 // mask, so the ice cream under it is cut away) at the pointer's world point,
 // "eating" plays, the customer's face chews (CustomerFace) and the two leave
-// buttons show. A press that misses the ice cream, or lands in a bite already
-// taken, takes none. The `bitesToFinish`th bite eats the rest: what the cup
+// buttons show. A press that misses the ice cream takes none. The `bitesToFinish`th bite eats the rest: what the cup
 // holds fades, and a moment later the customer cheers ("wohoo", the `cheer`
 // particles, the cheering face) and the leave buttons bounce once. Presses
 // after that take no bite.
@@ -45,7 +44,6 @@ class Eating : public Component {
   Ref<SceneObject> cheer;  // particle burst when it is all eaten up
   std::vector<Ref<SceneObject>> eatenWithIt;  // more that goes with the last bite (the stick)
 
-  static constexpr float kBiteRadius = 0.3f;       // a press this close to a bite's middle lands in its hole
   static constexpr float kEatenFadeSeconds = 0.5f;  // what is left goes with the last bite
   static constexpr float kCheerDelay = 0.7f;        // the last bite is chewed, then the cheer
   static constexpr float kBounceScale = 1.25f;

@@ -1,7 +1,7 @@
 // Bites on the real workshop's eating step, reached by playing a visit: a
 // press beside the ice cream takes none, a press on it cuts a bite-shaped
 // piece out where it lands (a sprite mask) and the customer opens the mouth
-// and chews; a press in a bite already taken takes none; the sixth bite eats
+// and chews; the sixth bite eats
 // the rest, the customer cheers ("wohoo", the burst, the cheering face), the
 // leave buttons bounce once, and presses after that do nothing.
 #include <gtest/gtest.h>
@@ -97,9 +97,6 @@ TEST_F(Bites, OnlyTheIceCreamIsBittenAndTheSixthBiteEndsTheMealWithACheer) {
   runner_->step(60);
   EXPECT_EQ(face(), customer) << "and rests";
   EXPECT_TRUE(eating_->home->activeSelf());
-
-  tap(first + cr::Vec3{0.05f, 0.05f, 0});
-  EXPECT_EQ(eating_->bites(), 1) << "that piece is gone already";
 
   const cr::Vec3 rest[] = {onRoll(1, 0.2f), onRoll(2, 0.2f), onRoll(3, 0.2f), onRoll(0, -0.3f), onRoll(2, -0.3f)};
   for (cr::Vec3 p : rest) tap(p);
