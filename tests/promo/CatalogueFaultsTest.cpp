@@ -431,8 +431,10 @@ TEST(CatalogueFaults, IconLinksThatFailLeaveOnlyTheirSlotsHiddenAndFiftyMegabyte
   EXPECT_LT(server.sent("/i/big-announced.png"), cap) << "refused at its headers";
   EXPECT_GT(server.sent("/i/big-stream.png"), cap) << "streamed up to the cap";
   EXPECT_LT(server.sent("/i/big-stream.png"), cap + (1u << 20));
-  // Neither 50 MB body was held in memory (the run grows by about 10 MB under the sanitizers).
-  EXPECT_LT(peakResidentBytes() - peakBefore, 32u << 20);
+  // Neither 50 MB body was held in memory: either would lift the peak by 50 MB on its own. The
+  // 6,000 frames of the real menu grow the process by 30-40 MB under the sanitizers (the quarantine
+  // of freed memory counts), so the bound sits between that and one body.
+  EXPECT_LT(peakResidentBytes() - peakBefore, 46u << 20);
 }
 
 }  // namespace
