@@ -5,7 +5,10 @@
 
 #include <set>
 
+#include "app/Autoplay.h"
 #include "machine/WorkshopDriver.h"
+#include "platform/content/Settings.h"
+#include "support/Fixture.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -199,3 +202,75 @@ TEST_F(DecorationTest, OtherNextButtonValuesOnlyHideTheToppingNextButtonAndClick
 }
 
 }  // namespace
+
+// A cupful comes to rest and stops being simulated (sleeps) where it lies; the
+// cup's move down for eating wakes the sprinkles and they ride along. The visit
+// is the autoplay child's up to the decoration step, then 300 sprinkles from
+// the jars, as a player drops them: the cup overflows, and those that go over
+// the table's edge fall out of view and sleep where they fell.
+TEST(DecorationRest, ACupfulOfSprinklesComesToRestAndSleepsUntilTheCupMoves) {
+  struct AtDecoration {};
+  cr::resetGameState();
+  cr::HeadlessOptions o;
+  o.contentDir = crtest::contentDir();
+  cr::loadSettingsFile(o.contentDir / "settings.json", o.settings);
+  auto h = std::make_unique<cr::HeadlessRunner>(o, cr::EngineServices{},
+                                                [](cr::ComponentRegistry& r) { cr::registerGameComponents(r); });
+  h->engine().loadSceneNow("LevelSelection");
+  h->step();
+  cr::app::AutoplayPlan plan;
+  plan.onPhase = [](const cr::app::PhaseTime& t) {
+    if (t.phase == "cup") throw AtDecoration{};
+  };
+  try {
+    cr::app::autoplay(*h, plan);
+    FAIL() << "the visit ended before the decoration step";
+  } catch (const AtDecoration&) {
+  }
+  SceneObject* cup = h->engine().find("IceCreamCup");
+  ASSERT_NE(cup, nullptr);
+  auto sprinkles = [&] {
+    std::vector<SceneObject*> out;
+    for (auto& c : cup->children())
+      if (c->getComponent<Rigidbody2D>()) out.push_back(c.get());
+    return out;
+  };
+  auto tap = [&](const std::string& path) {
+    SceneObject* o = h->engine().find(path.substr(path.rfind('/') + 1));
+    ASSERT_NE(o, nullptr) << path;
+    h->tapWorld(o->position());
+  };
+  tap(kDc + "TabSprinkles");
+  h->step(20);
+  const char* jars[] = {"JarBears", "JarChocolate", "JarCircleToffes", "JarCircles", "JarJellies", "JarHollow"};
+  for (int i = 0; sprinkles().size() < 300 && i < 400; ++i) tap(kDc + "SprinklesPanel/" + jars[i % 6]);
+  ASSERT_GE(sprinkles().size(), 300u);
+  auto asleep = [&] {
+    size_t n = 0;
+    for (SceneObject* s : sprinkles()) n += s->getComponent<Rigidbody2D>()->isSleeping();
+    return n;
+  };
+  h->runGameSeconds(1);
+  EXPECT_EQ(asleep(), 0u) << "still falling and piling up";
+  h->runGameSeconds(19);
+  ASSERT_EQ(asleep(), sprinkles().size());
+  std::vector<Vec3> rested;
+  for (SceneObject* s : sprinkles()) rested.push_back(s->position());
+  h->runGameSeconds(1);
+  for (size_t i = 0; i < rested.size(); ++i) EXPECT_EQ(sprinkles()[i]->position(), rested[i]) << i;
+
+  // The cup moves: the sprinkles in it wake and go down with it (those far
+  // below, out of view, go down too and fall asleep again at once).
+  tap(kDc + "TapToEatButton");
+  h->step(2);
+  size_t inCup = 0;
+  for (size_t i = 0; i < rested.size(); ++i) {
+    if (rested[i].y < -8) continue;
+    ++inCup;
+    EXPECT_FALSE(sprinkles()[i]->getComponent<Rigidbody2D>()->isSleeping()) << i;
+  }
+  EXPECT_GT(inCup, 100u);
+  h->runGameSeconds(1);
+  for (size_t i = 0; i < rested.size(); ++i)
+    EXPECT_LT(sprinkles()[i]->position().y, rested[i].y - 1.0f) << i << ": 1.35 lower with the cup";
+}

@@ -93,6 +93,8 @@ struct Physics::Impl {
     std::vector<bool> seenRemoved;
     Rigidbody2D* rb = nullptr;
     std::vector<Collider*> colliders;
+    float calm = 0;    // seconds in a row below the library's sleep tolerances
+    size_t slot = 0;   // index among this step's awake bodies (rest groups)
   };
 
   struct Contact {
@@ -144,13 +146,17 @@ struct Physics::Impl {
 
   // Bodies that sleep do not notice a still body moved into them: wake what the
   // moved body touches and what its shapes now reach.
+  static void wake(b2Body* b) {
+    b->SetAwake(true);
+    if (auto* r = reinterpret_cast<BodyRec*>(b->GetUserData().pointer)) r->calm = 0;
+  }
   void wakeAround(b2Body* b) {
-    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) wake(e->other);
     struct Waker : b2QueryCallback {
       b2Body* self;
       bool ReportFixture(b2Fixture* f) override {
         b2Body* other = f->GetBody();
-        if (other != self && other->GetType() == b2_dynamicBody) other->SetAwake(true);
+        if (other != self && other->GetType() == b2_dynamicBody) wake(other);
         return true;
       }
     } waker;
@@ -239,7 +245,7 @@ struct Physics::Impl {
       r.version = version;
       r.parent = o->parent();
       if (live) {
-        if (type == b2_dynamicBody) r.body->SetAwake(true);
+        if (type == b2_dynamicBody) wake(r.body);
         else wakeAround(r.body);
       }
     }
@@ -247,7 +253,7 @@ struct Physics::Impl {
     if (rb) {
       if (r.body->GetGravityScale() != rb->gravityScale) {
         r.body->SetGravityScale(rb->gravityScale);
-        r.body->SetAwake(true);
+        wake(r.body);
       }
       r.body->SetLinearDamping(std::max(0.0f, rb->drag));
       r.body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
@@ -345,6 +351,98 @@ struct Physics::Impl {
       if (!r.body->IsFixedRotation() && std::fabs(o->rotation() - deg) > 1e-4f) o->setRotation(deg);
       r.version = o->transformVersion();
       r.parent = o->parent();
+    }
+  }
+
+  // Rest. The library wakes both bodies of a contact whenever it starts or stops
+  // touching. In a resting heap of round sprinkles, neighbours that sit a hair
+  // apart cross that line by micrometres every few steps, so the heap's rest
+  // clock starts over and it never sleeps, although every body in it stays below
+  // the library's sleep tolerances. So the clock is kept here: a step below the
+  // tolerances adds to a body's calm time, a faster one clears it, and bodies
+  // joined by touching contacts (through dynamic and kinematic bodies, as the
+  // library groups them) whose calm times all reach the library's time to sleep
+  // are put to sleep together, as the library itself would have done. Any
+  // contact or move wakes them as before.
+  std::vector<BodyRec*> awake;
+  std::vector<size_t> groupOf;
+  std::vector<float> groupCalm;
+  size_t root(size_t i) {
+    while (groupOf[i] != i) i = groupOf[i] = groupOf[groupOf[i]];
+    return i;
+  }
+  // A body that has fallen well below every shape it could meet (any collider
+  // that is not itself falling, trigger or solid) and still falls, touching
+  // nothing, can only fall on forever; it is put to sleep there (a sprinkle that
+  // went over the table's edge, out of view). Anything that moves it wakes it.
+  static constexpr float kFallOutDepth = 10;  // units below the lowest such shape
+  float lowestShape() {
+    float lowest = b2_maxFloat;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+      if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+        lowest = std::min(lowest, box.lowerBound.y);
+      }
+    }
+    return lowest;
+  }
+  static bool fellOut(b2Body* b, b2Vec2 gravity, float below) {
+    if (gravity.x != 0 || gravity.y * b->GetGravityScale() >= 0 || b->GetLinearVelocity().y >= 0) return false;
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+      if (e->contact->IsTouching()) return false;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+      if (box.upperBound.y > below) return false;
+    }
+    return true;
+  }
+
+  void settle(float dt) {
+    constexpr float kLin2 = b2_linearSleepTolerance * b2_linearSleepTolerance;
+    constexpr float kAng2 = b2_angularSleepTolerance * b2_angularSleepTolerance;
+    const float lowest = lowestShape();
+    const float below = lowest == b2_maxFloat ? -b2_maxFloat : lowest - kFallOutDepth;
+    const b2Vec2 gravity = world.GetGravity();
+    awake.clear();
+    for (auto& rp : bodies) {
+      BodyRec& r = *rp;
+      b2Body* b = r.body;
+      if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
+      if (b->GetType() == b2_dynamicBody && b->IsSleepingAllowed() && fellOut(b, gravity, below)) {
+        b->SetAwake(false);
+        if (r.rb) r.rb->sleeping_ = true;
+        continue;
+      }
+      b2Vec2 v = b->GetLinearVelocity();
+      float w = b->GetAngularVelocity();
+      if (!b->IsSleepingAllowed() || b2Dot(v, v) > kLin2 || w * w > kAng2) r.calm = 0;
+      else r.calm += dt;
+      r.slot = awake.size();
+      awake.push_back(&r);
+    }
+    groupOf.resize(awake.size());
+    for (size_t i = 0; i < awake.size(); ++i) groupOf[i] = i;
+    for (BodyRec* r : awake)
+      for (b2ContactEdge* e = r->body->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+        if (e->other->GetType() == b2_staticBody || !e->other->IsAwake()) continue;
+        auto* other = reinterpret_cast<BodyRec*>(e->other->GetUserData().pointer);
+        if (!other) continue;
+        groupOf[root(r->slot)] = root(other->slot);
+      }
+    groupCalm.assign(awake.size(), b2_maxFloat);
+    for (BodyRec* r : awake) {
+      float& g = groupCalm[root(r->slot)];
+      g = std::min(g, r->calm);
+    }
+    for (BodyRec* r : awake) {
+      if (groupCalm[root(r->slot)] < b2_timeToSleep) continue;
+      r->body->SetAwake(false);
+      if (r->rb) r->rb->sleeping_ = true;
     }
   }
 
@@ -459,6 +557,7 @@ void Physics::step() {
   impl_->syncAll();
   impl_->world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
   impl_->writeBack();
+  impl_->settle(Time::fixedDeltaTime);
   // Handlers may create, move, disable or destroy anything; the next step picks it up.
   for (const auto& e : impl_->findTriggerEvents()) Impl::deliver(e);
 }
@@ -470,7 +569,7 @@ Vec2 Physics::gravity() const {
 
 void Physics::setGravity(Vec2 g) {
   impl_->world.SetGravity(b2Vec2(g.x, g.y));
-  for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+  for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) Impl::wake(b);
 }
 
 std::vector<Collider*> Physics::overlapPoint(Vec2 world) {

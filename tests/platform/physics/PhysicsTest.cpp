@@ -253,6 +253,31 @@ TEST(Bodies, BodyTypeAndGravityScaleChangeAtRunTime) {
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-3f);
 }
 
+// A body that goes over the edge of everything falls out of the world's reach.
+TEST(Rest, ABodyThatFellFarBelowEveryShapeSleepsThereAndAMoveWakesIt) {
+  TempContent content;
+  auto h = bootScene(content, scene({object("Table", 0, 0, {box(4, 0.5f)}),
+                                     object("Trigger", 0, -3, {box(4, 0.5f, true)}),
+                                     object("OnTable", 0, 1, {circle(0.2f), body("Dynamic")}),
+                                     object("OverTheEdge", 5, 1, {circle(0.2f), body("Dynamic")})}));
+  h->runGameSeconds(0.5);
+  auto* edge = objectNamed(*h, "OverTheEdge").getComponent<Rigidbody2D>();
+  EXPECT_FALSE(edge->isSleeping()) << "still near the shapes";
+  h->runGameSeconds(2.0);  // 2.5 s of free fall: about 30 units down
+  ASSERT_TRUE(edge->isSleeping());
+  float y = objectNamed(*h, "OverTheEdge").position().y;
+  EXPECT_LT(y, -3.25f - 10.0f) << "ten units below the lowest shape, the trigger";
+  EXPECT_EQ(objectNamed(*h, "OverTheEdge").position().x, 5.0f);
+  h->runGameSeconds(1.0);
+  EXPECT_EQ(objectNamed(*h, "OverTheEdge").position().y, y);
+
+  // Brought back above the table, it falls onto it and rests there.
+  objectNamed(*h, "OverTheEdge").setPosition({1, 2, 0});
+  h->runGameSeconds(3.0);
+  EXPECT_NEAR(objectNamed(*h, "OverTheEdge").position().y, 0.25f + 0.2f, 0.03f);
+  EXPECT_NEAR(objectNamed(*h, "OnTable").position().y, 0.25f + 0.2f, 0.03f);
+}
+
 // Colliders under a point, as the pointer picks them: shapes follow position,
 // rotation, scale (the object's and its parents') and offset, even between steps.
 TEST(ColliderGeometry, OverlapPointFollowsTheTransform) {
