@@ -82,6 +82,16 @@ inline int sprinkleBodies(cr::Engine& e) {
   return n;
 }
 
+// Sprinkle bodies that are simulated now (not asleep).
+inline int awakeSprinkles(cr::Engine& e) {
+  cr::SceneObject* cup = objectAt(e, "IceCreamCup");
+  int n = 0;
+  if (cup)
+    for (auto& c : cup->children())
+      if (auto* rb = c->getComponent<cr::Rigidbody2D>(); rb && !rb->isSleeping()) ++n;
+  return n;
+}
+
 // Opens the sprinkle panel and taps its jars in turn until `count` copies were
 // made (each tap drops one copy of each template of the jar's family).
 inline void dropSprinkles(cr::HeadlessRunner& h, int count) {

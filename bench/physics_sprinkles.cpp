@@ -1,53 +1,46 @@
-// One physics step with a cupful of sprinkles: dynamic circle bodies falling
-// into and piling up in a box of solid walls, with a ground trigger below and a
-// trigger over the cup (so trigger pairs are tested every step).
+// One physics step of the workshop's decoration step: the real scene reached by
+// the autoplay child, the game's own sprinkle templates dropped into the game's
+// cup by tapping the jars (the cup, table and ground colliders as that step has
+// them), and only the physics step timed. "falling": the first second after the
+// drop; "resting": after five more seconds. Counters: sprinkle bodies alive,
+// bodies awake at the end, trigger contacts.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <algorithm>
 
-#include "platform/backends/headless/HeadlessRunner.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
+#include "DecorationScene.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody2D.h"
 
 namespace {
 
-cr::SceneObject* wall(cr::Engine& e, const char* name, cr::Vec3 at, cr::Vec2 size, bool trigger = false) {
-  cr::SceneObject* o = e.createObject(name);
-  o->setPosition(at);
-  auto* b = o->addComponent<cr::BoxCollider2D>();
-  b->size = size;
-  b->isTrigger = trigger;
-  return o;
-}
-
-void BM_PhysicsStepWithSprinkles(benchmark::State& state) {
-  cr::HeadlessOptions o;
-  o.contentDir = std::filesystem::temp_directory_path();
-  cr::HeadlessRunner h(o);
-  cr::Engine& e = h.engine();
-  wall(e, "Floor", {0, -3, 0}, {6, 0.5f});
-  wall(e, "Left", {-3, 0, 0}, {0.5f, 6});
-  wall(e, "Right", {3, 0, 0}, {0.5f, 6});
-  wall(e, "Ground", {0, -6, 0}, {20, 1}, true);
-  wall(e, "CupTrigger", {0, -1, 0}, {5, 3}, true);
-  const int n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) {
-    cr::SceneObject* s = e.createObject("Sprinkle");
-    s->setPosition({-2.5f + 0.2f * static_cast<float>(i % 25), 0.2f * static_cast<float>(i / 25), 0});
-    s->addComponent<cr::CircleCollider2D>()->radius = 0.08f;
-    s->addComponent<cr::Rigidbody2D>()->gravityScale = 0.6f + 0.4f * static_cast<float>(i % 5) / 4;
-  }
-  // Let them fall and pile up first: the measured steps are the resting cupful.
-  h.runGameSeconds(static_cast<double>(state.range(1)));
+void BM_PhysicsStep(benchmark::State& state) {
+  auto h = benchscene::bootGame();
+  benchscene::playToDecoration(*h);
+  benchscene::dropSprinkles(*h, static_cast<int>(state.range(0)));
+  if (state.range(1)) h->runGameSeconds(5.0);
+  cr::Engine& e = h->engine();
   for (auto _ : state) e.physics().simulate(cr::Time::fixedDeltaTime);  // exactly one step
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["bodies"] = static_cast<double>(e.physics().bodyCount());
+  state.counters["sprinkles"] = benchscene::sprinkleBodies(e);
+  state.counters["awake"] = benchscene::awakeSprinkles(e);
   state.counters["triggerContacts"] = static_cast<double>(e.physics().triggerContactCount());
 }
-// (sprinkles, seconds of falling before measuring): mid-fall and settled.
-BENCHMARK(BM_PhysicsStepWithSprinkles)->Args({500, 0})->Args({500, 5})->Unit(benchmark::kMicrosecond);
+
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// (sprinkles dropped, settled): 50 steps are the first second.
+BENCHMARK(BM_PhysicsStep)
+    ->ArgNames({"sprinkles", "settled"})
+    ->Args({500, 0})->Args({2000, 0})
+    ->Iterations(50)->Repetitions(5)
+    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)
+    ->ArgNames({"sprinkles", "settled"})
+    ->Args({500, 1})->Args({2000, 1})
+    ->Iterations(250)->Repetitions(5)
+    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,20 +1,25 @@
-// Start-up and scene switches. BM_FirstMenuFrame: a fresh engine with the game
-// registered and the offscreen renderer, the main menu loaded and its first
-// frame drawn (the process start before it, SDL's video and GL set-up, is in
-// the renderer's share). BM_SceneSwitch: one switch to each real scene from the
-// one before it in the build order (JSON parse, objects, textures), including
-// the frame that runs its starts. BM_WorkshopLoadGrowth: the workshop scene file
-// with its root objects repeated 1x, 4x, 16x.
+// Start-up parts and scene switches. BM_FirstMenuFrame: a fresh engine with the
+// game registered and the offscreen renderer, the main menu loaded and its first
+// frame drawn, inside one process (the whole start, as a process with content
+// validation and the sound device, is timed by bench/run). BM_SceneSwitch: each
+// real scene reached the game's way with drawing and sound, cold and warm.
+// BM_WorkshopLoadGrowth: the workshop scene file with its root objects repeated
+// 1x, 4x, 16x.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "DecorationScene.h"
+#include "platform/backends/sdl/SdlMixerAudioDevice.h"
+#include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
+#include "platform/backends/simulated/SimulatedSecondAdSdk.h"
+#include "shell/LoadingBar.h"
 #include "platform/backends/sdl/Offscreen.h"
 
 namespace {
@@ -40,26 +45,99 @@ void BM_FirstMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstMenuFrame)->Iterations(5)->Repetitions(3)
     ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)->Unit(benchmark::kMillisecond);
 
-void BM_SceneSwitch(benchmark::State& state) {
-  auto h = benchscene::bootGame();
-  const auto order = h->engine().buildOrder();
-  const size_t i = static_cast<size_t>(state.range(0));
-  if (i >= order.size()) {
-    state.SkipWithError("no such scene");
-    return;
+// A switch as the player meets it: the real game with the offscreen GL renderer
+// and the SDL_mixer sound device (SDL's dummy audio driver), each switch made
+// the game's way. The three playing scenes are reached through the loading
+// scene's hand-over (its bar fills for 4 s, then it loads the target at the end
+// of a frame); the loading scene is reached from the order screen. Timed, each
+// alone: the frame that loads the scene and the next one (its starts and first
+// drawing, where art is decoded and uploaded); the figure is the slower of the
+// two. Cold: the first visit of the scene in the process; warm: the same
+// switch made again after a visit elsewhere. The ad networks fill nothing, so
+// no ad card holds a switch up.
+struct Drawn {
+  std::unique_ptr<cr::HeadlessRunner> h;
+};
+
+Drawn bootDrawn() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  cr::resetGameState();
+  cr::HeadlessOptions o;
+  o.contentDir = benchscene::contentDir();
+  auto settings = o.contentDir / "settings.json";
+  if (std::filesystem::exists(settings)) cr::loadSettingsFile(settings, o.settings);
+  cr::EngineServices services;
+  services.audio = cr::openAudioDevice({}, "dummy");
+  // No ad fills: a full-screen card would hold the game (time scale 0) until a tap.
+  cr::adsdk::SimulatedPrimarySettings primary;
+  primary.defaults = cr::adsdk::SimulatedPrimaryBehaviour::noFill();
+  cr::adsdk::SimulatedSecondSettings second;
+  second.defaults = cr::adsdk::SimulatedSecondBehaviour::noFill();
+  services.primaryAds = std::make_unique<cr::adsdk::SimulatedPrimaryAdSdk>(primary);
+  services.secondAds = std::make_unique<cr::adsdk::SimulatedSecondAdSdk>(second);
+  Drawn d;
+  d.h = std::make_unique<cr::HeadlessRunner>(o, std::move(services),
+                                             [](cr::ComponentRegistry& r) { cr::registerGameComponents(r); });
+  auto r = cr::makeOffscreenRenderer({720, 1080, false, nullptr});
+  if (r) d.h->engine().attachRenderer(std::move(r));
+  return d;
+}
+
+// Starts the switch to `target` and returns the slower of the frame that loads
+// it and the frame after, in seconds (negative when it never came).
+double timedSwitch(cr::HeadlessRunner& h, const std::string& target) {
+  cr::Engine& e = h.engine();
+  if (target == "LoadingScene") {
+    e.loadSceneNow("LevelSelection");
+    h.step(2);
+    cr::LoadingBar::nextLevelToLoad = "LevelSelection";
+    e.loadScene("LoadingScene");
+  } else {
+    cr::LoadingBar::nextLevelToLoad = target;
+    e.loadSceneNow("LoadingScene");
+    h.step(1);
   }
-  const std::string& from = order[(i + order.size() - 1) % order.size()];
-  state.SetLabel(order[i]);
+  using clock = std::chrono::steady_clock;
+  for (int i = 0; i < 60 * 6; ++i) {
+    auto t0 = clock::now();
+    h.step(1);
+    auto t1 = clock::now();
+    if (e.activeScene() != target) continue;
+    h.step(1);
+    auto t2 = clock::now();
+    return std::max(std::chrono::duration<double>(t1 - t0).count(), std::chrono::duration<double>(t2 - t1).count());
+  }
+  return -1;
+}
+
+const char* const kScenes[] = {"MainMenu", "LevelSelection", "IceCreamMaking", "LoadingScene"};
+
+void BM_SceneSwitch(benchmark::State& state) {
+  const std::string target = kScenes[state.range(0)];
+  const bool warm = state.range(1) != 0;
+  state.SetLabel(target + (warm ? " warm" : " cold"));
   for (auto _ : state) {
-    state.PauseTiming();
-    h->engine().loadSceneNow(from);
-    h->step(1);
-    state.ResumeTiming();
-    h->engine().loadSceneNow(order[i]);
-    h->step(1);
+    Drawn d = bootDrawn();
+    if (!d.h->engine().renderer()) {
+      state.SkipWithError("no offscreen renderer");
+      return;
+    }
+    if (warm) {
+      // A visit first, then elsewhere (the loading scene's hand-over to another scene).
+      if (timedSwitch(*d.h, target) < 0) break;
+      d.h->runGameSeconds(1.0);
+      timedSwitch(*d.h, target == "MainMenu" ? "LevelSelection" : "MainMenu");
+      d.h->runGameSeconds(1.0);
+    }
+    double s = timedSwitch(*d.h, target);
+    if (s < 0) {
+      state.SkipWithError("the switch never came");
+      return;
+    }
+    state.SetIterationTime(s);
   }
 }
-BENCHMARK(BM_SceneSwitch)->DenseRange(0, 3)->Iterations(10)->Repetitions(3)
+BENCHMARK(BM_SceneSwitch)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(1)->Repetitions(5)->UseManualTime()
     ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)->Unit(benchmark::kMillisecond);
 
 void BM_WorkshopLoadGrowth(benchmark::State& state) {

@@ -3,7 +3,7 @@
 // tapping the jars. "falling" measures the first second after the drop (the
 // copies fall, land, pile up; those that miss the cup meet the ground and go);
 // "resting" measures frames after four more seconds. Counters: the sprinkle
-// bodies alive at the end and the physics bodies simulated.
+// bodies alive at the end, the physics bodies, and the sprinkles still awake.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@ void BM_DecorationFrame(benchmark::State& state) {
   for (auto _ : state) h->step(1);
   state.counters["sprinkles"] = benchscene::sprinkleBodies(h->engine());
   state.counters["bodies"] = static_cast<double>(h->engine().physics().bodyCount());
+  state.counters["awake"] = benchscene::awakeSprinkles(h->engine());
 }
 
 double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

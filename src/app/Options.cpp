@@ -36,7 +36,7 @@ std::string usage() {
          "  --size WxH             window size (default 480x720)\n"
          "  --scene NAME           start in this scene instead of the first one\n"
          "  --headless             run without a window (fixed 1/60 s frames)\n"
-         "  --frames N             headless: run N frames, then quit\n"
+         "  --frames N             run N frames, then quit (in the window too: timing a start)\n"
          "  --autoplay N           headless: play N whole visits with synthetic touches\n"
          "  --monkey SECONDS       headless: random taps, drags and back presses for SECONDS\n"
          "                         of game time, then the autoplay finishes the visit they\n"
@@ -127,8 +127,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return {};
     }
   }
-  if ((o.autoplay || o.monkey || o.frames || !o.screenshots.empty() || !o.trace.empty()) && !o.headless) {
-    error = "--autoplay, --monkey, --frames, --screenshots and --trace need --headless";
+  if ((o.autoplay || o.monkey || !o.screenshots.empty() || !o.trace.empty()) && !o.headless) {
+    error = "--autoplay, --monkey, --screenshots and --trace need --headless";
     return {};
   }
   if (o.frames && (o.autoplay || o.monkey)) {

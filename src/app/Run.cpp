@@ -56,6 +56,7 @@ int runDesktop(const Options& o) {
   DesktopOptions d;
   d.width = o.width;
   d.height = o.height;
+  d.maxFrames = o.frames;
   std::string error;
   auto window = DesktopWindow::open(d, nullptr, &error);
   if (!window) {
