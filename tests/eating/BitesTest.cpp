@@ -16,6 +16,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/AutoplayRunner.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -24,11 +25,7 @@ class Bites : public testing::Test {
  protected:
   void SetUp() override {
     cr::resetGameState();
-    cr::app::Options o;
-    o.contentDir = crtest::contentDir();
-    std::vector<std::string> warnings;
-    runner_ = cr::app::openAutoplayRunner(o, cr::app::autoplayRunnerOptions(o, 4), warnings);
-    e().loadSceneNow("MainMenu");
+    runner_ = crtest::autoplayRunnerOnMenu(4);
     cr::app::AutoplayPlan plan;
     plan.seed = 4;
     plan.stopBefore = "eating";

@@ -18,6 +18,7 @@
 #include "platform/backends/sdl/Offscreen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "support/AutoplayRunner.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -48,11 +49,7 @@ class HelpingHandAt : public testing::TestWithParam<Step> {
  protected:
   void SetUp() override {
     cr::resetGameState();
-    cr::app::Options o;
-    o.contentDir = crtest::contentDir();
-    std::vector<std::string> warnings;
-    runner_ = cr::app::openAutoplayRunner(o, cr::app::autoplayRunnerOptions(o, 11), warnings);
-    runner_->engine().loadSceneNow("MainMenu");
+    runner_ = crtest::autoplayRunnerOnMenu(11);
   }
   void TearDown() override {
     runner_.reset();
