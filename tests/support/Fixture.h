@@ -14,7 +14,7 @@
 
 namespace crtest {
 
-inline std::filesystem::path sourceDir() { return CHILLY_SOURCE_DIR; }
+std::filesystem::path sourceDir();  // the checkout (tests/support/SourceDir.cpp)
 inline std::filesystem::path contentDir() { return sourceDir() / "content"; }
 
 // A throwaway content folder: write scenes/resources into it, then boot on it.
