@@ -2,61 +2,39 @@
 
 #include <algorithm>
 #include <cctype>
-#include <variant>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <iostream>
+#include <map>
 #include <numbers>
 #include <random>
-#include <map>
 #include <set>
 #include <stdexcept>
+#include <variant>
 
-#include "ads/AdsComponents.h"
-#include "app/App.h"
 #include "app/Finger.h"
-#include "app/Monkey.h"
-#include "app/Trace.h"
 #include "eating/Eating.h"
-#include "game/GameComponents.h"
 #include "game/NextAction.h"
 #include "machine/MakingMachineCollision.h"
+#include "menus/GrownUpCheck.h"
 #include "order/CashCounter.h"
 #include "order/CashCounterCollision.h"
-#include "order/OrderComponents.h"
-#include "platform/core/Random.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
 #include "platform/adsdk/SecondAdSdk.h"
-#include "platform/audio/Audio.h"
 #include "platform/backends/headless/HeadlessRunner.h"
-#include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
-#include "platform/backends/simulated/SimulatedSecondAdSdk.h"
-#include "platform/clock/ManualClock.h"
-#include "platform/content/ContentError.h"
-#include "platform/content/ContentFile.h"
-#include "platform/content/Settings.h"
-#include "platform/core/Engine.h"
-#include "platform/net/FixedConnectivity.h"
-#include "platform/net/RecordingHttpClient.h"
-#include "platform/net/RecordingUrlOpener.h"
-#include "platform/physics/Collider.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/backends/sdl/Offscreen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "menus/GrownUpCheck.h"
 #include "process/CupCollision.h"
 #include "process/CuttingSpoonCollision.h"
-#include "promo/PromoComponents.h"
 #include "shell/CashDrag.h"
 #include "shell/MakingItemsDrag.h"
 #include "shell/RollsDrag.h"
-#include "shell/ShellComponents.h"
 #include "shell/SpoonDrag.h"
 
 namespace cr::app {
@@ -87,8 +65,6 @@ using next::isSpoon;
 using next::pieceOnOffer;
 using next::takerCollider;
 SceneObject* findObject(Engine& e, const std::function<bool(SceneObject&)>& want) { return next::findActive(e, want); }
-
-std::string pad(const std::string& s, size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
 
 class Visits {
  public:
@@ -777,209 +753,8 @@ class Visits {
   std::map<std::string, long long> lastTap_;  // frame of each hook's last tap in this phase
 };
 
-EngineServices autoplayServices(const Options& o, const std::shared_ptr<ServiceWarnings>& warnings) {
-  EngineServices s;
-  if (o.dataDir.empty())
-    s.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
-  else
-    s.prefs = prefs::openPreferenceStore(o.dataDir, ServiceWarnings::sinkOf(warnings));
-  auto http = std::make_unique<net::RecordingHttpClient>();
-  http->setDefaultText(net::HttpResponse::withStatus(200, "[]"));
-  http->setDefaultImage(net::ImageResponse{404, true, "no images in an autoplay run", {}});
-  s.http = std::move(http);
-  s.connectivity = std::make_unique<net::FixedConnectivity>(o.offline ? net::Reachability::NotReachable
-                                                                      : net::Reachability::ViaLocalArea);
-  s.urls = std::make_unique<net::RecordingUrlOpener>();
-  using namespace std::chrono;
-  s.clock = std::make_unique<ManualClock>(sys_days{year{2024} / June / 1} + hours{10});
-  adsdk::SimulatedPrimarySettings primary;
-  primary.online = !o.offline;
-  adsdk::SimulatedSecondSettings second;
-  second.online = !o.offline;
-  s.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>(primary);
-  s.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>(second);
-  return s;
-}
-
 }  // namespace
-
-HeadlessOptions autoplayRunnerOptions(const Options& o, uint64_t seed) {
-  HeadlessOptions h;
-  h.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
-  h.seed = seed;
-  h.width = o.sizeGiven ? o.width : 720;
-  h.height = o.sizeGiven ? o.height : 1080;
-  auto settingsFile = o.settingsFile.empty() ? h.contentDir / "settings.json" : o.settingsFile;
-  if (!o.settingsFile.empty() || pathExists(settingsFile)) loadSettingsFile(settingsFile, h.settings);
-  for (auto& s : o.settings) applySettingArgument(s, h.settings);
-  return h;
-}
-
-std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const HeadlessOptions& h,
-                                                   std::vector<std::string>& warnings) {
-  auto sink = ServiceWarnings::make();
-  auto runner = std::make_unique<HeadlessRunner>(h, autoplayServices(o, sink),
-                                                 [](ComponentRegistry& r) { registerGameComponents(r); });
-  // What opening said goes to the caller; what a later failing write says, to the log.
-  for (auto& w : sink->attach(runner->engine())) warnings.push_back(std::move(w));
-  return runner;
-}
 
 AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan) { return Visits(runner, plan).run(); }
-
-namespace {
-struct TraceFailed {};
-}  // namespace
-
-int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds) {
-  resetGameState();
-  const uint64_t seed =
-      o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  HeadlessOptions h;
-  try {
-    h = autoplayRunnerOptions(o, seed);
-  } catch (const ContentError& e) {
-    err << "chillyrolls: " << e.what() << "\n";
-    return 3;
-  }
-
-  Trace trace;  // outlives the engine: its listeners write here to the end
-  std::unique_ptr<Renderer> renderer;
-  if (!o.screenshots.empty()) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string why;
-    renderer = makeOffscreenRenderer({h.width, h.height, false, nullptr}, &why);
-    if (!renderer) renderer = makeOffscreenRenderer({h.width, h.height, true, nullptr}, &why);
-    std::error_code ec;
-    std::filesystem::create_directories(o.screenshots, ec);
-    if (!renderer || ec) {
-      err << "chillyrolls: cannot take screenshots in " << o.screenshots.string() << ": "
-          << (renderer ? ec.message() : why) << "\n";
-      return 1;
-    }
-  }
-
-  // The game as it opens: a runner on the scripted outside, the trace and the
-  // log echo attached. It is opened again when the monkey's hands close it.
-  std::unique_ptr<HeadlessRunner> runner;
-  auto open = [&]() -> int {
-    if (runner) {
-      runner->engine().notifyQuit();
-      runner.reset();
-      resetGameState();
-    }
-    std::vector<std::string> warnings;
-    runner = openAutoplayRunner(o, h, warnings);
-    Engine& e = runner->engine();
-    const auto& order = e.buildOrder();
-    if (!o.startScene.empty() && std::find(order.begin(), order.end(), o.startScene) == order.end()) {
-      std::string names;
-      for (auto& n : order) names += (names.empty() ? "" : ", ") + n;
-      err << "chillyrolls: --scene '" << o.startScene << "' is not a scene of the game (" << names << ")\n";
-      return 2;
-    }
-    if (!o.trace.empty()) {
-      std::string why;
-      if (!trace.isOpen()) {
-        if (!trace.open(o.trace.string(), why)) {
-          err << "chillyrolls: " << why << "\n";
-          return 1;
-        }
-        trace.onFailure([&err](const std::string& why) { err << "chillyrolls: " << why << "\n"; });
-      }
-      trace.attach(e);
-    }
-    // Warnings and errors go to `err` as they are written; every line is in the trace.
-    e.log().addListener([&err](const LogLine& l) {
-      if (l.level != LogLevel::Info) err << (l.level == LogLevel::Error ? "error: " : "warning: ") << l.text << "\n";
-    });
-    for (auto& w : warnings) e.log().warning(w);
-    return 0;
-  };
-  if (int code = open()) return code;
-
-  AutoplayPlan plan;
-  plan.visits = o.autoplay;
-  plan.seed = seed;
-  plan.phaseLimitSeconds = phaseLimitSeconds;
-  plan.screenshots = o.screenshots;
-  plan.renderer = renderer.get();
-  plan.keepPhases = false;  // told as they end; a run of thousands of visits keeps only the sums
-  plan.onPhase = [&](const PhaseTime& t) {
-    if (!trace.failure().empty()) throw TraceFailed{};  // said when it failed; the run stops here
-    char line[160];
-    std::snprintf(line, sizeof line, "visit %d  %s %8.3f s  (%lld frames)", t.visit, pad(t.phase, 11).c_str(),
-                  t.gameSeconds, t.frames);
-    out << line << (t.screenshot.empty() ? "" : "  " + t.screenshot.string()) << "\n" << std::flush;
-  };
-
-  AutoplayResult result;
-  try {
-    validateContent(runner->engine());
-    const std::string first = o.startScene.empty() ? runner->engine().buildOrder().front() : o.startScene;
-    runner->engine().loadSceneNow(first);
-    out << "autoplay: " << o.autoplay << (o.autoplay == 1 ? " visit" : " visits") << ", seed " << seed
-        << (o.offline ? ", offline" : "") << "\n";
-    if (o.monkey) {
-      // With --monkey-from, the autoplay plays the first visit up to that step first.
-      if (!o.monkeyFrom.empty()) {
-        AutoplayPlan before = plan;
-        before.stopBefore = o.monkeyFrom;
-        result = autoplay(*runner, before);
-      }
-      if (o.monkeyFrom.empty() || result.finished) {
-        // The hands play their time; when they close the game it is opened
-        // again (as a new player, unless --data-dir keeps the progress) and
-        // they play on with the time left.
-        long long left = static_cast<long long>(o.monkey) * 60;
-        for (uint64_t launch = 0; left > 0; ++launch) {
-          MonkeyCounts c = monkey(*runner, {static_cast<double>(left) / 60.0, seed + launch * 0x9e3779b97f4a7c15ULL});
-          left -= c.frames;
-          out << "monkey: " << c.frames / 60 << " s: " << c.taps << " taps, " << c.drags << " drags, " << c.bursts
-              << " fast bursts, " << c.twoFingers << " two-finger taps, " << c.backs << " back presses; "
-              << (c.closed ? "closed the game in " : "left it in ") << runner->engine().activeScene() << "\n"
-              << std::flush;
-          if (!c.closed) break;
-          if (int code = open()) return code;
-          runner->engine().loadSceneNow(first);
-        }
-        AutoplayPlan after = plan;
-        after.settleFirst = true;
-        AutoplayResult rest = autoplay(*runner, after);
-        rest.phases.insert(rest.phases.begin(), result.phases.begin(), result.phases.end());
-        if (!result.visitGameSeconds.empty() && !rest.visitGameSeconds.empty())
-          rest.visitGameSeconds[0] += result.visitGameSeconds[0];  // the first visit began before the hands
-        result = std::move(rest);
-      }
-    } else {
-      result = autoplay(*runner, plan);
-    }
-  } catch (const ContentError& ex) {
-    err << "chillyrolls: " << ex.what() << "\n";
-    return 3;
-  } catch (const TraceFailed&) {
-    return 1;
-  }
-  runner->engine().notifyQuit();
-  if (!trace.failure().empty()) return 1;
-  double game = 0;
-  for (size_t v = 0; v < result.visitWallSeconds.size(); ++v) {
-    const double visitGame = v < result.visitGameSeconds.size() ? result.visitGameSeconds[v] : 0.0;
-    game += visitGame;
-    char line[128];
-    std::snprintf(line, sizeof line, "visit %zu done: %.3f s of game time, %.3f s wall", v + 1, visitGame,
-                  result.visitWallSeconds[v]);
-    out << line << "\n";
-  }
-  if (!result.finished) {
-    err << "chillyrolls: autoplay: visit " << result.failedVisit << ", phase " << result.failedPhase
-        << " did not finish: " << result.failure << "\n";
-    return 4;
-  }
-  char line[96];
-  std::snprintf(line, sizeof line, "autoplay: done, %.3f s of game time", game);
-  out << line << "\n";
-  return 0;
-}
 
 }  // namespace cr::app

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/App.h"
-#include "app/Autoplay.h"
+#include "app/AutoplayRun.h"
 #include "app/Trace.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/headless/HeadlessRunner.h"

@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "app/Autoplay.h"
+#include "app/AutoplayRun.h"
 #include "app/Finger.h"
 #include "eating/Eating.h"
 #include "machine/IceCreamMaking.h"

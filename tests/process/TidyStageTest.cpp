@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
+#include "app/AutoplayRun.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"

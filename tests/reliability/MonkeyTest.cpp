@@ -12,7 +12,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/Autoplay.h"
+#include "app/AutoplayRun.h"
 #include "app/Options.h"
 #include "support/Fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "app/AutoplayRun.h"
 #include "platform/core/Engine.h"
 #include "support/Fixture.h"
 
