@@ -9,7 +9,8 @@ art:    every required sprite exists as a PNG whose size matches its SVG
         sheet exists.
 sounds: every sound name the scenes look up exists under content/audio/,
         decodes, is mono, and is short (effects) or long enough (music);
-        "BGSound" is at least 30 s and its loop point has no jump.
+        "BGSound" is at least 30 s and its loop point has no jump; voice
+        lines share one loudness above the music; soft effects sit between.
 Exit status 1 with one line per problem when anything is wrong.
 """
 
@@ -165,13 +166,19 @@ def check_art(problems):
 SOUNDS = ["click", "Click", "letsplay", "Tin", "wohoo", "cash register", "CuteThankYou", "Ding", "Candies",
           "Pouring", "task"] + ["A%d" % i for i in range(1, 14)] + ["Ice scapper", "DragSound", "Toppings",
                                                                     "eating", "BGSound"] + \
-         ["TapHere", "DragHere", "StirHere"]
+         ["TapHere", "DragHere", "StirHere", "Boop"]
 # Spoken lines: all as loud as each other (RMS over the clip, dBFS), and the
 # music at the volume the scenes give it at least MUSIC_BELOW_DB under them.
 VOICES = ["letsplay", "wohoo", "CuteThankYou", "TapHere", "DragHere", "StirHere"] + ["A%d" % i for i in range(1, 14)]
 VOICE_RMS_DB = -19.0
 VOICE_TOLERANCE_DB = 0.5
 MUSIC_BELOW_DB = 6.0
+# Soft effects (a tap on a flavour that was not ordered): quieter than any
+# voice line, with no loud peak, yet still above the music so it is heard.
+SOFT = ["Boop"]
+SOFT_UNDER_VOICES_DB = 2.0
+SOFT_PEAK_DB = -10.0
+SOFT_OVER_MUSIC_DB = 3.0
 
 
 def decode(path):
@@ -249,7 +256,31 @@ def music_volume():
     return 1.0
 
 
+def peak_db(path):
+    out = subprocess.run(["sox", path, "-n", "stats"], capture_output=True, text=True).stderr
+    for line in out.splitlines():
+        if line.startswith("Pk lev dB"):
+            return float(line.split()[3])
+    raise ValueError("no peak level from sox stats")
+
+
 def check_loudness(found, problems):
+    import math
+    music = None
+    if "BGSound" in found:
+        music = rms_db(os.path.join(AUDIO, found["BGSound"])) + 20 * math.log10(max(music_volume(), 1e-6))
+    for name in SOFT:
+        if name not in found:
+            continue
+        p = os.path.join(AUDIO, found[name])
+        level, peak = rms_db(p), peak_db(p)
+        if level > VOICE_RMS_DB - SOFT_UNDER_VOICES_DB:
+            problems.append("%s: soft effect at %.2f dB RMS, want at most %.1f" % (
+                found[name], level, VOICE_RMS_DB - SOFT_UNDER_VOICES_DB))
+        if peak > SOFT_PEAK_DB:
+            problems.append("%s: soft effect peaks at %.2f dBFS, want at most %.1f" % (found[name], peak, SOFT_PEAK_DB))
+        if music is not None and level - music < SOFT_OVER_MUSIC_DB:
+            problems.append("%s: soft effect at %.2f dB RMS is lost in the music (%.2f)" % (found[name], level, music))
     levels = {}
     for name in VOICES:
         if name in found:
@@ -257,9 +288,7 @@ def check_loudness(found, problems):
             if abs(levels[name] - VOICE_RMS_DB) > VOICE_TOLERANCE_DB:
                 problems.append("%s: voice line at %.2f dB RMS, want %.1f (+-%.1f)" % (
                     found[name], levels[name], VOICE_RMS_DB, VOICE_TOLERANCE_DB))
-    if "BGSound" in found and levels:
-        import math
-        music = rms_db(os.path.join(AUDIO, found["BGSound"])) + 20 * math.log10(max(music_volume(), 1e-6))
+    if music is not None and levels:
         loudest_gap = min(levels.values()) - music
         if loudest_gap < MUSIC_BELOW_DB:
             problems.append("the music plays at %.2f dB RMS, only %.2f dB under the quietest voice line (want %.1f)" % (

@@ -4,6 +4,7 @@
 #include "order/CashCounterCollision.h"
 #include "order/CharacterHandler.h"
 #include "order/LevelSelection.h"
+#include "order/WrongTapShake.h"
 #include "platform/content/ComponentRegistry.h"
 
 namespace cr {
@@ -13,6 +14,7 @@ void registerOrderComponents(ComponentRegistry& r) {
   r.add<CharacterHandler>("CharacterHandler");
   r.add<CashCounter>("CashCounter");
   r.add<CashCounterCollision>("CashCounterCollision");
+  r.add<WrongTapShake>("WrongTapShake");
 }
 
 void resetOrderState() { LevelSelection::resetState(); }

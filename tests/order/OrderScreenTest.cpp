@@ -3,7 +3,11 @@
 // payment with banknotes dragged to the till.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "ads/MobAdsNetwork.h"
 #include "menus/RateGame.h"
@@ -12,6 +16,8 @@
 #include "order/CashCounter.h"
 #include "order/CharacterHandler.h"
 #include "order/LevelSelection.h"
+#include "order/WrongTapShake.h"
+#include "game/HelpingHand.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -214,6 +220,122 @@ TEST(OrderScreen, EveryFlavourCanBeOrderedAndOnlyItsButtonWorks) {
     EXPECT_EQ(enabled, 1) << f;
   }
   EXPECT_EQ(ordered, (std::set<std::string>(std::begin(kFlavours), std::end(kFlavours))));
+}
+
+// A flavour tap, as the child makes it with the helping hand on the screen.
+// "wrong" is a flavour the customer did not order, "ordered" the one it did.
+struct FlavourTaps {
+  const char* name;
+  std::vector<const char*> taps;  // tapped back to back, one tap every two frames
+  bool chosen;                    // the ordered flavour was taken: payment open, "wohoo"
+  int boops;                      // soft sounds
+};
+std::ostream& operator<<(std::ostream& os, const FlavourTaps& t) { return os << t.name; }
+
+class FlavourTap : public testing::TestWithParam<FlavourTaps> {};
+
+TEST_P(FlavourTap, OnlyTheOrderedFlavourMovesTheGameOnAWrongOneShakesGentlyAndSaysBoop) {
+  const FlavourTaps& c = GetParam();
+  OrderScreen s;
+  Engine& e = s.engine();
+  s.h().step();
+  std::map<std::string, Vec3> rest;
+  for (const char* f : kFlavours) rest[f] = s.flavourButton(f)->localPosition();
+  s.waitForOrder();
+  const std::string wanted = s.ordered();
+  const std::string wrong = wanted == "Kiwi" ? "Orange" : "Kiwi";
+  HelpingHand& hand = *e.findObjectOfType<HelpingHand>();
+  s.h().runGameSeconds(hand.idleSeconds + 0.4);
+  ASSERT_TRUE(hand.showing());
+  const int events = SaveValues::GetNumberOfCustomEvents(e);
+
+  for (const char* t : c.taps) {
+    s.h().tapAt(s.h().pixelOf(s.flavourButton(std::string(t) == "wrong" ? wrong : wanted)->position()));
+    // The tap is a touch: the hand goes and waits again.
+    EXPECT_FALSE(hand.showing()) << t;
+  }
+  // The wrong button wobbles sideways only, within its amplitude; the others stand still.
+  float widest = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    for (const char* f : kFlavours) {
+      Vec3 p = s.flavourButton(f)->localPosition();
+      EXPECT_EQ(p.y, rest[f].y) << f;
+      if (f == wrong) {
+        widest = std::max(widest, std::abs(p.x - rest[f].x));
+      } else {
+        EXPECT_EQ(p.x, rest[f].x) << f;
+      }
+    }
+    s.h().step();
+  }
+  auto* shake = s.flavourButton(wrong)->getComponent<WrongTapShake>();
+  EXPECT_LE(widest, shake->amplitude);
+  if (c.boops > 0 && !c.chosen) {
+    EXPECT_GT(widest, shake->amplitude / 3);
+  }
+  // Every button is back exactly where it stood.
+  for (const char* f : kFlavours) EXPECT_EQ(s.flavourButton(f)->localPosition(), rest[f]) << f;
+  EXPECT_FALSE(shake->shaking());
+
+  EXPECT_EQ(s.plays("Boop"), c.boops);
+  EXPECT_EQ(s.plays("wohoo"), c.chosen ? 1 : 0);
+  EXPECT_EQ(LevelSelection::flavourSelected, c.chosen ? wanted : "");
+  EXPECT_EQ(s.at("PaymentPopup")->activeSelf(), c.chosen);
+  EXPECT_EQ(SaveValues::GetNumberOfCustomEvents(e), events + (c.chosen ? 1 : 0));
+  if (!c.chosen) {
+    // Still the same order: its button alone works and pulses.
+    for (const char* f : kFlavours) {
+      EXPECT_EQ(s.flavourButton(f)->getComponent<Button>()->enabled(), f == wanted) << f;
+      EXPECT_EQ(e.tweens().countFor(s.flavourButton(f)->getComponent<Image>()), f == wanted ? 1u : 0u) << f;
+    }
+    EXPECT_TRUE(s.orderBox()->activeSelf());
+  }
+  for (auto& line : e.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderScreen, FlavourTap,
+                         testing::Values(FlavourTaps{"wrong", {"wrong"}, false, 1},
+                                         FlavourTaps{"ordered", {"ordered"}, true, 0},
+                                         FlavourTaps{"wrongThenOrderedDuringTheShake", {"wrong", "ordered"}, true, 1},
+                                         FlavourTaps{"wrongThrice", {"wrong", "wrong", "wrong"}, false, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OrderScreen, WrongTapsAtAnyPaceNeverLeaveAButtonOffItsPlace) {
+  // Taps on buttons that do not work, from the walk-in on (nothing ordered yet)
+  // to well after the order, some landing mid-shake, on two buttons by turns.
+  OrderScreen s;
+  s.h().step();
+  std::map<std::string, Vec3> rest;
+  for (const char* f : kFlavours) rest[f] = s.flavourButton(f)->localPosition();
+  // Before the order every button is off: any of them shakes.
+  s.h().tapAt(s.h().pixelOf(s.flavourButton("Chocolate")->position()));
+  EXPECT_TRUE(s.flavourButton("Chocolate")->getComponent<WrongTapShake>()->shaking());
+  s.waitForOrder();
+  const std::string wanted = s.ordered();
+  std::vector<std::string> wrong;
+  for (const char* f : kFlavours)
+    if (f != wanted && wrong.size() < 2) wrong.push_back(f);
+  int taps = 1;
+  const int gaps[] = {0, 1, 3, 7, 2, 13, 0, 5, 21, 1, 4, 9};
+  for (int round = 0; round < 3; ++round)
+    for (int gap : gaps) {
+      const std::string& f = wrong[taps % 2];
+      s.h().tapAt(s.h().pixelOf(s.flavourButton(f)->position()));
+      ++taps;
+      for (int i = 0; i < gap; ++i) {
+        s.h().step();
+        for (const std::string& w : wrong)
+          ASSERT_LE(std::abs(s.flavourButton(w)->localPosition().x - rest[w].x),
+                    s.flavourButton(w)->getComponent<WrongTapShake>()->amplitude) << w;
+      }
+    }
+  s.h().runGameSeconds(0.5);
+  for (const char* f : kFlavours) EXPECT_EQ(s.flavourButton(f)->localPosition(), rest[f]) << f;
+  EXPECT_EQ(s.plays("Boop"), taps);
+  EXPECT_EQ(LevelSelection::flavourSelected, "");
+  // The ordered flavour still works after all that.
+  tapObject(s.h(), s.flavourButton(wanted));
+  EXPECT_EQ(LevelSelection::flavourSelected, wanted);
 }
 
 TEST(OrderScreen, SettingsMenuOpensAndClosesToFixedPlacesHoweverQuickTheTaps) {

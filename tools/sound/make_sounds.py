@@ -253,6 +253,18 @@ def eating(w):
     save(w, w.mix([(crunch, 0, 1.0), (crunch, 0.12, 0.8), (munch, 0.02, 0.6)]), "eating", gain="-3")
 
 
+def boop(w):
+    # A tap on a flavour the customer did not ask for: a soft, low "boo-boop"
+    # falling a little, round and quiet, so it says "not this one" without
+    # sounding like a mistake.
+    parts = []
+    for start, a, b in ((0, 392, 370), (0.15, 330, 294)):
+        note = w.synth(["synth", "0.14", "sine", "%d:%d" % (a, b), "sine", "%d:%d" % (a * 2, b * 2),
+                        "remix", "1v0.9,2v0.1", "fade", "q", "0.02", "0.14", "0.09", "lowpass", "1200"])
+        parts.append((note, start, 1.0 if start == 0 else 0.85))
+    save(w, w.fx(w.mix(parts), ["pad", "0", "0.08", "reverb", "15", "60", "20"]), "Boop", gain="-14")
+
+
 # ------------------------------------------------------------------ voices --
 PRAISE = [
     ("A1", "Great job!", "f3", 72),
@@ -431,7 +443,7 @@ def music(w):
 EFFECTS = {
     "click": click, "Click": Click, "Tin": tin, "Ding": ding, "cash register": cash_register,
     "Candies": candies, "Pouring": pouring, "task": task, "Ice scapper": ice_scraper, "DragSound": drag,
-    "Toppings": toppings, "eating": eating, "BGSound": music,
+    "Toppings": toppings, "eating": eating, "Boop": boop, "BGSound": music,
 }
 
 
