@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <map>
 #include <set>
@@ -20,6 +22,7 @@
 #include "game/HelpingHand.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/backends/sdl/Offscreen.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -234,6 +237,16 @@ std::ostream& operator<<(std::ostream& os, const FlavourTaps& t) { return os << 
 
 class FlavourTap : public testing::TestWithParam<FlavourTaps> {};
 
+// With CHILLY_SHAKE_SHOTS=DIR, pictures of the screen through the taps.
+void shoot(Engine& e, const std::string& name, const std::string& when) {
+  const char* dir = std::getenv("CHILLY_SHAKE_SHOTS");
+  if (!dir) return;
+  auto renderer = makeOffscreenRenderer({e.screenWidth(), e.screenHeight(), false, nullptr});
+  if (!renderer) return;
+  renderer->render(e);
+  saveScreenshot(*renderer, std::filesystem::path(dir) / ("shake-" + name + "-" + when + ".png"));
+}
+
 TEST_P(FlavourTap, OnlyTheOrderedFlavourMovesTheGameOnAWrongOneShakesGentlyAndSaysBoop) {
   const FlavourTaps& c = GetParam();
   OrderScreen s;
@@ -248,6 +261,7 @@ TEST_P(FlavourTap, OnlyTheOrderedFlavourMovesTheGameOnAWrongOneShakesGentlyAndSa
   s.h().runGameSeconds(hand.idleSeconds + 0.4);
   ASSERT_TRUE(hand.showing());
   const int events = SaveValues::GetNumberOfCustomEvents(e);
+  shoot(e, c.name, "0-before");
 
   for (const char* t : c.taps) {
     s.h().tapAt(s.h().pixelOf(s.flavourButton(std::string(t) == "wrong" ? wrong : wanted)->position()));
@@ -257,6 +271,7 @@ TEST_P(FlavourTap, OnlyTheOrderedFlavourMovesTheGameOnAWrongOneShakesGentlyAndSa
   // The wrong button wobbles sideways only, within its amplitude; the others stand still.
   float widest = 0;
   for (int frame = 0; frame < 30; ++frame) {
+    if (frame % 3 == 0) shoot(e, c.name, std::to_string(frame / 3 + 1) + "-frame" + std::to_string(frame));
     for (const char* f : kFlavours) {
       Vec3 p = s.flavourButton(f)->localPosition();
       EXPECT_EQ(p.y, rest[f].y) << f;
