@@ -26,6 +26,7 @@
 #include "platform/backends/desktop/DesktopUrlOpener.h"
 #endif
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
+#include "platform/core/StartTimes.h"
 #include "platform/render/Assets.h"
 #include "promo/ServerIconAD.h"
 
@@ -92,6 +93,7 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
     services.audio = std::make_unique<SilentAudioDevice>();
   else
     services.audio = openAudioDevice(warn);
+  starttimes::mark("services open");
   services.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>();
   services.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>();
   auto engine = std::make_unique<Engine>(cfg, std::move(services));

@@ -7,6 +7,7 @@
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/content/ContentError.h"
+#include "platform/core/StartTimes.h"
 
 namespace cr::app {
 
@@ -63,11 +64,16 @@ int runDesktop(const Options& o) {
     std::cerr << "chillyrolls: cannot open the window: " << error << "\n";
     return 1;
   }
+  starttimes::mark("window open");
   auto engine = makeEngine(o, window->viewWidth(), window->viewHeight(), echoLog);
+  starttimes::mark("engine made");
   if (!knownScene(*engine, o)) return 2;
   validateContent(*engine);
+  starttimes::mark("content checked");
   engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
+  starttimes::mark("first scene loaded");
   window->run(*engine);
+  starttimes::mark("window loop left");
   return 0;
 }
 }  // namespace

@@ -1,11 +1,15 @@
 // Entry point: parses the command line and runs the desktop or headless game.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "platform/core/StartTimes.h"
 
 int main(int argc, char** argv) {
+  cr::starttimes::mark("main");
+  if (cr::starttimes::enabled()) std::atexit([] { cr::starttimes::mark("exit"); });
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto opts = cr::app::parseOptions(args, error);
@@ -17,5 +21,7 @@ int main(int argc, char** argv) {
     std::cout << cr::app::usage();
     return 0;
   }
-  return cr::app::run(*opts);
+  int rc = cr::app::run(*opts);
+  cr::starttimes::mark("run returned");
+  return rc;
 }

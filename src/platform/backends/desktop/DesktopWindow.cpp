@@ -8,6 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StartTimes.h"
 #include "platform/input/Input.h"
 #include "platform/backends/desktop/WindowLoss.h"
 #include "platform/backends/sdl/SdlRenderer.h"
@@ -136,7 +137,9 @@ long long DesktopWindow::run(Engine& engine) {
     double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, opts_.maxFrameSeconds);
     last = now;
     engine.frame(dt);
+    if (frames == 0) starttimes::mark("first frame run");
     renderer->present(input_.letterbox().x, input_.letterbox().y, viewWidth(), viewHeight());
+    if (frames == 0) starttimes::mark("first frame presented");
     ++frames;
     if (opts_.afterFrame) opts_.afterFrame(engine, *renderer);
     if (engine.quitRequested() || (opts_.maxFrames > 0 && frames >= opts_.maxFrames)) break;
