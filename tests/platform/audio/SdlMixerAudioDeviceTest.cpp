@@ -1,7 +1,11 @@
 // The SDL2_mixer device on SDL's dummy audio driver (it plays in real time into
 // nothing): clips, one-shots that end, loops, stop, voices that do not answer
-// for later sounds, channel growth, pause and resume, and the silent fallback.
+// for later sounds, channel growth, pause and resume, the silent fallback, and
+// the music played from its file on the mixer's stream (loops, one-shot end,
+// a second play of it, ducking through the game's music controller).
 #include <gtest/gtest.h>
+
+#include <SDL2/SDL_mixer.h>
 
 #include <chrono>
 #include <cmath>
@@ -155,4 +159,98 @@ TEST(SdlMixerAudioDevice, SourcesPlayThroughItAndRestartFromTheStart) {
   src->stop();
   EXPECT_FALSE(src->isPlaying());
   EXPECT_EQ(h->engine().audio().playCount("Ding"), 2);
+}
+
+// The game's music (32 s) is streamed: nothing of it is decoded at load, and
+// it plays, loops, ends and stops on the music stream like a channel's voice.
+TEST(SdlMixerAudioDevice, TheMusicStreamsLoopsEndsAndStops) {
+  auto d = openDummy();
+  ASSERT_TRUE(d);
+  int music = d->loadClip(contentDir() / "audio" / "BGSound.ogg");
+  int ding = d->loadClip(contentDir() / "audio" / "Ding.ogg");
+  ASSERT_GT(music, 0);
+  ASSERT_GT(ding, 0);
+  EXPECT_TRUE(d->streamed(music));
+  EXPECT_FALSE(d->streamed(ding));
+
+  int loop = d->play(music, true, 0.5f);
+  ASSERT_GT(loop, 0);
+  EXPECT_TRUE(d->streaming(loop));
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  d->setVolume(loop, 0.25f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+  // Near its end a looping stream starts over rather than ending.
+  ASSERT_EQ(Mix_SetMusicPosition(Mix_MusicDuration(nullptr) - 0.1), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(d->playing(loop));
+  EXPECT_LT(Mix_GetMusicPosition(nullptr), 5.0) << "started over";
+
+  // Played again while the stream is taken: decoded whole, on a channel.
+  int second = d->play(music, false, 1);
+  ASSERT_GT(second, 0);
+  EXPECT_FALSE(d->streaming(second));
+  EXPECT_TRUE(d->playing(second));
+  EXPECT_EQ(d->soundingChannels(), 1);
+  d->stop(second);
+
+  d->stop(loop);
+  EXPECT_FALSE(d->playing(loop));
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+  // A one-shot on the stream ends by itself; its voice then never answers for
+  // the next sound on the stream, nor stops it.
+  int once = d->play(music, false, 1);
+  ASSERT_TRUE(d->streaming(once));
+  ASSERT_EQ(Mix_SetMusicPosition(Mix_MusicDuration(nullptr) - 0.1), 0);
+  EXPECT_TRUE(within(2.0, [&] { return !d->playing(once); })) << "a one-shot ends by itself";
+  int next = d->play(music, true, 1);
+  EXPECT_NE(next, once);
+  EXPECT_FALSE(d->playing(once));
+  d->stop(once);
+  EXPECT_TRUE(d->playing(next));
+
+  // Held and released with every other voice, also when started in the background.
+  d->pauseAll();
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_TRUE(d->playing(next));
+  d->stop(next);
+  int held = d->play(music, true, 1);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  d->resumeAll();
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_TRUE(d->playing(held));
+}
+
+// The music controller ducks the streamed music while a voice line sounds and
+// brings it back after, through the device's music volume.
+TEST(SdlMixerAudioDevice, StreamedMusicDucksUnderAVoiceLine) {
+  TempContent c;
+  c.copyFromContent("audio/BGSound.ogg");
+  writeWav(c.dir() / "audio" / "TapHere.wav", 3.0);
+  c.write("scenes/S.json", R"({"objects": [
+    {"name": "BGSound", "components": [
+      {"type": "BgSoundController", "voiceLines": ["TapHere"], "duckedTo": 0.5, "duckSeconds": 0.1},
+      {"type": "AudioSource", "loop": true, "playOnAwake": true, "volume": 0.5}]},
+    {"name": "TapHere", "components": [{"type": "AudioSource"}]}]})");
+  cr::EngineServices services;
+  services.audio = cr::openAudioDevice({}, "dummy");
+  auto* device = dynamic_cast<cr::SdlMixerAudioDevice*>(services.audio.get());
+  ASSERT_NE(device, nullptr);
+  auto h = boot(c.dir(), std::move(services));
+  h->engine().loadSceneNow("S");
+  h->step(2);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  auto* line = h->engine().find("TapHere")->getComponent<cr::AudioSource>();
+  line->play();
+  h->step(12);  // 0.2 s: ducked all the way
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+  line->stop();
+  h->step(12);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  // The scene again: the old music's voice is gone, the new one has the stream.
+  h->engine().loadSceneNow("S");
+  h->step(1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(device->soundingChannels(), 0) << "the music was decoded onto a channel";
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/ClipLength.h"
 #include "platform/content/ContentFile.h"
 #include "platform/core/Math.h"
 
@@ -18,6 +19,10 @@ namespace {
 std::atomic<bool> g_open{false};
 constexpr int kStartChannels = 16;
 constexpr int kMaxChannels = 256;
+// A voice names its slot (a mixing channel, or the music stream after them)
+// and the play in it.
+constexpr int kStreamSlot = kMaxChannels;
+constexpr int kSlots = kMaxChannels + 1;
 int mixVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -49,8 +54,11 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::open(const std::string
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   Mix_HaltChannel(-1);
-  for (Mix_Chunk* c : clips_)
-    if (c) Mix_FreeChunk(c);
+  Mix_HaltMusic();
+  for (auto& c : clips_) {
+    if (c->chunk) Mix_FreeChunk(c->chunk);
+    if (c->music) Mix_FreeMusic(c->music);
+  }
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -62,23 +70,68 @@ int SdlMixerAudioDevice::loadClip(const std::filesystem::path& file) {
   // never end), from memory, so the decoder sees exactly the bytes checked.
   std::string bytes, why;
   if (!readRegularFile(file, caps::kSoundBytes, bytes, why) || bytes.size() > static_cast<size_t>(INT32_MAX)) return 0;
-  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* c = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
-  if (!c) return 0;
-  clips_.push_back(c);
+  auto c = std::make_unique<Clip>();
+  auto seconds = clipSecondsOf(bytes);
+  if (seconds && *seconds >= kStreamSeconds) {
+    // The stream reads the bytes as it plays: they stay with the clip.
+    c->bytes = std::move(bytes);
+    SDL_RWops* in = SDL_RWFromConstMem(c->bytes.data(), static_cast<int>(c->bytes.size()));
+    c->music = in ? Mix_LoadMUS_RW(in, 1) : nullptr;
+    if (!c->music) return 0;
+  } else {
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    c->chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+    if (!c->chunk) return 0;
+  }
+  clips_.push_back(std::move(c));
   return static_cast<int>(clips_.size());
+}
+
+Mix_Chunk* SdlMixerAudioDevice::chunkOf(Clip& c) {
+  if (!c.chunk && !c.bytes.empty()) {
+    SDL_RWops* in = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
+    c.chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+  }
+  return c.chunk;
 }
 
 int SdlMixerAudioDevice::channelOf(int voice) const {
   if (voice <= 0) return -1;
-  int ch = (voice - 1) % kMaxChannels;
-  if ( ch >= static_cast<int>(owner_.size()) || owner_[static_cast<size_t>(ch)] != voice) return -1;
+  int ch = (voice - 1) % kSlots;
+  if (ch >= static_cast<int>(owner_.size()) || owner_[static_cast<size_t>(ch)] != voice) return -1;
   return ch;
+}
+
+bool SdlMixerAudioDevice::holdsStream(int voice) const { return voice > 0 && voice == streamVoice_; }
+
+bool SdlMixerAudioDevice::streaming(int voice) const { return holdsStream(voice) && Mix_PlayingMusic() != 0; }
+
+bool SdlMixerAudioDevice::streamed(int clip) const {
+  return clip > 0 && clip <= static_cast<int>(clips_.size()) && clips_[static_cast<size_t>(clip - 1)]->music;
+}
+
+int SdlMixerAudioDevice::newVoice(int slot) {
+  // The voice names its slot and the play in it, so a finished voice never
+  // answers for a later sound in the same slot.
+  int play = nextPlay_++;
+  if (nextPlay_ >= (1 << 22)) nextPlay_ = 0;
+  return play * kSlots + slot + 1;
 }
 
 int SdlMixerAudioDevice::play(int clip, bool loop, float volume) {
   if (clip <= 0 || clip > static_cast<int>(clips_.size())) return 0;
-  Mix_Chunk* chunk = clips_[static_cast<size_t>(clip - 1)];
+  Clip& c = *clips_[static_cast<size_t>(clip - 1)];
+  if (c.music && !streaming(streamVoice_)) {
+    Mix_VolumeMusic(mixVolume(volume));
+    if (Mix_PlayMusic(c.music, loop ? -1 : 1) == 0) {
+      if (paused_) Mix_PauseMusic();  // a sound started in the background waits with the rest
+      streamVoice_ = newVoice(kStreamSlot);
+      return streamVoice_;
+    }
+  }
+  // The stream is taken (or refused): this one is decoded whole and takes a channel.
+  Mix_Chunk* chunk = chunkOf(c);
+  if (!chunk) return 0;
   int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (ch < 0 && static_cast<int>(owner_.size()) < kMaxChannels) {
     // Every channel is busy: add more rather than drop the sound.
@@ -89,16 +142,17 @@ int SdlMixerAudioDevice::play(int clip, bool loop, float volume) {
   if (ch < 0 || ch >= static_cast<int>(owner_.size())) return 0;
   Mix_Volume(ch, mixVolume(volume));
   if (paused_) Mix_Pause(ch);  // a sound started in the background waits with the rest
-  // The voice names its channel and the play on it, so a finished voice never
-  // answers for a later sound on the same channel.
-  int play = nextPlay_++;
-  if (nextPlay_ >= (1 << 22)) nextPlay_ = 0;
-  int voice = play * kMaxChannels + ch + 1;
+  int voice = newVoice(ch);
   owner_[static_cast<size_t>(ch)] = voice;
   return voice;
 }
 
 void SdlMixerAudioDevice::stop(int voice) {
+  if (holdsStream(voice)) {
+    Mix_HaltMusic();
+    streamVoice_ = 0;
+    return;
+  }
   int ch = channelOf(voice);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
@@ -106,6 +160,7 @@ void SdlMixerAudioDevice::stop(int voice) {
 }
 
 bool SdlMixerAudioDevice::playing(int voice) const {
+  if (holdsStream(voice)) return streaming(voice);
   int ch = channelOf(voice);
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
@@ -113,6 +168,10 @@ bool SdlMixerAudioDevice::playing(int voice) const {
 int SdlMixerAudioDevice::soundingChannels() const { return Mix_Playing(-1); }
 
 void SdlMixerAudioDevice::setVolume(int voice, float volume) {
+  if (holdsStream(voice)) {
+    Mix_VolumeMusic(mixVolume(volume));
+    return;
+  }
   int ch = channelOf(voice);
   if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
 }
@@ -120,11 +179,13 @@ void SdlMixerAudioDevice::setVolume(int voice, float volume) {
 void SdlMixerAudioDevice::pauseAll() {
   paused_ = true;
   Mix_Pause(-1);
+  Mix_PauseMusic();
 }
 
 void SdlMixerAudioDevice::resumeAll() {
   paused_ = false;
   Mix_Resume(-1);
+  Mix_ResumeMusic();
 }
 
 std::unique_ptr<AudioDevice> openAudioDevice(const std::function<void(const std::string&)>& warn,

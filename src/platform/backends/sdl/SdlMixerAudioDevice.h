@@ -1,7 +1,11 @@
-// Sound through SDL2_mixer: clips are loaded whole (ogg or wav), each play takes
-// a free mixing channel (more are added when all are busy), loops repeat until
-// stopped, volume is per voice, and pauseAll / resumeAll hold and release every
-// channel (the app going to the background). Only one device can be open per
+// Sound through SDL2_mixer: short clips are decoded whole (ogg or wav) and each
+// play takes a free mixing channel (more are added when all are busy); a long
+// clip (the music) keeps only its file's bytes and plays on the mixer's music
+// stream, decoded as it sounds, so opening a scene does not wait for seconds of
+// sound to be decoded. A long clip played while the stream is taken by another
+// is decoded whole then and takes a channel like a short one. Loops repeat
+// until stopped, volume is per voice, and pauseAll / resumeAll hold and release
+// every voice (the app going to the background). Only one device can be open per
 // process (the mixer is a process-wide thing). openAudioDevice() gives this
 // device, or a silent one when no sound device can be opened, so the game
 // always runs.
@@ -14,6 +18,7 @@
 #include "platform/audio/Audio.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace cr {
 
@@ -37,12 +42,26 @@ class SdlMixerAudioDevice : public AudioDevice {
   bool paused() const { return paused_; }
   int channelCount() const { return static_cast<int>(owner_.size()); }
   int soundingChannels() const;  // channels playing now (paused ones count)
+  bool streaming(int voice) const;  // the voice plays on the music stream
+  bool streamed(int clip) const;    // the clip is kept undecoded, for the stream
+
+  // Clips at least this long are streamed rather than decoded at load.
+  static constexpr double kStreamSeconds = 8.0;
 
  private:
+  struct Clip {
+    Mix_Chunk* chunk = nullptr;   // decoded whole (short clips; a long one only when it needs a channel)
+    _Mix_Music* music = nullptr;  // long clips: read from `bytes` as they play
+    std::string bytes;            // a long clip's file, kept for the stream and a later decode
+  };
   SdlMixerAudioDevice() = default;
   int channelOf(int voice) const;  // -1 when the voice no longer holds a channel
-  std::vector<Mix_Chunk*> clips_;  // clip handle = index + 1
-  std::vector<int> owner_;         // voice holding each channel (0: none)
+  bool holdsStream(int voice) const;
+  Mix_Chunk* chunkOf(Clip& c);
+  int newVoice(int slot);
+  std::vector<std::unique_ptr<Clip>> clips_;  // clip handle = index + 1
+  std::vector<int> owner_;                    // voice holding each channel (0: none)
+  int streamVoice_ = 0;                       // voice on the music stream (0: none)
   int nextPlay_ = 0;
   bool paused_ = false;
 };
