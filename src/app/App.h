@@ -54,7 +54,9 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeig
 // file stops the start with a precise message. Throws ContentError.
 void validateContent(Engine& e);
 
-// Runs the game as the options say; returns the process exit code.
+// Runs the game as the options say; returns the process exit code. A run in the
+// window is the process's last use of sound: its sound device is left open for
+// the exit (a later open in the same process gets the silent device).
 int run(const Options& o);
 
 }  // namespace cr::app

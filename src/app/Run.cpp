@@ -5,7 +5,9 @@
 #include "app/AutoplayRun.h"
 #include "app/Trace.h"
 #include "platform/backends/desktop/DesktopWindow.h"
+#include "platform/backends/desktop/Letterbox.h"
 #include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/backends/sdl/SdlMixerAudioDevice.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/StartTimes.h"
 
@@ -54,6 +56,19 @@ int runHeadless(const Options& o) {
   return trace.failure().empty() ? 0 : 1;
 }
 int runDesktop(const Options& o) {
+  // The content is checked and the first scene loaded before the window opens,
+  // so the work that scene starts in the background (its art) runs while the
+  // driver brings up GL. Until the window tells its own, the view is the
+  // letterbox of the size asked for; the window sets its real size before the
+  // first frame.
+  const Letterbox view = fitLetterbox(std::max(1, o.width), std::max(1, o.height));
+  auto engine = makeEngine(o, view.w, view.h, echoLog);
+  starttimes::mark("engine made");
+  if (!knownScene(*engine, o)) return 2;
+  validateContent(*engine);
+  starttimes::mark("content checked");
+  engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
+  starttimes::mark("first scene loaded");
   DesktopOptions d;
   d.width = o.width;
   d.height = o.height;
@@ -65,15 +80,11 @@ int runDesktop(const Options& o) {
     return 1;
   }
   starttimes::mark("window open");
-  auto engine = makeEngine(o, window->viewWidth(), window->viewHeight(), echoLog);
-  starttimes::mark("engine made");
-  if (!knownScene(*engine, o)) return 2;
-  validateContent(*engine);
-  starttimes::mark("content checked");
-  engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
-  starttimes::mark("first scene loaded");
   window->run(*engine);
   starttimes::mark("window loop left");
+  // The process ends with this run: its sound device need not be closed.
+  if (auto* mixer = dynamic_cast<SdlMixerAudioDevice*>(&engine->audio().device())) mixer->leaveOpenForExit();
+  engine.reset();  // the game ends before its window closes, as it always has
   return 0;
 }
 }  // namespace

@@ -36,8 +36,10 @@ struct Outcome {
   std::string out;  // stdout and stderr together
 };
 
-// Runs the game as main() does, in a child process limited to `seconds`.
-Outcome runGame(const std::vector<std::string>& args, int seconds = 90) {
+// Runs the game as main() does, in a child process limited to `seconds`, with
+// `env` set in the child.
+Outcome runGame(const std::vector<std::string>& args, int seconds = 90,
+                const std::vector<std::pair<const char*, const char*>>& env = {}) {
   char pattern[] = "/tmp/chilly-badinput-XXXXXX";
   int fd = mkstemp(pattern);
   EXPECT_GE(fd, 0);
@@ -48,6 +50,7 @@ Outcome runGame(const std::vector<std::string>& args, int seconds = 90) {
     dup2(fd, 1);
     dup2(fd, 2);
     alarm(static_cast<unsigned>(seconds));
+    for (auto& [name, value] : env) setenv(name, value, 1);
     int code = 2;
     try {
       std::string error;
@@ -218,6 +221,32 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
     EXPECT_EQ(r.signal, 0) << "ended by signal " << r.signal << (r.signal == SIGALRM ? " (hung)" : "") << "\n" << r.out.substr(0, 2000);
     EXPECT_EQ(r.code, tc.code) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find(tc.expect), std::string::npos) << r.out.substr(0, 2000) << "\n wanted: " << tc.expect;
+  }
+}
+
+// In the window (a virtual display, SDL's silent sound driver) the content is
+// checked before the first scene loads and the window opens: a broken file of a
+// later scene stops the start with the same message; good content plays its
+// frames and the process ends cleanly, its sound device left to the exit.
+TEST(BadInput, TheWindowedStartChecksEveryFileFirstAndEndsCleanly) {
+  const std::vector<std::pair<const char*, const char*>> window = {{"SDL_VIDEODRIVER", "offscreen"},
+                                                                   {"SDL_AUDIODRIVER", "dummy"}};
+  for (bool broken : {true, false}) {
+    SCOPED_TRACE(broken ? "broken" : "good");
+    ContentCopy c;
+    if (broken)
+      c.edit("scenes/LevelSelection.json", R"("orthographicSize": 7.68)", R"("orthographicSize": 0)");
+    cr::testing::TempDir data;
+    Outcome r = runGame({"--offline", "--frames", "3", "--seed", "1", "--content", c.dir().string(), "--data-dir",
+                         (data / "d").string()},
+                        90, window);
+    EXPECT_EQ(r.signal, 0) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.code, broken ? 3 : 0) << r.out.substr(0, 2000);
+    if (broken) {
+      EXPECT_NE(r.out.find("LevelSelection.json: object 'Main Camera', component 'Camera', field 'orthographicSize'"),
+                std::string::npos)
+          << r.out.substr(0, 2000);
+    }
   }
 }
 

@@ -59,6 +59,9 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
     if (c->chunk) Mix_FreeChunk(c->chunk);
     if (c->music) Mix_FreeMusic(c->music);
   }
+  // Halted, the mixer's callback reads no clip any more; it runs on, mixing
+  // silence, until the process ends.
+  if (leaveOpen_) return;
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -42,6 +42,11 @@ class SdlMixerAudioDevice : public AudioDevice {
   bool paused() const { return paused_; }
   int channelCount() const { return static_cast<int>(owner_.size()); }
   int soundingChannels() const;  // channels playing now (paused ones count)
+  // For the end of the process: the destructor then stops every voice and frees
+  // the clips but leaves the device itself to the process's exit, instead of
+  // closing it, which waits for SDL's mixing thread to play out and drain up to
+  // three buffers (~70 ms that nobody hears). No device opens again after it.
+  void leaveOpenForExit() { leaveOpen_ = true; }
   bool streaming(int voice) const;  // the voice plays on the music stream
   bool streamed(int clip) const;    // the clip is kept undecoded, for the stream
 
@@ -64,6 +69,7 @@ class SdlMixerAudioDevice : public AudioDevice {
   int streamVoice_ = 0;                       // voice on the music stream (0: none)
   int nextPlay_ = 0;
   bool paused_ = false;
+  bool leaveOpen_ = false;
 };
 
 // The sound device for the desktop: SDL2_mixer, or a silent device when the
