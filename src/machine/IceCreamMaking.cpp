@@ -4,6 +4,7 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "machine/WorkshopParts.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -39,7 +40,7 @@ void IceCreamMaking::switchOn() {
     r->color = Color::white();
   }
   if (SpriteRenderer* frost = workshop::spriteOf(machineCold.get())) tween::color(*frost, Color::white(), kFrostSeconds);
-  workshop::playSound(engine(), "Ding");
+  playSound(engine(), "Ding");
   startSequence(turnOnMachine());
 }
 

@@ -2,6 +2,7 @@
 
 #include "machine/IceCreamMaking.h"
 #include "machine/WorkshopParts.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
@@ -37,7 +38,7 @@ void MakingMachineCollision::take(SceneObject& ingredient) {
 
 void MakingMachineCollision::pour(SceneObject& ingredient, const char* sound) {
   workshop::playParticles(ingredient.child(0));
-  workshop::playSound(engine(), sound);
+  playSound(engine(), sound);
   if (!pouredItems.empty() && pouredItems.front()) tween::scale(*pouredItems.front(), {1, 1, 1}, kBowlGrowSeconds);
   startSequence(afterCollision(&ingredient));
 }

@@ -11,22 +11,6 @@
 
 namespace cr::workshop {
 
-namespace {
-AudioSource* soundNamed(Engine& e, const std::string& name) {
-  SceneObject* o = e.find(name);
-  return o ? o->getComponent<AudioSource>() : nullptr;
-}
-}  // namespace
-
-void playSound(Engine& e, const std::string& name) {
-  if (AudioSource* s = soundNamed(e, name)) s->play();
-  else e.log().warning("no sound object \"" + name + "\" in the scene; not played");
-}
-
-void stopSound(Engine& e, const std::string& name) {
-  if (AudioSource* s = soundNamed(e, name)) s->stop();
-}
-
 void playParticles(SceneObject* o) {
   if (auto* p = o ? o->getComponent<ParticleSystem>() : nullptr) p->play();
 }

@@ -18,10 +18,6 @@ class SpriteRenderer;
 
 namespace workshop {
 
-// Sound objects by exact name (active objects only): play from the start / stop.
-void playSound(Engine& e, const std::string& name);
-void stopSound(Engine& e, const std::string& name);
-
 // Particle systems: on an object, or on the active object of that name.
 void playParticles(SceneObject* o);
 void stopParticles(SceneObject* o);

@@ -1,6 +1,7 @@
 #include "menus/ExitPopup.h"
 
 #include "menus/MainMenu.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 
@@ -20,12 +21,12 @@ void ExitPopup::onEnable() {
 }
 
 void ExitPopup::btnYesClicked() {
-  menu::playSound(engine(), "click");
+  playSound(engine(), "click");
   engine().requestQuit();
 }
 
 void ExitPopup::btnNoClicked() {
-  menu::playSound(engine(), "click");
+  playSound(engine(), "click");
   tween::localMoveX(object(), kHiddenLocalX, kSlideSeconds).onComplete([self = Ref<ExitPopup>(this)] {
     ExitPopup* p = self.get();
     if (!p) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menus/MainMenu.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Persistent.h"
 #include "platform/ui/Text.h"
@@ -61,7 +62,8 @@ bool GrownUpCheck::ask(const std::string& url, std::function<void(bool)> decided
     q->text = "For grown-ups: what is " + numberWord(left_) + " times " + numberWord(right_) + "?";
   showEntry();
   menu::setActive(popup.get(), true);
-  menu::playSound(engine(), "click");
+  // The check opens over every scene; only the main menu holds a "click".
+  playSound(engine(), "click", MissingSound::Quiet);
   return true;
 }
 
@@ -90,7 +92,7 @@ void GrownUpCheck::finish(bool passed) {
   if (!asking_) return;
   asking_ = false;
   menu::setActive(popup.get(), false);
-  menu::playSound(engine(), "click");
+  playSound(engine(), "click", MissingSound::Quiet);
   if (passed) {
     failures_ = 0;
     restUntil_ = -1;

@@ -15,11 +15,6 @@ namespace cr {
 
 namespace menu {
 
-void playSound(Engine& e, const char* name) {
-  if (SceneObject* o = e.find(name))
-    if (auto* src = o->getComponent<AudioSource>()) src->play();
-}
-
 void setButtonInteractable(SceneObject* o, bool on) {
   if (!o) return;
   if (auto* b = o->getComponent<Button>()) b->interactable = on;
@@ -85,20 +80,20 @@ void MainMenu::update() {
   if (!blExitPopup || !engine().input().backKeyDown()) return;
   SceneObject* popup = privacyPolicyPopup.get();
   if (popup && popup->activeInHierarchy()) return;
-  menu::playSound(engine(), "click");
+  playSound(engine(), "click");
   menu::setActive(exitPopup.get(), true);
 }
 
 void MainMenu::btnPrivacyPolicyClicked() {
   menu::setActive(IconCanvas.size() > 0 ? IconCanvas[0].get() : nullptr, false);
   menu::setActive(IconCanvas.size() > 1 ? IconCanvas[1].get() : nullptr, false);
-  menu::playSound(engine(), "click");
+  playSound(engine(), "click");
   menu::setActive(privacyPolicyPopup.get(), true);
   blExitPopup = false;
 }
 
 void MainMenu::playButtonClickEvent() {
-  menu::playSound(engine(), "letsplay");
+  playSound(engine(), "letsplay");
   // The canvases are read when the sequence runs its step, not now.
   startSequence(fadeAndLoadSequence(engine(), scenes::kLevelSelection, [self = Ref<MainMenu>(this)] {
     if (MainMenu* m = self.get()) menu::setIconCanvasesActive(m->IconCanvas, false);

@@ -41,8 +41,6 @@ class MainMenu : public Component {
 
 // Shared by the menu's popups.
 namespace menu {
-// Plays the sound object of that name (an active object with an audio source).
-void playSound(Engine& e, const char* name);
 // Sets the button's `interactable` on the object (nothing when it has none).
 void setButtonInteractable(SceneObject* o, bool on);
 void setActive(SceneObject* o, bool on);

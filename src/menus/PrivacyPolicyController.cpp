@@ -3,6 +3,7 @@
 #include "ads/MobAdsNetwork.h"
 #include "menus/ConcentAndPolicy.h"
 #include "menus/MainMenu.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -44,7 +45,7 @@ void PrivacyPolicyController::btnOk() {
     if (ads->initialized) ads->ShowBanner();
     else ads->InitializeAds();
   }
-  menu::playSound(engine(), "click");
+  playSound(engine(), "click");
   tween::localMoveX(object(), kHiddenLocalX, kSlideSeconds).onComplete([self = Ref<PrivacyPolicyController>(this)] {
     PrivacyPolicyController* p = self.get();
     if (!p) return;

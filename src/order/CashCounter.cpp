@@ -17,10 +17,6 @@ namespace cr {
 
 namespace {
 
-void playSound(Engine& e, const char* name) {
-  if (SceneObject* o = e.find(name))
-    if (auto* src = o->getComponent<AudioSource>()) src->play();
-}
 }  // namespace
 
 void CashCounter::describe(Schema<CashCounter>& s) {

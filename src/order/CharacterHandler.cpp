@@ -12,10 +12,6 @@ namespace cr {
 
 namespace {
 
-void playSound(Engine& e, const char* name) {
-  if (SceneObject* o = e.find(name))
-    if (auto* src = o->getComponent<AudioSource>()) src->play();
-}
 
 Sequence orderSequence(Ref<CharacterHandler> self, Engine& e) {
   int food = e.random().range(0, 6);

@@ -21,9 +21,6 @@ AudioSource* soundObject(Engine& e, const char* name) {
   SceneObject* o = e.find(name);
   return o ? o->getComponent<AudioSource>() : nullptr;
 }
-void playSound(Engine& e, const char* name) {
-  if (AudioSource* src = soundObject(e, name)) src->play();
-}
 }  // namespace
 
 void LevelSelection::describe(Schema<LevelSelection>& s) {

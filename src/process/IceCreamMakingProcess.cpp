@@ -2,6 +2,7 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "machine/WorkshopParts.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Assets.h"
@@ -91,7 +92,7 @@ void IceCreamMakingProcess::afterCollision(SceneObject* colider, SceneObject* /*
   popHead(cuttings);
   workshop::hideIndicator(engine());
   if (SceneObject* mask = head(masks)) tween::localMoveY(*mask, kMaskLocalY, kMaskSeconds);
-  workshop::playSound(engine(), "Ice scapper");
+  playSound(engine(), "Ice scapper");
   setActive(roolOnSpoon, true);
   // Runs alongside the move to the cutting: after 0.2 s only the height goes on.
   Ref<IceCreamMakingProcess> self(this);
@@ -101,7 +102,7 @@ void IceCreamMakingProcess::afterCollision(SceneObject* colider, SceneObject* /*
 }
 
 void IceCreamMakingProcess::rollFormed(Ref<SceneObject> scraper) {
-  workshop::stopSound(engine(), "Ice scapper");
+  stopSound(engine(), "Ice scapper");
   setActive(roolOnSpoon, false);
   size_t formed = static_cast<size_t>(horizontolRollsCount);
   if (formed < horizontalRolls.size()) setActive(horizontalRolls[formed], true);
@@ -205,7 +206,7 @@ SpriteRef IceCreamMakingProcess::spriteNamed(const std::string& name) { return e
 
 void IceCreamMakingProcess::toppingChangeClickEvent(const SpriteRef& changeWithTopping) {
   if (toppingStepDone_) return;
-  workshop::playSound(engine(), "Click");
+  playSound(engine(), "Click");
   setActive(toppingOnIcecream, true);
   setActive(nextButton, true);
   setSpriteOf(toppingOnIcecream.get(), changeWithTopping);
@@ -215,11 +216,11 @@ void IceCreamMakingProcess::toppingChangeClickEvent(const SpriteRef& changeWithT
 
 void IceCreamMakingProcess::nextButtonClickEvent(int btnCount) {
   setActive(nextButton, false);
-  workshop::playSound(engine(), "Click");
+  playSound(engine(), "Click");
   if (btnCount == 1) {
     if (toppingStepDone_) return;  // the step ends once
     toppingStepDone_ = true;
-    workshop::playSound(engine(), "CuteThankYou");
+    playSound(engine(), "CuteThankYou");
     if (!toppingBar) return;
     Ref<IceCreamMakingProcess> self(this);
     tween::moveY(*toppingBar, kToppingBarDownY, kToppingBarDownSeconds).onComplete([self] {
@@ -238,21 +239,21 @@ void IceCreamMakingProcess::nextButtonClickEvent(int btnCount) {
 }
 
 void IceCreamMakingProcess::decorationSelectionEventClick(SceneObject* myObject) {
-  workshop::playSound(engine(), "Click");
+  playSound(engine(), "Click");
   for (auto& panel : decorationLists) setActive(panel, false);
   setActive(decorationBanner, true);
   if (myObject) myObject->setActive(true);
 }
 
 void IceCreamMakingProcess::decorationStickEventClick(const SpriteRef& mySprite) {
-  workshop::playSound(engine(), "Click");
+  playSound(engine(), "Click");
   workshop::playParticles(engine(), "DecoreParticles");
   setSpriteOf(iceCreamStick.get(), mySprite);
   setActive(nextButtonTapToEat, true);
 }
 
 void IceCreamMakingProcess::decorationCupEventClick(const SpriteRef& mySprite) {
-  workshop::playSound(engine(), "Click");
+  playSound(engine(), "Click");
   workshop::playParticles(engine(), "DecoreParticles");
   setSpriteOf(iceCreamCupFront.get(), mySprite);
   setActive(nextButtonTapToEat, true);
@@ -269,7 +270,7 @@ const std::vector<Ref<SceneObject>>* IceCreamMakingProcess::sprinkleFamily(const
 }
 
 void IceCreamMakingProcess::decorationSprinklesEventClick(const std::string& myObject) {
-  workshop::playSound(engine(), "Toppings");
+  playSound(engine(), "Toppings");
   workshop::playParticles(engine(), "DecoreParticles");
   if (const auto* family = sprinkleFamily(myObject)) {
     Random& random = engine().random();

@@ -1,6 +1,7 @@
 #include "process/SpoonMixing.h"
 
 #include "machine/WorkshopParts.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "process/IceCreamMakingProcess.h"
@@ -32,13 +33,13 @@ void step(SpoonDrag& drag) {
   Vec3 p = spoon.position();
   if (!insidePlate(p.x, p.y)) {
     if (animator) animator->setEnabled(false);
-    workshop::stopSound(engine, "Ice scapper");
+    stopSound(engine, "Ice scapper");
     return;
   }
   // The sound restarts from its beginning at each entry into the area, not each frame.
   if (animator && !animator->enabled()) {
     animator->setEnabled(true);
-    workshop::playSound(engine, "Ice scapper");
+    playSound(engine, "Ice scapper");
   }
 
   IceCreamMakingProcess* process = drag.iceCreamMakingProcess.get();
@@ -81,7 +82,7 @@ void step(SpoonDrag& drag) {
       moveAlpha(s4, kAlphaStep);
     } else {
       // The end of the mixing; the rest of this drag step still runs.
-      workshop::stopSound(engine, "Ice scapper");
+      stopSound(engine, "Ice scapper");
       setActive(s3, false);
       spoon.removeComponent(&drag);
       workshop::setColliderEnabled(&spoon, false);

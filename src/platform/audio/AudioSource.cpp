@@ -5,6 +5,22 @@
 
 namespace cr {
 
+namespace {
+AudioSource* soundNamed(Engine& e, const std::string& name) {
+  SceneObject* o = e.find(name);
+  return o ? o->getComponent<AudioSource>() : nullptr;
+}
+}  // namespace
+
+void playSound(Engine& e, const std::string& name, MissingSound missing) {
+  if (AudioSource* s = soundNamed(e, name)) s->play();
+  else if (missing == MissingSound::Warn) e.log().warning("no sound object \"" + name + "\" in the scene; not played");
+}
+
+void stopSound(Engine& e, const std::string& name) {
+  if (AudioSource* s = soundNamed(e, name)) s->stop();
+}
+
 const std::string& AudioSource::clipName() const { return clip.empty() ? object().name() : clip; }
 
 void AudioSource::play() {

@@ -29,4 +29,15 @@ class AudioSource : public Component {
   int voice_ = 0;
 };
 
+class Engine;
+
+// The sound object of that exact name in the active scene (active objects
+// only), played from its start or stopped. A missing sound is skipped with a
+// warning in the log when played, so a child's game never stops over it;
+// `Quiet` skips it without one, for a popup that opens over scenes that do
+// not all hold its sound.
+enum class MissingSound { Warn, Quiet };
+void playSound(Engine& e, const std::string& name, MissingSound missing = MissingSound::Warn);
+void stopSound(Engine& e, const std::string& name);
+
 }  // namespace cr
