@@ -138,17 +138,9 @@ public:
     AdEvent<const AdValue&> onPaid;
 };
 
-// A full-screen interstitial: create, subscribe, load, show once.
-class InterstitialAd {
-public:
-    virtual ~InterstitialAd() = default;
-
-    virtual const std::string& adUnitId() const = 0;
-    virtual void loadAd(const AdRequest& request) = 0;
-    virtual bool isLoaded() const = 0;
-    virtual void show() = 0;  // not loaded: onAdFailedToShow with AdNotReady
-    virtual void destroy() = 0;
-
+// The events of a full-screen ad that is created, loaded and then shown
+// (InterstitialAd, RewardedAd).
+struct FullScreenAdEvents {
     AdEvent<> onAdLoaded;
     AdEvent<const AdError&> onAdFailedToLoad;
     AdEvent<> onAdOpening;
@@ -159,8 +151,30 @@ public:
     AdEvent<const AdValue&> onPaid;
 };
 
+// The events of a full-screen ad handed over loaded (RewardedInterstitialAd, AppOpenAd).
+struct PresentedAdEvents {
+    AdEvent<> onAdPresented;
+    AdEvent<> onAdDismissed;
+    AdEvent<const AdError&> onAdFailedToPresent;
+    AdEvent<> onAdClicked;
+    AdEvent<> onAdImpression;
+    AdEvent<const AdValue&> onPaid;
+};
+
+// A full-screen interstitial: create, subscribe, load, show once.
+class InterstitialAd : public FullScreenAdEvents {
+public:
+    virtual ~InterstitialAd() = default;
+
+    virtual const std::string& adUnitId() const = 0;
+    virtual void loadAd(const AdRequest& request) = 0;
+    virtual bool isLoaded() const = 0;
+    virtual void show() = 0;  // not loaded: onAdFailedToShow with AdNotReady
+    virtual void destroy() = 0;
+};
+
 // A full-screen rewarded ad: as InterstitialAd, plus the reward.
-class RewardedAd {
+class RewardedAd : public FullScreenAdEvents {
 public:
     virtual ~RewardedAd() = default;
 
@@ -170,19 +184,11 @@ public:
     virtual void show() = 0;
     virtual void destroy() = 0;
 
-    AdEvent<> onAdLoaded;
-    AdEvent<const AdError&> onAdFailedToLoad;
-    AdEvent<> onAdOpening;
-    AdEvent<> onAdClosed;
-    AdEvent<const AdError&> onAdFailedToShow;
     AdEvent<const Reward&> onUserEarnedReward;
-    AdEvent<> onAdClicked;
-    AdEvent<> onAdImpression;
-    AdEvent<const AdValue&> onPaid;
 };
 
 // A rewarded interstitial, handed over loaded by PrimaryAdSdk::loadRewardedInterstitialAd.
-class RewardedInterstitialAd {
+class RewardedInterstitialAd : public PresentedAdEvents {
 public:
     using RewardCallback = std::function<void(const Reward&)>;
     virtual ~RewardedInterstitialAd() = default;
@@ -191,30 +197,16 @@ public:
     // Shows the ad once; rewardCallback runs when the viewer earns the reward.
     virtual void show(RewardCallback rewardCallback) = 0;
     virtual void destroy() = 0;
-
-    AdEvent<> onAdPresented;
-    AdEvent<> onAdDismissed;
-    AdEvent<const AdError&> onAdFailedToPresent;
-    AdEvent<> onAdClicked;
-    AdEvent<> onAdImpression;
-    AdEvent<const AdValue&> onPaid;
 };
 
 // An app-open ad, handed over loaded by PrimaryAdSdk::loadAppOpenAd.
-class AppOpenAd {
+class AppOpenAd : public PresentedAdEvents {
 public:
     virtual ~AppOpenAd() = default;
 
     virtual const std::string& adUnitId() const = 0;
     virtual void show() = 0;
     virtual void destroy() = 0;
-
-    AdEvent<> onAdPresented;
-    AdEvent<> onAdDismissed;
-    AdEvent<const AdError&> onAdFailedToPresent;
-    AdEvent<> onAdClicked;
-    AdEvent<> onAdImpression;
-    AdEvent<const AdValue&> onPaid;
 };
 
 // A decoded image: width * height RGBA pixels, rows top to bottom.

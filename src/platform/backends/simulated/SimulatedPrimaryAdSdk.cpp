@@ -557,6 +557,33 @@ protected:
         return true;
     }
 
+    // Hands the event to the ad's handlers (a handler may destroy the ad, so
+    // nothing is touched after one ran); the reward is the caller's.
+    void deliverTo(FullScreenAdEvents& ad, const NetEvent& ev) {
+        switch (ev.kind) {
+            case Ev::Loaded: if (applyLoad(ev)) ad.onAdLoaded.emit(); break;
+            case Ev::LoadFailed: if (applyLoad(ev)) ad.onAdFailedToLoad.emit(ev.error); break;
+            case Ev::Opened: ad.onAdOpening.emit(); break;
+            case Ev::ShowFailed: ad.onAdFailedToShow.emit(ev.error); break;
+            case Ev::Closed: ad.onAdClosed.emit(); break;
+            case Ev::Clicked: ad.onAdClicked.emit(); break;
+            case Ev::Impression: ad.onAdImpression.emit(); break;
+            case Ev::Paid: ad.onPaid.emit(ev.value); break;
+            default: break;
+        }
+    }
+    static void deliverTo(PresentedAdEvents& ad, const NetEvent& ev) {
+        switch (ev.kind) {
+            case Ev::Opened: ad.onAdPresented.emit(); break;
+            case Ev::ShowFailed: ad.onAdFailedToPresent.emit(ev.error); break;
+            case Ev::Closed: ad.onAdDismissed.emit(); break;
+            case Ev::Clicked: ad.onAdClicked.emit(); break;
+            case Ev::Impression: ad.onAdImpression.emit(); break;
+            case Ev::Paid: ad.onPaid.emit(ev.value); break;
+            default: break;
+        }
+    }
+
     std::string name_;
     CardKind kind_;
     AdFormat format_;
@@ -579,19 +606,7 @@ public:
     void show() override { showOnce(); }
     void destroy() override { destroyAd(); }
 
-    void deliver(const NetEvent& ev) override {
-        switch (ev.kind) {
-            case Ev::Loaded: if (applyLoad(ev)) onAdLoaded.emit(); break;
-            case Ev::LoadFailed: if (applyLoad(ev)) onAdFailedToLoad.emit(ev.error); break;
-            case Ev::Opened: onAdOpening.emit(); break;
-            case Ev::ShowFailed: onAdFailedToShow.emit(ev.error); break;
-            case Ev::Closed: onAdClosed.emit(); break;
-            case Ev::Clicked: onAdClicked.emit(); break;
-            case Ev::Impression: onAdImpression.emit(); break;
-            case Ev::Paid: onPaid.emit(ev.value); break;
-            default: break;
-        }
-    }
+    void deliver(const NetEvent& ev) override { deliverTo(*this, ev); }
 };
 
 class SimRewarded final : public RewardedAd, public SimFullScreenBase {
@@ -607,18 +622,8 @@ public:
     void destroy() override { destroyAd(); }
 
     void deliver(const NetEvent& ev) override {
-        switch (ev.kind) {
-            case Ev::Loaded: if (applyLoad(ev)) onAdLoaded.emit(); break;
-            case Ev::LoadFailed: if (applyLoad(ev)) onAdFailedToLoad.emit(ev.error); break;
-            case Ev::Opened: onAdOpening.emit(); break;
-            case Ev::ShowFailed: onAdFailedToShow.emit(ev.error); break;
-            case Ev::Rewarded: onUserEarnedReward.emit(ev.reward); break;
-            case Ev::Closed: onAdClosed.emit(); break;
-            case Ev::Clicked: onAdClicked.emit(); break;
-            case Ev::Impression: onAdImpression.emit(); break;
-            case Ev::Paid: onPaid.emit(ev.value); break;
-            default: break;
-        }
+        if (ev.kind == Ev::Rewarded) onUserEarnedReward.emit(ev.reward);
+        else deliverTo(*this, ev);
     }
 };
 
@@ -642,20 +647,10 @@ public:
     void destroy() override { destroyAd(); }
 
     void deliver(const NetEvent& ev) override {
-        switch (ev.kind) {
-            case Ev::Opened: onAdPresented.emit(); break;
-            case Ev::ShowFailed: onAdFailedToPresent.emit(ev.error); break;
-            case Ev::Rewarded:
-                if (rewardCallback_) {
-                    RewardCallback callback = rewardCallback_;  // may destroy this ad
-                    callback(ev.reward);
-                }
-                break;
-            case Ev::Closed: onAdDismissed.emit(); break;
-            case Ev::Clicked: onAdClicked.emit(); break;
-            case Ev::Impression: onAdImpression.emit(); break;
-            case Ev::Paid: onPaid.emit(ev.value); break;
-            default: break;
+        if (ev.kind != Ev::Rewarded) return deliverTo(*this, ev);
+        if (rewardCallback_) {
+            RewardCallback callback = rewardCallback_;  // may destroy this ad
+            callback(ev.reward);
         }
     }
 
@@ -676,17 +671,7 @@ public:
     void show() override { showOnce(); }
     void destroy() override { destroyAd(); }
 
-    void deliver(const NetEvent& ev) override {
-        switch (ev.kind) {
-            case Ev::Opened: onAdPresented.emit(); break;
-            case Ev::ShowFailed: onAdFailedToPresent.emit(ev.error); break;
-            case Ev::Closed: onAdDismissed.emit(); break;
-            case Ev::Clicked: onAdClicked.emit(); break;
-            case Ev::Impression: onAdImpression.emit(); break;
-            case Ev::Paid: onPaid.emit(ev.value); break;
-            default: break;
-        }
-    }
+    void deliver(const NetEvent& ev) override { deliverTo(*this, ev); }
 };
 
 class SimNativeAd final : public NativeAd, public SimAdBase {
