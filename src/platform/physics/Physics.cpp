@@ -93,8 +93,8 @@ struct Physics::Impl {
     std::vector<bool> seenRemoved;
     Rigidbody2D* rb = nullptr;
     std::vector<Collider*> colliders;
-    float calm = 0;    // seconds in a row below the library's sleep tolerances
-    size_t slot = 0;   // index among this step's awake bodies (rest groups)
+    float calm = 0;      // seconds in a row below the library's sleep tolerances
+    uint32_t visit = 0;  // the step's search for groups of calm bodies met it
   };
 
   struct Contact {
@@ -317,41 +317,78 @@ struct Physics::Impl {
     return true;
   }
 
+  // Enabled bodies that are not dynamic, as the last sync left them: the
+  // shapes a falling body could still meet.
+  std::vector<b2Body*> fixedBodies;
+
   void syncAll() {
     bool dropped = false;
+    fixedBodies.clear();
     for (size_t i = 0; i < bodies.size(); ++i) {
       BodyRec& r = *bodies[i];
       if (!r.raw) continue;
       if (!sync(r)) {
         drop(r);
         dropped = true;
+      } else if (r.body->GetType() != b2_dynamicBody && r.body->IsEnabled()) {
+        fixedBodies.push_back(r.body);
       }
     }
     if (dropped) removeDropped();
   }
 
-  void writeBack() {
-    for (auto& rp : bodies) {
-      BodyRec& r = *rp;
-      if (!r.body || !r.body->IsEnabled() || r.body->GetType() == b2_staticBody) continue;
-      SceneObject* o = r.object.get();
-      if (!o) continue;
-      Rigidbody2D* rb = r.rb;  // brought up to date by this step's sync; nothing ran since
-      if (rb) {
-        b2Vec2 v = r.body->GetLinearVelocity();
-        if (!rb->velocityPending_) rb->velocity_ = {v.x, v.y};
-        if (!rb->angularPending_) rb->angularVelocity_ = r.body->GetAngularVelocity() / kDegToRad;
-        rb->sleeping_ = !r.body->IsAwake();
-      }
-      if (!r.body->IsAwake()) continue;
-      b2Vec2 p = r.body->GetPosition();
-      float deg = r.body->GetAngle() / kDegToRad;
+  // A parent's transform while its children's bodies are written back: the
+  // sprinkles share one (their cup), so its matrices are made once a step and
+  // not again per child. Kept by the parent's transform version, so a parent
+  // that is itself a body written back meanwhile is looked at again.
+  struct ParentFrame {
+    const SceneObject* object = nullptr;
+    uint64_t version = 0;
+    Affine toWorld, toLocal;
+    float rotation = 0;
+  };
+  ParentFrame parentFrame;
+  const ParentFrame& frameOf(const SceneObject& parent) {
+    uint64_t v = parent.transformVersion();
+    if (parentFrame.object != &parent || parentFrame.version != v) {
+      parentFrame.object = &parent;
+      parentFrame.version = v;
+      parentFrame.toWorld = parent.localToWorld();
+      parentFrame.toLocal = parentFrame.toWorld.inverse();
+      parentFrame.rotation = parent.rotation();
+    }
+    return parentFrame;
+  }
+
+  // Dynamic and moving kinematic bodies to their objects: velocity, sleep,
+  // position and rotation (as SceneObject's world setters would write them).
+  void writeBack(BodyRec& r) {
+    SceneObject* o = r.object.get();
+    if (!o) return;
+    Rigidbody2D* rb = r.rb;  // brought up to date by this step's sync; nothing ran since
+    if (rb) {
+      b2Vec2 v = r.body->GetLinearVelocity();
+      if (!rb->velocityPending_) rb->velocity_ = {v.x, v.y};
+      if (!rb->angularPending_) rb->angularVelocity_ = r.body->GetAngularVelocity() / kDegToRad;
+      rb->sleeping_ = !r.body->IsAwake();
+    }
+    if (!r.body->IsAwake()) return;
+    b2Vec2 p = r.body->GetPosition();
+    float deg = r.body->GetAngle() / kDegToRad;
+    if (const SceneObject* parent = o->parent()) {
+      const ParentFrame& f = frameOf(*parent);
+      Vec3 local = o->localPosition();
+      Vec3 cur = f.toWorld.apply(local);
+      if (cur.x != p.x || cur.y != p.y) o->setLocalPosition(f.toLocal.apply({p.x, p.y, cur.z}));
+      if (!r.body->IsFixedRotation() && std::fabs(f.rotation + o->localRotation() - deg) > 1e-4f)
+        o->setLocalRotation(deg - f.rotation);
+    } else {
       Vec3 cur = o->position();
       if (cur.x != p.x || cur.y != p.y) o->setPosition({p.x, p.y, cur.z});
       if (!r.body->IsFixedRotation() && std::fabs(o->rotation() - deg) > 1e-4f) o->setRotation(deg);
-      r.version = o->transformVersion();
-      r.parent = o->parent();
     }
+    r.version = o->transformVersion();
+    r.parent = o->parent();
   }
 
   // Rest. The library wakes both bodies of a contact whenever it starts or stops
@@ -365,12 +402,8 @@ struct Physics::Impl {
   // are put to sleep together, as the library itself would have done. Any
   // contact or move wakes them as before.
   std::vector<BodyRec*> awake;
-  std::vector<size_t> groupOf;
-  std::vector<float> groupCalm;
-  size_t root(size_t i) {
-    while (groupOf[i] != i) i = groupOf[i] = groupOf[groupOf[i]];
-    return i;
-  }
+  std::vector<BodyRec*> group;
+  uint32_t visit = 0;  // marks the bodies already met by this step's search for groups
   // A body that has fallen well below every shape it could meet (any collider
   // that is not itself falling, trigger or solid) and still falls, touching
   // nothing, can only fall on forever; it is put to sleep there (a sprinkle that
@@ -378,8 +411,7 @@ struct Physics::Impl {
   static constexpr float kFallOutDepth = 10;  // units below the lowest such shape
   float lowestShape() {
     float lowest = b2_maxFloat;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-      if (b->GetType() == b2_dynamicBody || !b->IsEnabled()) continue;
+    for (b2Body* b : fixedBodies) {
       for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
@@ -390,16 +422,18 @@ struct Physics::Impl {
   }
   static bool fellOut(b2Body* b, b2Vec2 gravity, float below) {
     if (gravity.x != 0 || gravity.y * b->GetGravityScale() >= 0 || b->GetLinearVelocity().y >= 0) return false;
-    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
-      if (e->contact->IsTouching()) return false;
+    // The depth first: it rules out a body in a heap without walking its contacts.
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
       if (box.upperBound.y > below) return false;
     }
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+      if (e->contact->IsTouching()) return false;
     return true;
   }
 
+  // After a step: bodies written back to their objects, and the rest clock.
   void settle(float dt) {
     constexpr float kLin2 = b2_linearSleepTolerance * b2_linearSleepTolerance;
     constexpr float kAng2 = b2_angularSleepTolerance * b2_angularSleepTolerance;
@@ -407,10 +441,14 @@ struct Physics::Impl {
     const float below = lowest == b2_maxFloat ? -b2_maxFloat : lowest - kFallOutDepth;
     const b2Vec2 gravity = world.GetGravity();
     awake.clear();
+    bool anyCalm = false;
+    parentFrame = {};
     for (auto& rp : bodies) {
       BodyRec& r = *rp;
       b2Body* b = r.body;
-      if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
+      if (!b || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+      writeBack(r);  // one pass over the bodies for both
+      if (!b->IsAwake()) continue;
       if (b->GetType() == b2_dynamicBody && b->IsSleepingAllowed() && fellOut(b, gravity, below)) {
         b->SetAwake(false);
         if (r.rb) r.rb->sleeping_ = true;
@@ -420,29 +458,41 @@ struct Physics::Impl {
       float w = b->GetAngularVelocity();
       if (!b->IsSleepingAllowed() || b2Dot(v, v) > kLin2 || w * w > kAng2) r.calm = 0;
       else r.calm += dt;
-      r.slot = awake.size();
+      anyCalm = anyCalm || r.calm >= b2_timeToSleep;
       awake.push_back(&r);
     }
-    groupOf.resize(awake.size());
-    for (size_t i = 0; i < awake.size(); ++i) groupOf[i] = i;
-    for (BodyRec* r : awake)
-      for (b2ContactEdge* e = r->body->GetContactList(); e; e = e->next) {
-        b2Contact* c = e->contact;
-        if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-        if (e->other->GetType() == b2_staticBody || !e->other->IsAwake()) continue;
-        auto* other = reinterpret_cast<BodyRec*>(e->other->GetUserData().pointer);
-        if (!other) continue;
-        groupOf[root(r->slot)] = root(other->slot);
+    // A group sleeps only when all of its bodies are calm long enough: with
+    // none so far (a heap still falling), no group can.
+    if (!anyCalm) return;
+    // Each group of calm bodies is found from one of them, over touching solid
+    // contacts to other calm bodies; one that touches a body not calm long
+    // enough belongs to that body's group, which stays awake. Only the contacts
+    // of calm bodies are looked at.
+    ++visit;
+    for (BodyRec* seed : awake) {
+      if (seed->calm < b2_timeToSleep || seed->visit == visit) continue;
+      seed->visit = visit;
+      group.assign(1, seed);
+      bool restless = false;
+      for (size_t i = 0; i < group.size(); ++i)
+        for (b2ContactEdge* e = group[i]->body->GetContactList(); e; e = e->next) {
+          b2Contact* c = e->contact;
+          if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
+            continue;
+          if (e->other->GetType() == b2_staticBody || !e->other->IsAwake()) continue;
+          auto* other = reinterpret_cast<BodyRec*>(e->other->GetUserData().pointer);
+          if (!other) continue;
+          if (other->calm < b2_timeToSleep) restless = true;
+          else if (other->visit != visit) {
+            other->visit = visit;
+            group.push_back(other);
+          }
+        }
+      if (restless) continue;
+      for (BodyRec* r : group) {
+        r->body->SetAwake(false);
+        if (r->rb) r->rb->sleeping_ = true;
       }
-    groupCalm.assign(awake.size(), b2_maxFloat);
-    for (BodyRec* r : awake) {
-      float& g = groupCalm[root(r->slot)];
-      g = std::min(g, r->calm);
-    }
-    for (BodyRec* r : awake) {
-      if (groupCalm[root(r->slot)] < b2_timeToSleep) continue;
-      r->body->SetAwake(false);
-      if (r->rb) r->rb->sleeping_ = true;
     }
   }
 
@@ -556,7 +606,6 @@ void Physics::simulate(float gameDt) {
 void Physics::step() {
   impl_->syncAll();
   impl_->world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
-  impl_->writeBack();
   impl_->settle(Time::fixedDeltaTime);
   // Handlers may create, move, disable or destroy anything; the next step picks it up.
   for (const auto& e : impl_->findTriggerEvents()) Impl::deliver(e);
