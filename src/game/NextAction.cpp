@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/UiRaycast.h"
 #include "process/CupCollision.h"
 #include "process/CuttingSpoonCollision.h"
 #include "process/IceCreamMakingProcess.h"
@@ -46,8 +47,83 @@ const char* const kGrownUpHooks[] = {
 const char* const kChoiceHooks[] = {"decorationCupEventClick", "decorationStickEventClick",
                                     "decorationSprinklesEventClick"};
 
+// While an action is worked out nothing changes the scene, so it is walked
+// once: the active objects (in walk order), buttons, UI targets and camera are
+// kept for the whole question, and the UI hit tests share one draw list. The
+// question is asked every frame, and each of its searches walked the whole scene.
+class Scan {
+ public:
+  explicit Scan(Engine& e) : engine_(&e), hits_(e), outer_(current_) { current_ = this; }
+  ~Scan() { current_ = outer_; }
+  Scan(const Scan&) = delete;
+  Scan& operator=(const Scan&) = delete;
+
+  // The scan under way on this engine, or nullptr.
+  static Scan* of(const Engine& e) { return current_ && current_->engine_ == &e ? current_ : nullptr; }
+
+  // Active objects depth first, as Engine::forEachActive visits them.
+  const std::vector<SceneObject*>& active() {
+    if (!active_) {
+      active_.emplace();
+      engine_->forEachActive([&](SceneObject& o) {
+        active_->push_back(&o);
+        return true;
+      });
+    }
+    return *active_;
+  }
+  template <class T>
+  const std::vector<T*>& all(std::optional<std::vector<T*>>& kept) {
+    if (!kept) {
+      kept.emplace();
+      for (SceneObject* o : active())
+        for (T* t : o->getComponents<T>()) kept->push_back(t);
+    }
+    return *kept;
+  }
+  Camera* camera() {
+    if (!cameraFound_) camera_ = engine_->mainCamera(), cameraFound_ = true;
+    return camera_;
+  }
+
+  // As the engine's findObjectsOfType / findObjectOfType / mainCamera, from the scan when there is one.
+  static const std::vector<Button*>& buttons(Engine& e, std::vector<Button*>& fresh) {
+    Scan* s = of(e);
+    return s ? s->all(s->buttons_) : (fresh = e.findObjectsOfType<Button>());
+  }
+  static const std::vector<UiPointerTarget*>& targets(Engine& e, std::vector<UiPointerTarget*>& fresh) {
+    Scan* s = of(e);
+    return s ? s->all(s->targets_) : (fresh = e.findObjectsOfType<UiPointerTarget>());
+  }
+  template <class T>
+  static T* first(Engine& e) {
+    Scan* s = of(e);
+    if (!s) return e.findObjectOfType<T>();
+    for (SceneObject* o : s->active())
+      if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  static Camera* camera(const Engine& e) {
+    Scan* s = of(e);
+    return s ? s->camera() : e.mainCamera();
+  }
+
+ private:
+  Engine* engine_;
+  UiRaycastBatch hits_;
+  Scan* outer_;
+  std::optional<std::vector<SceneObject*>> active_;
+  std::optional<std::vector<Button*>> buttons_;
+  std::optional<std::vector<UiPointerTarget*>> targets_;
+  Camera* camera_ = nullptr;
+  bool cameraFound_ = false;
+  static thread_local Scan* current_;
+};
+thread_local Scan* Scan::current_ = nullptr;
+
 bool grownUpPopupOpen(Engine& e) {
-  for (Button* b : e.findObjectsOfType<Button>()) {
+  std::vector<Button*> fresh;
+  for (Button* b : Scan::buttons(e, fresh)) {
     if (!b->isActiveAndEnabled()) continue;
     for (const char* hook : kGrownUpHooks)
       if (boundArg(*b, hook)) return true;
@@ -80,7 +156,7 @@ Action dragOf(Engine& e, const char* step, SceneObject& piece, Vec3 working, Vec
 }
 
 Action workshopAction(Engine& e) {
-  if (Eating* eating = e.findObjectOfType<Eating>(); eating && eating->isActiveAndEnabled()) {
+  if (Eating* eating = Scan::first<Eating>(e); eating && eating->isActiveAndEnabled()) {
     if (Button* b = reachableButton(e, "SelectionBtn"); b && eating->eatenUp()) return tapOn(e, "eating", *b);
     std::vector<Rect> food = iceCreamToEat(e);
     if (!eating->bite || food.empty()) return {};
@@ -139,14 +215,14 @@ Action workshopAction(Engine& e) {
 // --- the screen ----------------------------------------------------------------
 
 Vec2 pixelOf(const Engine& e, Vec3 world) {
-  Camera* cam = e.mainCamera();
+  Camera* cam = Scan::camera(e);
   if (!cam) return {0, 0};
   Vec3 s = cam->worldToScreen(world);
   return {s.x, static_cast<float>(e.screenHeight()) - s.y};
 }
 
 Vec3 worldOf(const Engine& e, Vec2 pixel) {
-  Camera* cam = e.mainCamera();
+  Camera* cam = Scan::camera(e);
   if (!cam) return {};
   Vec3 w = cam->screenToWorld({pixel.x, static_cast<float>(e.screenHeight()) - pixel.y, 0});
   return {w.x, w.y, 0};
@@ -180,7 +256,8 @@ bool clearForWorld(Engine& e, Vec2 pixel) {
   const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
   if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(e, pixel) || screenDimmed(e)) return false;
   Vec2 screen{pixel.x, h - pixel.y};
-  for (UiPointerTarget* t : e.findObjectsOfType<UiPointerTarget>()) {
+  std::vector<UiPointerTarget*> fresh;
+  for (UiPointerTarget* t : Scan::targets(e, fresh)) {
     auto* c = dynamic_cast<Component*>(t);
     if (c && c->isActiveAndEnabled() && t->uiHitTest(screen)) return false;
   }
@@ -196,8 +273,8 @@ const HookArg* boundArg(const Button& b, const std::string& hook) {
 }
 
 std::vector<Button*> buttons(Engine& e, const std::string& hook) {
-  std::vector<Button*> out;
-  for (Button* b : e.findObjectsOfType<Button>())
+  std::vector<Button*> out, fresh;
+  for (Button* b : Scan::buttons(e, fresh))
     if (b->isActiveAndEnabled() && boundArg(*b, hook)) out.push_back(b);
   return out;
 }
@@ -209,7 +286,8 @@ std::optional<Vec2> buttonPixel(Engine& e, Button& b) {
   const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
   Affine toPixel = viewFrame(e).worldToPixel();
   Rect r = g->localRect();
-  auto targets = e.findObjectsOfType<UiPointerTarget>();
+  std::vector<UiPointerTarget*> fresh;
+  const std::vector<UiPointerTarget*>& targets = Scan::targets(e, fresh);
   for (Vec2 s : kSpots) {
     Vec3 world = g->object().transformPoint({r.x + s.x * r.w, r.y + s.y * r.h, 0});
     Vec3 p = toPixel.apply(world);
@@ -245,6 +323,11 @@ Button* reachableButton(Engine& e, const std::string& hook, std::optional<int> a
 // --- the world -----------------------------------------------------------------
 
 SceneObject* findActive(Engine& e, const std::function<bool(SceneObject&)>& want) {
+  if (Scan* scan = Scan::of(e)) {
+    for (SceneObject* o : scan->active())
+      if (!o->isBeingDestroyed() && want(*o)) return o;
+    return nullptr;
+  }
   SceneObject* found = nullptr;
   e.forEachActive([&](SceneObject& o) {
     if (!o.isBeingDestroyed() && want(o)) found = &o;
@@ -274,13 +357,13 @@ Collider* bladeOf(SceneObject& scraper) {
 }
 
 SceneObject* machineOnButton(Engine& e) {
-  IceCreamMaking* machine = e.findObjectOfType<IceCreamMaking>();
+  IceCreamMaking* machine = Scan::first<IceCreamMaking>(e);
   SceneObject* button = machine ? machine->btnMachineOn.get() : nullptr;
   return button && liveCollider(*button) ? button : nullptr;
 }
 
 std::optional<Vec3> mixtureCentre(Engine& e) {
-  IceCreamMakingProcess* process = e.findObjectOfType<IceCreamMakingProcess>();
+  IceCreamMakingProcess* process = Scan::first<IceCreamMakingProcess>(e);
   if (!process) return std::nullopt;
   Vec3 sum;
   int n = 0;
@@ -292,7 +375,7 @@ std::optional<Vec3> mixtureCentre(Engine& e) {
 
 std::vector<Rect> iceCreamToEat(Engine& e) {
   std::vector<Rect> out;
-  Eating* eating = e.findObjectOfType<Eating>();
+  Eating* eating = Scan::first<Eating>(e);
   if (!eating || eating->eatenUp()) return out;
   for (SceneObject* part : eating->iceCreamLeft())
     if (auto* r = part->getComponent<SpriteRenderer>()) {
@@ -305,6 +388,7 @@ std::vector<Rect> iceCreamToEat(Engine& e) {
 // --- the action ----------------------------------------------------------------
 
 Action expectedAction(Engine& e) {
+  Scan scan(e);
   if (screenDimmed(e) || e.primaryAds().overlay().card || e.secondAds().overlay().card || grownUpPopupOpen(e))
     return {};
   const std::string& scene = e.activeScene();

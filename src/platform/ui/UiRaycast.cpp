@@ -6,10 +6,26 @@
 
 namespace cr {
 
+struct UiRaycastBatch::State {
+  Engine* engine;
+  State* outer;
+  bool built = false;
+  DrawList list;
+};
+
 namespace {
+thread_local UiRaycastBatch::State* batch = nullptr;
+
 template <class Visit>
 Graphic* walkTopDown(Engine& e, Visit&& stopAt) {
-  DrawList list = buildDrawList(e);
+  DrawList own;
+  UiRaycastBatch::State* shared = batch && batch->engine == &e ? batch : nullptr;
+  if (shared && !shared->built) {
+    buildDrawList(e, shared->list);
+    shared->built = true;
+  }
+  if (!shared) buildDrawList(e, own);
+  const DrawList& list = shared ? shared->list : own;
   for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
     if (it->kind != DrawItem::CanvasGroup) continue;
     for (auto g = it->graphics.rbegin(); g != it->graphics.rend(); ++g) {
@@ -31,6 +47,13 @@ bool uiReachesFirst(Engine& e, Vec2 screen, const SceneObject& owner) {
     return (mine || g.raycastTarget) && g.containsScreenPoint(screen);
   });
   return first && (&first->object() == &owner || first->object().isDescendantOf(&owner));
+}
+
+UiRaycastBatch::UiRaycastBatch(Engine& e) : state_(new State{&e, batch, false, {}}) { batch = state_; }
+
+UiRaycastBatch::~UiRaycastBatch() {
+  batch = state_->outer;
+  delete state_;
 }
 
 }  // namespace cr

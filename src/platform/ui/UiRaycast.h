@@ -16,4 +16,19 @@ Graphic* uiRaycast(Engine& e, Vec2 screen);
 // Whether the point is on `owner`'s subtree before any other pointer-taking graphic.
 bool uiReachesFirst(Engine& e, Vec2 screen, const SceneObject& owner);
 
+// While one lives, the hit tests above on its engine share one draw order,
+// made at the first of them, instead of making it again at each: for a run of
+// questions about a scene that nothing changes meanwhile.
+class UiRaycastBatch {
+ public:
+  explicit UiRaycastBatch(Engine& e);
+  ~UiRaycastBatch();
+  UiRaycastBatch(const UiRaycastBatch&) = delete;
+  UiRaycastBatch& operator=(const UiRaycastBatch&) = delete;
+  struct State;  // the shared draw order, kept in UiRaycast.cpp
+
+ private:
+  State* state_;
+};
+
 }  // namespace cr
