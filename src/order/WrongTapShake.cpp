@@ -41,9 +41,7 @@ void WrongTapShake::nudge() {
   if (!shaking_) rest_ = object().localPosition();
   shaking_ = true;
   t_ = 0;
-  SceneObject* o = engine().find(sound);
-  if (auto* src = o ? o->getComponent<AudioSource>() : nullptr) src->play();
-  else engine().log().warning("no sound object \"" + sound + "\" in the scene; the wrong tap is silent");
+  playSound(engine(), sound);
 }
 
 void WrongTapShake::update() {
