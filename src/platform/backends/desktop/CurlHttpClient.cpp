@@ -3,13 +3,17 @@
 #include <SDL_image.h>
 #include <curl/curl.h>
 
+#include "platform/backends/desktop/CurlLibrary.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace cr::net {
 
 struct CurlHttpClient::Transfer {
   RequestId id = 0;
   Kind kind = Kind::Text;
+  const CurlApi* api = nullptr;
   CURL* easy = nullptr;
   std::string body;
   std::size_t cap = 0;
@@ -18,7 +22,7 @@ struct CurlHttpClient::Transfer {
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (easy != nullptr) api->easy_cleanup(easy);
   }
 };
 
@@ -30,9 +34,24 @@ std::string sizeText(std::size_t bytes) { return std::to_string(bytes) + " bytes
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(HttpOptions options) : options_(std::move(options)) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
+CurlHttpClient::CurlHttpClient(HttpOptions options) : options_(std::move(options)) {}
+
+CurlHttpClient::Library CurlHttpClient::library(std::string& why) {
+  if (multi_ != nullptr) return Library::Ready;
+  if (api_ == nullptr) {
+    bool failed = false;
+    api_ = loadedCurlApi(failed, &why);
+    if (failed) return Library::Failed;
+    if (api_ == nullptr) {
+      preloadCurl();
+      return Library::Loading;
+    }
+    api_->global_init(CURL_GLOBAL_DEFAULT);
+  }
+  multi_ = api_->multi_init();
+  if (multi_ != nullptr) return Library::Ready;
+  why = "cannot start the HTTP library";
+  return Library::Failed;
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -42,10 +61,10 @@ CurlHttpClient::~CurlHttpClient() {
   }
   decodeWake_.notify_all();
   if (decoder_.joinable()) decoder_.join();
-  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(asMulti(multi_), transfer->easy);
+  for (auto& [id, transfer] : transfers_) api_->multi_remove_handle(asMulti(multi_), transfer->easy);
   transfers_.clear();
-  curl_multi_cleanup(asMulti(multi_));
-  curl_global_cleanup();
+  if (multi_ != nullptr) api_->multi_cleanup(asMulti(multi_));
+  if (api_ != nullptr) api_->global_cleanup();
 }
 
 RequestId CurlHttpClient::get(const std::string& url, ResponseHandler onDone) {
@@ -77,18 +96,32 @@ RequestId CurlHttpClient::start(Kind kind, const std::string& url, Handlers hand
     return id;
   }
 
+  std::string why;
+  // Behind requests still waiting for the library, a request waits too: they go out in order.
+  switch (waiting_.empty() ? library(why) : Library::Loading) {
+    case Library::Ready: send(id, kind, url); break;
+    case Library::Loading: waiting_.push_back({id, kind, url}); break;
+    case Library::Failed:
+      if (kind != Kind::Discard) queueFailure(id, kind, why);
+      break;
+  }
+  return id;
+}
+
+void CurlHttpClient::send(RequestId id, Kind kind, const std::string& url) {
   auto transfer = std::make_unique<Transfer>();
   transfer->id = id;
   transfer->kind = kind;
+  transfer->api = api_;
   transfer->imageLimits = options_.image;
   transfer->cap = kind == Kind::Image     ? options_.image.maxBytes
                   : kind == Kind::Discard ? options_.maxDiscardedBytes
                                           : options_.maxBodyBytes;
-  transfer->easy = curl_easy_init();
+  transfer->easy = api_->easy_init();
   CURL* e = transfer->easy;
   if (e == nullptr) {
     if (kind != Kind::Discard) queueFailure(id, kind, "cannot create a request");
-    return id;
+    return;
   }
 
   static const auto write = +[](char* data, size_t size, size_t count, void* user) -> size_t {
@@ -102,40 +135,40 @@ RequestId CurlHttpClient::start(Kind kind, const std::string& url, Handlers hand
     return bytes;
   };
 
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, transfer.get());
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options_.maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedBytesPerSecond);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.lowSpeedWindow.count()));
+  api_->easy_setopt(e, CURLOPT_URL, url.c_str());
+  api_->easy_setopt(e, CURLOPT_PRIVATE, transfer.get());
+  api_->easy_setopt(e, CURLOPT_WRITEFUNCTION, write);
+  api_->easy_setopt(e, CURLOPT_WRITEDATA, transfer.get());
+  api_->easy_setopt(e, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  api_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  api_->easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  api_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  api_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, options_.maxRedirects > 0 ? 1L : 0L);
+  api_->easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
+  api_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
+  api_->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
+  api_->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedBytesPerSecond);
+  api_->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.lowSpeedWindow.count()));
   if (kind != Kind::Discard) {
     // Refuses at once when the announced length is over the cap.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->cap));
+    api_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->cap));
   }
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
-  curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
+  api_->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+  api_->easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
 
-  if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
+  if (api_->multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
     if (kind != Kind::Discard) queueFailure(id, kind, "cannot start the request");
-    return id;
+    return;
   }
   transfers_.emplace(id, std::move(transfer));
-  return id;
 }
 
 bool CurlHttpClient::cancel(RequestId id) {
   bool found = handlers_.erase(id) != 0;
+  found = std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; }) != 0 || found;
   if (auto it = transfers_.find(id); it != transfers_.end()) {
-    curl_multi_remove_handle(asMulti(multi_), it->second->easy);
+    api_->multi_remove_handle(asMulti(multi_), it->second->easy);
     transfers_.erase(it);
     found = true;
   }
@@ -146,7 +179,7 @@ bool CurlHttpClient::cancel(RequestId id) {
 void CurlHttpClient::finish(Transfer& t, int code) {
   const auto rc = static_cast<CURLcode>(code);
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  api_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (t.kind == Kind::Discard) return;
 
   std::string why;
@@ -155,7 +188,7 @@ void CurlHttpClient::finish(Transfer& t, int code) {
   } else if ((rc == CURLE_WRITE_ERROR && t.overCap) || rc == CURLE_FILESIZE_EXCEEDED) {
     why = "answer is larger than " + sizeText(t.cap);
   } else {
-    why = curl_easy_strerror(rc);
+    why = api_->easy_strerror(rc);
     if (t.errorBuffer[0] != '\0') why += std::string(": ") + t.errorBuffer;
   }
 
@@ -206,15 +239,24 @@ void CurlHttpClient::decoderLoop() {
 }
 
 void CurlHttpClient::pump() {
-  int running = 0;
-  curl_multi_perform(asMulti(multi_), &running);
-  int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &left)) {
+  if (!waiting_.empty()) {
+    std::string why;
+    const Library state = library(why);
+    if (state != Library::Loading) {
+      for (auto& w : std::exchange(waiting_, {})) {
+        if (state == Library::Ready) send(w.id, w.kind, w.url);
+        else if (w.kind != Kind::Discard) queueFailure(w.id, w.kind, why);
+      }
+    }
+  }
+  int running = 0, left = 0;
+  if (multi_ != nullptr) api_->multi_perform(asMulti(multi_), &running);
+  while (CURLMsg* message = multi_ != nullptr ? api_->multi_info_read(asMulti(multi_), &left) : nullptr) {
     if (message->msg != CURLMSG_DONE) continue;
     Transfer* t = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+    api_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
     const int code = message->data.result;
-    curl_multi_remove_handle(asMulti(multi_), message->easy_handle);
+    api_->multi_remove_handle(asMulti(multi_), message->easy_handle);
     if (t == nullptr) continue;
     const RequestId id = t->id;
     finish(*t, code);
@@ -242,8 +284,10 @@ void CurlHttpClient::pump() {
 }
 
 std::size_t CurlHttpClient::pendingCount() const {
-  const auto discards = std::count_if(transfers_.begin(), transfers_.end(),
-                                      [](const auto& entry) { return entry.second->kind == Kind::Discard; });
+  const auto discards =
+      std::count_if(transfers_.begin(), transfers_.end(),
+                    [](const auto& entry) { return entry.second->kind == Kind::Discard; }) +
+      std::count_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.kind == Kind::Discard; });
   return handlers_.size() + static_cast<std::size_t>(discards);
 }
 

@@ -1,6 +1,9 @@
 // The real HTTP client: one libcurl multi handle driven by pump() with
 // curl_multi_perform (never a blocking wait), so a frame never stalls on the
-// network. Name lookups run in curl's resolver thread; images are decoded on
+// network. libcurl is loaded at run time (CurlLibrary.h): the first request
+// starts loading it in the background; requests made meanwhile wait in the
+// client and go out at the first pump after it is in, or fail with the reason
+// when it cannot be loaded. Name lookups run in curl's resolver thread; images are decoded on
 // one worker thread and handed back to pump(). Handlers run on the thread
 // that calls pump().
 //
@@ -26,6 +29,8 @@
 #include "platform/net/ImageDecoder.h"
 
 namespace cr::net {
+
+struct CurlApi;
 
 struct HttpOptions {
   std::chrono::milliseconds connectTimeout{10000};  // to open the connection
@@ -76,18 +81,29 @@ class CurlHttpClient final : public HttpClient {
     ImageLimits limits;
   };
 
+  enum class Library { Ready, Loading, Failed };
+  struct Waiting {
+    RequestId id;
+    Kind kind;
+    std::string url;
+  };
+
   RequestId start(Kind kind, const std::string& url, Handlers handlers);
+  void send(RequestId id, Kind kind, const std::string& url);
   void finish(Transfer& transfer, int curlCode);
   void queueFailure(RequestId id, Kind kind, const std::string& why);
   void startDecoder();
   void decoderLoop();
+  Library library(std::string& why);  // Ready: libcurl loaded and the multi handle made
 
   HttpOptions options_;
-  void* multi_ = nullptr;  // CURLM*
+  const CurlApi* api_ = nullptr;
+  void* multi_ = nullptr;  // CURLM*, made at the first request
   RequestId nextId_ = 1;
   std::map<RequestId, std::unique_ptr<Transfer>> transfers_;  // on the wire
   std::unordered_map<RequestId, Handlers> handlers_;          // not yet delivered
   std::vector<Completion> finished_;                          // delivered by the next pump
+  std::vector<Waiting> waiting_;                              // made while libcurl was loading
 
   // Image decoding on the worker thread.
   std::thread decoder_;
