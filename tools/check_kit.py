@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 """Checks the committed kit against what the scenes need.
 
-Usage: check_kit.py art|sounds|all
+Usage: check_kit.py art|sounds|all [--rebuild]
 
-art:    every required sprite exists as a PNG whose size matches its SVG
-        source, names are lower-case snake_case paths, sprites.json only
-        names existing sprites with sane pivots and borders, and the contact
-        sheet exists.
+art:    every required sprite exists, as a PNG or on an atlas page, with the
+        size of its SVG source; names are lower-case snake_case paths;
+        sprites.json only names existing sprites with sane pivots and borders;
+        the contact sheet exists. The atlas is up to date: every packed
+        sprite's SVG is the one it was packed from, every page is the file the
+        index was written with, rectangles stay inside their pages with their
+        edge margin and never overlap, and no sprite is both loose and packed.
+        With --rebuild the sources are rasterised and packed again into a
+        scratch folder (rsvg-convert and ImageMagick needed), and the pages,
+        the index and the loose PNGs must come out byte for byte the same.
 sounds: every sound name the scenes look up exists under content/audio/,
         decodes, is mono, and is short (effects) or long enough (music);
         "BGSound" is at least 30 s and its loop point has no jump; voice
@@ -108,19 +114,118 @@ def svg_size(path):
     return (int(m.group(1)), int(m.group(2))) if m else None
 
 
-def check_art(problems):
+def sha256(path):
+    import hashlib
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def check_atlas(names, problems):
+    """Checks content/art/atlas.json and its pages; returns {sprite: (w, h)} of the packed sprites."""
+    path = os.path.join(ART, "atlas.json")
+    if not os.path.exists(path):
+        return {}
+    try:
+        with open(path, encoding="utf-8") as f:
+            index = json.load(f)
+        pages, sprites, extrude = index["pages"], index["sprites"], int(index["extrude"])
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        problems.append("atlas.json: %s" % e)
+        return {}
+    stale = "; run tools/make_art.sh"
+    for page, info in sorted(pages.items()):
+        png = os.path.join(ART, page + ".png")
+        if not os.path.exists(png):
+            problems.append("atlas page %s is missing" % page)
+            continue
+        if list(png_size(png)) != list(info.get("size", [])):
+            problems.append("atlas page %s is %dx%d, the index says %s" % ((page,) + png_size(png) + (info.get("size"),)))
+        if sha256(png) != info.get("sha256"):
+            problems.append("atlas page %s is not the file the index was written with%s" % (page, stale))
+    folder = os.path.join(ART, "atlas")
+    for fn in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if "atlas/" + fn[:-4] not in pages:
+            problems.append("atlas/%s is not a page of the index" % fn)
+    cells = {}
+    sizes = {}
+    for name, e in sorted(sprites.items()):
+        x, y, w, h = e["rect"]
+        sizes[name] = (w, h)
+        if name in names:
+            problems.append("%s is both a loose PNG and on atlas page %s" % (name, e["page"]))
+        svg = os.path.join(ART, "src", name + ".svg")
+        if not os.path.exists(svg):
+            problems.append("atlas sprite without SVG source: " + name)
+        else:
+            if svg_size(svg) != (w, h):
+                problems.append("%s: atlas rectangle is %dx%d, SVG says %s" % (name, w, h, svg_size(svg)))
+            if sha256(svg) != e.get("source"):
+                problems.append("%s: its SVG changed since the atlas was packed%s" % (name, stale))
+        page = pages.get(e["page"])
+        if page is None:
+            problems.append("%s: atlas page %s is not in the index" % (name, e["page"]))
+            continue
+        pw, ph = page["size"]
+        if x < extrude or y < extrude or x + w + extrude > pw or y + h + extrude > ph:
+            problems.append("%s: rectangle %s with its %d px margin leaves page %s" % (name, e["rect"], extrude, e["page"]))
+        cells.setdefault(e["page"], []).append((x - extrude, y - extrude, w + 2 * extrude, h + 2 * extrude, name))
+    for page, cs in sorted(cells.items()):
+        cs.sort()
+        for i, a in enumerate(cs):
+            for b in cs[i + 1:]:
+                if b[0] >= a[0] + a[2]:
+                    break
+                if b[1] < a[1] + a[3] and a[1] < b[1] + b[3]:
+                    problems.append("atlas page %s: %s and %s overlap (with their margins)" % (page, a[4], b[4]))
+    return sizes
+
+
+def rebuild_art(problems):
+    """Rasterises and packs the sources again; the committed files must come out the same."""
+    import filecmp
+    import shutil
+    import tempfile
+    tools = os.path.join(ROOT, "tools", "art")
+    with tempfile.TemporaryDirectory() as tmp:
+        stage, out = os.path.join(tmp, "stage"), os.path.join(tmp, "art")
+        os.makedirs(stage)
+        os.makedirs(out)
+        subprocess.run([os.path.join(tools, "rasterise.sh"), os.path.join(ART, "src"), stage], check=True)
+        subprocess.run([sys.executable, os.path.join(tools, "atlas.py"), stage, out], check=True,
+                       stdout=subprocess.DEVNULL)
+        made = set()
+        for dirpath, _, files in os.walk(out):
+            for fn in files:
+                rel = os.path.relpath(os.path.join(dirpath, fn), out)
+                made.add(rel)
+                mine = os.path.join(ART, rel)
+                if not os.path.exists(mine):
+                    problems.append("a fresh pack makes %s, which is not in content/art" % rel)
+                elif not filecmp.cmp(mine, os.path.join(dirpath, fn), shallow=False):
+                    problems.append("a fresh pack makes %s differently" % rel)
+        for dirpath, _, files in os.walk(ART):
+            rel_dir = os.path.relpath(dirpath, ART)
+            if rel_dir.split(os.sep)[0] == "src":
+                continue
+            for fn in files:
+                rel = os.path.normpath(os.path.join(rel_dir, fn))
+                if (fn.endswith(".png") and fn != "contact-sheet.png" or fn == "atlas.json") and rel not in made:
+                    problems.append("%s is not made by a fresh pack" % rel)
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def check_art(problems, rebuild=False):
     names = {}
     for dirpath, dirs, files in os.walk(ART):
-        if os.path.normpath(dirpath).startswith(os.path.join(ART, "src")):
+        rel_dir = os.path.relpath(dirpath, ART).split(os.sep)[0]
+        if rel_dir in ("src", "atlas"):
             continue
         for fn in files:
             if fn.endswith(".png") and fn != "contact-sheet.png":
                 p = os.path.join(dirpath, fn)
                 names[os.path.relpath(p, ART)[:-4].replace(os.sep, "/")] = p
+    packed = check_atlas(names, problems)
     for name, p in sorted(names.items()):
-        # The food icons carry the flavour buttons' names, which the game matches exactly.
-        if not re.fullmatch(r"[a-z]+(/[a-z0-9_]+)+", name) and not re.fullmatch(r"order/food/[A-Z][a-z]+", name):
-            problems.append("sprite name is not lower-case snake_case under an area folder: " + name)
         svg = os.path.join(ART, "src", name + ".svg")
         if not os.path.exists(svg):
             problems.append("PNG without SVG source: " + name)
@@ -134,8 +239,14 @@ def check_art(problems):
             problems.append("%s: PNG is %dx%d, SVG says %s" % (name, size[0], size[1], svg_size(svg)))
         if png_is_blank(p):
             problems.append("%s: nothing is drawn" % name)
+    sizes = {n: png_size(p) for n, p in names.items() if os.path.exists(os.path.join(ART, "src", n + ".svg"))}
+    sizes.update(packed)
+    for name in sorted(sizes):
+        # The food icons carry the flavour buttons' names, which the game matches exactly.
+        if not re.fullmatch(r"[a-z]+(/[a-z0-9_]+)+", name) and not re.fullmatch(r"order/food/[A-Z][a-z]+", name):
+            problems.append("sprite name is not lower-case snake_case under an area folder: " + name)
     for pattern, count in required_sprites():
-        got = [n for n in names if re.fullmatch(pattern, n)]
+        got = [n for n in sizes if re.fullmatch(pattern, n)]
         if len(got) < count:
             problems.append("need %d sprite(s) matching %s, found %d" % (count, pattern, len(got)))
     meta_path = os.path.join(ART, "sprites.json")
@@ -146,10 +257,10 @@ def check_art(problems):
         problems.append("sprites.json: %s" % e)
         meta = {}
     for name, m in meta.items():
-        if name not in names:
+        if name not in sizes:
             problems.append("sprites.json names a missing sprite: " + name)
             continue
-        w, h = png_size(names[name])
+        w, h = sizes[name]
         if set(m) - {"pivot", "ppu", "border"}:
             problems.append("sprites.json %s: unknown keys %s" % (name, sorted(set(m) - {"pivot", "ppu", "border"})))
         piv = m.get("pivot", [0.5, 0.5])
@@ -160,6 +271,8 @@ def check_art(problems):
             problems.append("sprites.json %s: border %s does not fit %dx%d" % (name, b, w, h))
     if not os.path.exists(os.path.join(ART, "contact-sheet.png")):
         problems.append("contact-sheet.png is missing")
+    if rebuild:
+        rebuild_art(problems)
 
 
 # ---------------------------------------------------------------- sounds --
@@ -308,13 +421,14 @@ def check_loop(path, problems):
 
 
 def main():
-    what = sys.argv[1] if len(sys.argv) > 1 else "all"
-    if what not in ("art", "sounds", "all"):
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    what = args[0] if args else "all"
+    if what not in ("art", "sounds", "all") or set(sys.argv[1:]) - {what, "--rebuild"}:
         print(__doc__)
         return 2
     problems = []
     if what in ("art", "all"):
-        check_art(problems)
+        check_art(problems, "--rebuild" in sys.argv[1:])
     if what in ("sounds", "all"):
         check_sounds(problems)
     for p in problems:

@@ -34,8 +34,9 @@ void ScreenFader::onGui(GuiPass& pass) {
   tint.a = a;
   pass.setColor(tint);
   pass.setDepth(Depth);
-  pass.drawTexture({0, 0, static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight())},
-                   texture());
+  Rect screen{0, 0, static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight())};
+  if (FadingTexture && FadingTexture->texture) pass.drawSprite(screen, *FadingTexture);
+  else pass.drawTexture(screen, texture());
 }
 
 void ScreenFader::describe(Schema<ScreenFader>& s) {

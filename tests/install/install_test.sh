@@ -20,6 +20,10 @@ fail() { echo "install test: $*" >&2; exit 1; }
 [ -f "$p/share/chillyrolls/scenes/build.json" ] || fail "no content in share/chillyrolls"
 [ -f "$p/share/chillyrolls/settings.json" ] || fail "no settings.json in share/chillyrolls"
 [ ! -e "$p/share/chillyrolls/art/src" ] || fail "the art's SVG sources were installed"
+[ -f "$p/share/chillyrolls/art/atlas.json" ] || fail "no atlas index in share/chillyrolls/art"
+for page in $(python3 -c 'import json, sys; print(" ".join(json.load(open(sys.argv[1]))["pages"]))' "$src/content/art/atlas.json"); do
+  [ -f "$p/share/chillyrolls/art/$page.png" ] || fail "atlas page $page was not installed"
+done
 for size in 16 24 32 48 64 128 256 512; do
   [ -f "$p/share/icons/hicolor/${size}x${size}/apps/$id.png" ] || fail "no ${size}px icon"
 done

@@ -24,17 +24,28 @@ class ShellTest : public crtest::GameTest {
   static void resetAll() { cr::resetGameState(); }
 };
 
-// Copies content/scenes/<name>.json and every art file it names into `c`.
+// Copies content/scenes/<name>.json and every art file it names into `c`: loose
+// PNGs, and the atlas index with the pages of the packed sprites it names.
 inline void copyRealScene(const crtest::TempContent& c, const std::string& name) {
   std::string rel = "scenes/" + name + ".json";
   c.copyFromContent(rel);
   std::ifstream in(crtest::contentDir() / rel);
   nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json atlas = nlohmann::json::object();
+  if (std::filesystem::exists(crtest::contentDir() / "art/atlas.json")) {
+    std::ifstream a(crtest::contentDir() / "art/atlas.json");
+    atlas = nlohmann::json::parse(a)["sprites"];
+    c.copyFromContent("art/atlas.json");
+  }
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
     if (v.is_string()) {
       std::string art = "art/" + v.get<std::string>() + ".png";
       std::error_code ec;
       if (std::filesystem::is_regular_file(crtest::contentDir() / art, ec)) c.copyFromContent(art);
+      else if (atlas.contains(v.get<std::string>())) {
+        std::string page = "art/" + atlas[v.get<std::string>()]["page"].get<std::string>() + ".png";
+        if (!std::filesystem::exists(c.dir() / page)) c.copyFromContent(page);
+      }
     } else if (v.is_structured()) {
       for (auto& item : v) walk(item);
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <tuple>
+#include <vector>
 
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentPath.h"
@@ -138,7 +139,116 @@ void Assets::loadMeta() {
   }
 }
 
-bool Assets::spriteExists(const std::string& name) const { return pathExists(dir_ / "art" / (name + ".png")); }
+void Assets::loadAtlas() {
+  atlasLoaded_ = true;
+  auto file = dir_ / "art" / "atlas.json";
+  if (!pathExists(file)) return;
+  nlohmann::json doc;
+  try {
+    doc = SceneLoader::readJsonFile(file);
+  } catch (const ContentError& e) {
+    log_.error(e.what());
+    return;
+  }
+  if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_object() || !doc.contains("sprites") ||
+      !doc["sprites"].is_object()) {
+    log_.error(file.string() + ": expected an object with \"pages\" and \"sprites\"");
+    return;
+  }
+  auto isInt = [](const nlohmann::json& v, int lo, int hi) {
+    return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
+  };
+  for (auto& [name, p] : doc["pages"].items()) {
+    if (!isSafeContentName(name) || !p.is_object() || !p.contains("size") || !p["size"].is_array() ||
+        p["size"].size() != 2 || !isInt(p["size"][0], 1, kMaxArtSide) || !isInt(p["size"][1], 1, kMaxArtSide)) {
+      log_.error(file.string() + ": page '" + name + "': a page has a content name and \"size\": [w, h] of 1 to " +
+                 std::to_string(kMaxArtSide) + " pixels; its sprites are left out");
+      continue;
+    }
+    pageSizes_[name] = {p["size"][0].get<int>(), p["size"][1].get<int>()};
+  }
+  // A bad entry is named and left out: its sprite is then only found as a loose file.
+  for (auto& [name, m] : doc["sprites"].items()) {
+    const char* bad = nullptr;
+    AtlasEntry e;
+    if (!m.is_object() || !m.contains("page") || !m["page"].is_string() || !m.contains("rect") ||
+        !m["rect"].is_array() || m["rect"].size() != 4)
+      bad = "an entry is {\"page\": name, \"rect\": [x, y, w, h]}";
+    else if (auto it = pageSizes_.find(m["page"].get<std::string>()); it == pageSizes_.end())
+      bad = "its page is not among the pages";
+    else {
+      auto& r = m["rect"];
+      auto [pw, ph] = it->second;
+      if (!isInt(r[0], 0, pw - 1) || !isInt(r[1], 0, ph - 1) || !isInt(r[2], 1, pw) || !isInt(r[3], 1, ph) ||
+          r[0].get<int>() + r[2].get<int>() > pw || r[1].get<int>() + r[3].get<int>() > ph)
+        bad = "rect is [x, y, w, h] in pixels inside its page";
+      else
+        e = {it->first, r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
+    }
+    if (bad) {
+      log_.error(file.string() + ": sprite '" + name + "': " + bad + "; it is left out of the atlas");
+      continue;
+    }
+    atlas_[name] = std::move(e);
+  }
+}
+
+const Assets::AtlasEntry* Assets::atlasEntry(const std::string& name) {
+  if (!atlasLoaded_) loadAtlas();
+  auto it = atlas_.find(name);
+  return it == atlas_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<const Texture> Assets::page(const std::string& name, std::string& error) {
+  if (auto it = pages_.find(name); it != pages_.end())
+    if (auto t = it->second.lock()) return t;
+  auto tex = readArt(name, dir_ / "art" / (name + ".png"), error);
+  if (!tex) return nullptr;
+  auto [w, h] = pageSizes_[name];
+  if (tex->width != w || tex->height != h) {
+    error = "its page " + name + " is " + std::to_string(tex->width) + "x" + std::to_string(tex->height) +
+            " pixels, the atlas index says " + std::to_string(w) + "x" + std::to_string(h);
+    return nullptr;
+  }
+  pages_[name] = tex;
+  return tex;
+}
+
+bool Assets::spriteExists(const std::string& name) {
+  return pathExists(dir_ / "art" / (name + ".png")) || (isSafeContentName(name) && atlasEntry(name));
+}
+
+TextureRef Assets::texture(const std::string& name) {
+  SpriteRef s = sprite(name);
+  if (!s || !s->texture) return nullptr;
+  const AtlasEntry* packed = pathExists(dir_ / "art" / (name + ".png")) ? nullptr : atlasEntry(name);
+  if (!packed) return s->texture;
+  if (auto it = cutTextures_.find(name); it != cutTextures_.end()) return it->second;
+  // The rectangle's pixels, cut from the page when they are first needed.
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  tex->width = s->w;
+  tex->height = s->h;
+  tex->id = nextTextureId();
+  tex->decode = [file = dir_ / "art" / (packed->page + ".png"), r = *packed, name,
+                 log = std::weak_ptr<Log*>(logHandle_)]() {
+    int pw = 0, ph = 0;
+    std::string why;
+    std::vector<uint8_t> px = decodeArt(file, pw, ph, why), out;
+    if (!px.empty() && (r.x + r.w > pw || r.y + r.h > ph)) why = "the page is smaller than the sprite's rectangle";
+    else if (!px.empty()) {
+      out.resize(static_cast<size_t>(r.w) * r.h * 4);
+      for (int row = 0; row < r.h; ++row)
+        std::memcpy(out.data() + static_cast<size_t>(row) * r.w * 4,
+                    px.data() + (static_cast<size_t>(r.y + row) * pw + r.x) * 4, static_cast<size_t>(r.w) * 4);
+    }
+    if (out.empty())
+      if (auto l = log.lock(); l && *l) (*l)->error("sprite '" + name + "' could not be cut from " + file.string() + ": " + why);
+    return out;
+  };
+  cutTextures_[name] = tex;
+  return tex;
+}
 
 SpriteRef Assets::sprite(const std::string& name) {
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
@@ -151,7 +261,14 @@ SpriteRef Assets::sprite(const std::string& name) {
   if (!metaLoaded_) loadMeta();
   auto file = dir_ / "art" / (name + ".png");
   std::string error;
-  auto tex = readArt(name, file, error);
+  std::shared_ptr<const Texture> tex;
+  const AtlasEntry* packed = pathExists(file) ? nullptr : atlasEntry(name);
+  if (packed) {
+    file = dir_ / "art" / (packed->page + ".png");
+    tex = page(packed->page, error);
+  } else {
+    tex = readArt(name, file, error);
+  }
   if (!tex) {
     failed_[name] = error;
     log_.error("sprite '" + name + "' could not be read from " + file.string() + ": " + error);
@@ -159,8 +276,12 @@ SpriteRef Assets::sprite(const std::string& name) {
   }
   auto s = std::make_shared<Sprite>();
   s->name = name;
-  s->w = tex->width;
-  s->h = tex->height;
+  if (packed) {
+    s->x = packed->x, s->y = packed->y, s->w = packed->w, s->h = packed->h;
+  } else {
+    s->w = tex->width;
+    s->h = tex->height;
+  }
   s->texture = tex;
   if (auto it = meta_.find(name); it != meta_.end()) {
     s->pivot = std::get<0>(it->second);
@@ -174,11 +295,22 @@ SpriteRef Assets::sprite(const std::string& name) {
 size_t Assets::releaseUnused() {
   // Controllers first: their clips hold sprites.
   std::erase_if(controllers_, [](const auto& kv) { return kv.second.use_count() == 1; });
-  // A sprite is in use when something holds it, or holds its texture alone (a raw image).
-  return std::erase_if(sprites_, [](const auto& kv) {
-    const SpriteRef& s = kv.second;
-    return s.use_count() == 1 && (!s->texture || s->texture.use_count() == 1);
-  });
+  std::erase_if(cutTextures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+  // A sprite is in use when something holds it, or holds its texture alone (a
+  // raw image). The sprites of an atlas page all hold its texture: the page is
+  // held from outside when it has more holders than cached sprites and cut
+  // textures on it.
+  std::map<const Texture*, long> inCache;
+  for (const auto& [name, s] : sprites_)
+    if (s->texture) ++inCache[s->texture.get()];
+  auto heldOutside = [&](const SpriteRef& s) {
+    return s->texture && s->texture.use_count() > inCache[s->texture.get()];
+  };
+  std::vector<std::string> unused;
+  for (const auto& [name, s] : sprites_)
+    if (s.use_count() == 1 && !heldOutside(s)) unused.push_back(name);
+  for (const std::string& name : unused) sprites_.erase(name);
+  return unused.size();
 }
 
 std::filesystem::path Assets::audioFile(const std::string& clip) const {

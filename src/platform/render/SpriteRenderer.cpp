@@ -27,7 +27,9 @@ void FieldTraits<SpriteRef>::load(SpriteRef& out, const json& v, LoadContext& ct
 void FieldTraits<TextureRef>::load(TextureRef& out, const json& v, LoadContext& ctx) {
   SpriteRef s;
   FieldTraits<SpriteRef>::load(s, v, ctx);
-  out = s ? s->texture : nullptr;
+  // A texture field maps the whole texture: an atlas sprite's own pixels, not its page.
+  out = s ? ctx.engine().assets().texture(s->name) : nullptr;
+  if (s && !out) ctx.fail("sprite '" + s->name + "' could not be read");
 }
 
 int sortingLayerIndex(const std::string& layer) {

@@ -22,6 +22,7 @@ struct GuiDraw {
   std::shared_ptr<const Texture> texture;
   Color tint;
   int depth;
+  Rect uv{0, 0, 1, 1};  // the part of the texture shown, in fractions from its top-left
 };
 
 class GuiPass {
@@ -34,6 +35,8 @@ class GuiPass {
   int depth() const { return depth_; }
   void setDepth(int d) { depth_ = d; }
   void drawTexture(Rect screen, std::shared_ptr<const Texture> tex);
+  // The sprite's rectangle of its texture (an atlas page) stretched over `screen`.
+  void drawSprite(Rect screen, const Sprite& sprite);
 
  private:
   GuiPassKind kind_;

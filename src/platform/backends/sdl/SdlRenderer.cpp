@@ -206,8 +206,10 @@ DrawRecord step(DrawRecord::Kind kind, SDL_Texture* tex = nullptr, const SDL_Rec
 }  // namespace
 
 void SdlRenderer::flush() {
-  if (!verts_.empty() && batchTex_)
+  if (!verts_.empty() && batchTex_) {
     SDL_RenderGeometry(sdl_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+    ++batchesThisFrame_;
+  }
   verts_.clear();
 }
 
@@ -580,7 +582,8 @@ void SdlRenderer::drawGui(Engine& e) {
   for (const GuiDraw& d : e.gui().draws()) {
     SDL_Texture* tex = d.texture ? gpu(d.texture) : white();
     if (!tex) continue;
-    quad(tex, px, d.screen.x, -(d.screen.y + d.screen.h), d.screen.x + d.screen.w, -d.screen.y, 0, 0, 1, 1, d.tint);
+    quad(tex, px, d.screen.x, -(d.screen.y + d.screen.h), d.screen.x + d.screen.w, -d.screen.y, d.uv.x, d.uv.y,
+         d.uv.x + d.uv.w, d.uv.y + d.uv.h, d.tint);
   }
 }
 
@@ -624,6 +627,7 @@ void SdlRenderer::render(Engine& e) {
     sweptAtLoad_ = e.sceneLoadCount();
     sweep();
   }
+  batchesThisFrame_ = 0;
   if (!sdl_ || !ensureTargets(e.screenWidth(), e.screenHeight())) return;
   // One walk of the scene gives the draw list and the canvases and buttons;
   // UI placement and button tints are brought up to date before anything is
@@ -671,6 +675,7 @@ void SdlRenderer::render(Engine& e) {
   drawGui(e);
   drawAdOverlay(e);
   flush();
+  batches_ = batchesThisFrame_;
   SDL_SetRenderTarget(sdl_, nullptr);
   if (record_) note(step(DrawRecord::Target));
   rendered_ = true;

@@ -61,6 +61,8 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* sdl() const { return sdl_; }
   size_t cachedTextureCount() const { return textures_.size(); }
   long long uploads() const { return uploads_; }
+  // Geometry calls (texture switches and splits by state) the last frame made.
+  size_t batches() const { return batches_; }
   const std::string& backendName() const { return backend_; }
   // While set, every frame appends the SDL work it issues to `out`, in order
   // (DrawReplay.h); null stops recording.
@@ -85,7 +87,9 @@ class SdlRenderer : public Renderer {
   SDL_Texture* dot();
   void sweep();
 
-  // Geometry, batched per texture.
+  // Geometry, batched: consecutive quads and triangles of one texture go out
+  // in one call, their tints as vertex colours; anything that changes state
+  // between them (a mask run's target, a mask's blend) flushes first.
   void quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
             float v1, Color c);
   void triangle(SDL_Texture* tex, const Affine& m, const float* xy, const float* uv, Color c);
@@ -126,6 +130,7 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Vertex> verts_;
   SDL_Texture* batchTex_ = nullptr;
   long long frame_ = 0, uploads_ = 0;
+  size_t batches_ = 0, batchesThisFrame_ = 0;
   long long sweptAtLoad_ = 0;  // the engine's scene load count at the last sweep
   bool warnedTarget_ = false;
   std::vector<DrawRecord>* record_ = nullptr;
