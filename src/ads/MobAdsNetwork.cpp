@@ -29,8 +29,8 @@ TextureRef toTexture(const adsdk::NativeImage& image, Engine& e, const std::stri
   return t;
 }
 
-// Where a UI element is on the device screen now (normalised, from the top
-// left), or nothing while it is not drawn: object inactive, or no enabled canvas.
+// Where a UI element is on the device screen now (normalised over the whole
+// device, from its top left), or nothing while it is not drawn: object inactive, or no enabled canvas.
 std::optional<adsdk::ScreenRect> screenBoundsOf(const Graphic& g) {
   if (!g.isActiveAndEnabled() || !g.canvas()) return std::nullopt;
   const ViewFrame f = viewFrame(g.engine());
@@ -46,7 +46,8 @@ std::optional<adsdk::ScreenRect> screenBoundsOf(const Graphic& g) {
     minY = std::min(minY, ny);
     maxY = std::max(maxY, ny);
   }
-  return adsdk::ScreenRect{minX, minY, maxX - minX, maxY - minY};
+  // The networks meet the whole device: the view's place in it counts.
+  return g.engine().device().viewToDevice(adsdk::ScreenRect{minX, minY, maxX - minX, maxY - minY});
 }
 
 adsdk::NativeAssetView viewOf(const Graphic& g, const char* asset) {

@@ -56,13 +56,13 @@ std::filesystem::path defaultContentDir() {
   return defaultContentDir(executable, cwd);
 }
 
-std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeight,
+std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int deviceHeight,
                                    const std::function<void(Engine&)>& listen) {
   EngineConfig cfg;
   cfg.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
   cfg.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  cfg.screenWidth = viewWidth;
-  cfg.screenHeight = viewHeight;
+  cfg.deviceWidth = deviceWidth;
+  cfg.deviceHeight = deviceHeight;
   auto settingsFile = o.settingsFile.empty() ? cfg.contentDir / "settings.json" : o.settingsFile;
   if (!o.settingsFile.empty() || pathExists(settingsFile)) loadSettingsFile(settingsFile, cfg.settings);
   cfg.settingsLabel = settingsFile.string();

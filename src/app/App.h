@@ -47,7 +47,9 @@ class ServiceWarnings {
 // ContentError for a bad settings file. `listen` is called with the new engine
 // before anything is logged, so that its log listeners (stderr, the trace) also
 // get the start-up warnings (a store moved aside or kept in memory, no sound).
-std::unique_ptr<Engine> makeEngine(const Options& o, int viewWidth, int viewHeight,
+// The device is deviceWidth x deviceHeight pixels (a window's drawable); 0 x 0:
+// the headless 720 x 1080 view with the banner's strip above it.
+std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int deviceHeight,
                                    const std::function<void(Engine&)>& listen = {});
 
 // Builds every scene of the build order once, without running it, so a broken

@@ -259,8 +259,8 @@ class Visits {
     if (cardSince_ < 0) cardSince_ = real;
     if (real - cardSince_ < kAdLookSeconds || finger_.holding()) return;
     const auto& r = card->closeButton;
-    Vec2 pixel{(r.x + r.width / 2) * static_cast<float>(engine().screenWidth()),
-               (r.y + r.height / 2) * static_cast<float>(engine().screenHeight())};
+    const DeviceLayout& d = engine().device();
+    const Vec2 pixel = d.deviceToView(d.devicePixel({r.x + r.width / 2, r.y + r.height / 2}));
     inHook_ = true;
     if (!adShot_) {  // one picture of the covering ad per phase
       adShot_ = true;

@@ -60,8 +60,7 @@ HeadlessOptions autoplayRunnerOptions(const Options& o, uint64_t seed) {
   HeadlessOptions h;
   h.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
   h.seed = seed;
-  h.width = o.sizeGiven ? o.width : 720;
-  h.height = o.sizeGiven ? o.height : 1080;
+  if (o.sizeGiven) h.deviceWidth = o.width, h.deviceHeight = o.height;
   auto settingsFile = o.settingsFile.empty() ? h.contentDir / "settings.json" : o.settingsFile;
   if (!o.settingsFile.empty() || pathExists(settingsFile)) loadSettingsFile(settingsFile, h.settings);
   for (auto& s : o.settings) applySettingArgument(s, h.settings);

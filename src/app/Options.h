@@ -23,7 +23,8 @@ struct Options {
   std::filesystem::path trace;        // --trace FILE
   bool offline = false;               // --offline
   int frames = 0;                     // --frames N (headless without autoplay: run N frames)
-  int width = 480, height = 720;      // --size WxH (window; headless view 720x1080 unless given)
+  int width = 480, height = 720;      // --size WxH (the window, or the headless device; unless given,
+                                      // headless runs a 720x1080 view with the banner's strip above it)
   bool sizeGiven = false;
   std::string startScene;             // --scene NAME (default: build index 0)
   bool help = false;

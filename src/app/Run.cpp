@@ -5,7 +5,6 @@
 #include "app/AutoplayRun.h"
 #include "app/Trace.h"
 #include "platform/backends/desktop/DesktopWindow.h"
-#include "platform/backends/desktop/Letterbox.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/sdl/SdlMixerAudioDevice.h"
 #include "platform/content/ContentError.h"
@@ -43,7 +42,7 @@ int runHeadless(const Options& o) {
     }
     trace.onFailure([](const std::string& why) { std::cerr << "chillyrolls: " << why << "\n"; });
   }
-  auto engine = makeEngine(o, o.sizeGiven ? o.width : 720, o.sizeGiven ? o.height : 1080, [&](Engine& e) {
+  auto engine = makeEngine(o, o.sizeGiven ? o.width : 0, o.sizeGiven ? o.height : 0, [&](Engine& e) {
     if (trace.isOpen()) trace.attach(e);
     echoLog(e);
   });
@@ -58,11 +57,9 @@ int runHeadless(const Options& o) {
 int runDesktop(const Options& o) {
   // The content is checked and the first scene loaded before the window opens,
   // so the work that scene starts in the background (its art) runs while the
-  // driver brings up GL. Until the window tells its own, the view is the
-  // letterbox of the size asked for; the window sets its real size before the
-  // first frame.
-  const Letterbox view = fitLetterbox(std::max(1, o.width), std::max(1, o.height));
-  auto engine = makeEngine(o, view.w, view.h, echoLog);
+  // driver brings up GL. Until the window tells its own, the device is the
+  // size asked for; the window sets its real size before the first frame.
+  auto engine = makeEngine(o, std::max(1, o.width), std::max(1, o.height), echoLog);
   starttimes::mark("engine made");
   if (!knownScene(*engine, o)) return 2;
   validateContent(*engine);

@@ -84,8 +84,8 @@ EMSCRIPTEN_KEEPALIVE int chilly_probe_ad_close(float* xy) {
   if (!card) card = e->secondAds().overlay().card;
   if (!card) return 0;
   const auto& r = card->closeButton;
-  cr::Vec2 page = gWindow->viewToPage({(r.x + r.width / 2) * static_cast<float>(e->screenWidth()),
-                                       (r.y + r.height / 2) * static_cast<float>(e->screenHeight())});
+  const cr::DeviceLayout& d = e->device();
+  cr::Vec2 page = gWindow->viewToPage(d.deviceToView(d.devicePixel({r.x + r.width / 2, r.y + r.height / 2})));
   xy[0] = page.x;
   xy[1] = page.y;
   return 1;
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    auto engine = cr::app::makeEngine(*opts, window->viewWidth(), window->viewHeight(), [](cr::Engine& e) {
+    auto engine = cr::app::makeEngine(*opts, window->deviceWidth(), window->deviceHeight(), [](cr::Engine& e) {
       // Info lines to the console's log, warnings and errors to its warnings and errors.
       e.log().addListener([](const cr::LogLine& l) {
         if (l.level == cr::LogLevel::Info) std::cout << l.text << "\n";

@@ -369,7 +369,8 @@ TEST_F(AdNetworkManagerTest, TwoNativeAdsBetweenFramesShowTheLaterOnceAndItsView
   ads().ShowNativeAd();
   run->step(1);
   const Vec2 px = run->runner->pixelOf(ads().adHeadline->object().position());
-  const adsdk::ScreenPoint headline{px.x / run->engine().screenWidth(), px.y / run->engine().screenHeight()};
+  const DeviceLayout& device = run->engine().device();
+  const adsdk::ScreenPoint headline = device.normalised(device.viewToDevice(px));  // the network meets the device
   EXPECT_TRUE(run->primary->tap(headline)) << "shown: the ad takes the tap";
   ads().HideNativeAd();
   run->step(1);

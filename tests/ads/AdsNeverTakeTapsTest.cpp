@@ -1,8 +1,12 @@
-// Ads never take a child's taps and never crowd the game: a burst of taps on a
-// full-screen card's close button reaches neither the banner under it nor the
-// game; full-screen ads keep their shortest spacing in real play time; a
-// native ad with no fill is asked for again after a growing wait.
+// Ads never take a child's taps and never crowd the game: the banner has its
+// own strip beside the play view at every device shape, so only a press on the
+// strip reaches it; a burst of taps on a full-screen card's close button reaches
+// neither the banner under it nor the game; full-screen ads keep their shortest
+// spacing in real play time; a native ad with no fill is asked for again after
+// a growing wait.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "ads/AdsTestSupport.h"
 #include "ads/MobAdsNetwork.h"
@@ -42,6 +46,54 @@ class AdsNeverTakeTapsTest : public shelltest::ShellTest {
   std::unique_ptr<AdsRun> run;
   int checks = 0;
 };
+
+TEST_F(AdsNeverTakeTapsTest, AtEveryDeviceShapeTheBannerHasItsOwnStripAndOnlyAPressOnItReachesIt) {
+  struct Shape {
+    const char* name;
+    int w, h;
+  };
+  const Shape shapes[] = {
+      {"2:3", 720, 1080}, {"9:16", 720, 1280}, {"3:4", 768, 1024}, {"landscape 16:9", 1280, 720},
+      {"small window", 160, 240}, {"dense 9:19.5", 1170, 2532},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    AdsRunOptions o;
+    o.deviceWidth = shape.w;
+    o.deviceHeight = shape.h;
+    boot(o);
+    const DeviceLayout d = run->engine().device();
+    ASSERT_EQ(d.width, shape.w);
+    ASSERT_EQ(d.height, shape.h);
+    const PixelRect v = d.view;
+    EXPECT_EQ(run->engine().screenWidth(), v.w);
+    EXPECT_LE(std::abs(v.w * 3 - v.h * 2), 3) << "a 2:3 view: " << v.w << "x" << v.h;
+    EXPECT_TRUE(v.x >= 0 && v.x + v.w <= d.width && v.y + v.h <= d.height) << "on the device";
+    EXPECT_TRUE(v.w == d.width || v.h == d.height - d.bannerStrip.h) << "as large as the room beside the strip allows";
+    const PixelRect b = d.devicePixels(run->engine().adOverlays()[0].banners[0].rect);
+    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= d.width && b.y + b.h <= d.bannerStrip.h) << "in the strip";
+    EXPECT_FALSE(b.overlaps(v)) << "banner " << b.x << "," << b.y << " " << b.w << "x" << b.h << ", view " << v.x
+                                << "," << v.y << " " << v.w << "x" << v.h;
+
+    // A press on the view right under the banner's middle is the game's.
+    const float middle = static_cast<float>(b.x + b.w / 2 - v.x);
+    for (float row : {0.0f, 1.0f}) {
+      run->runner->pressAt({middle, row});
+      run->step();
+      EXPECT_TRUE(run->engine().input().pointerWentDown()) << "row " << row << " of the view";
+      run->runner->release();
+      run->step(2);
+    }
+    EXPECT_EQ(checks, 0) << "no press on the view reached the banner";
+    // A press on the banner, in its strip, is the banner's: it asks a grown-up first.
+    const adsdk::ScreenRect r = run->engine().adOverlays()[0].banners[0].rect;
+    run->tapScreen(r.x + r.width / 2, r.y + r.height / 2);
+    run->step(2);
+    EXPECT_EQ(checks, 1) << "the banner's page is put to the check";
+    EXPECT_FALSE(run->engine().input().pointerWentDown());
+    run.reset();
+  }
+}
 
 TEST_F(AdsNeverTakeTapsTest, ABurstOnACardsCloseButtonNeverReachesTheBannerUnderItOrTheGame) {
   boot();

@@ -45,6 +45,7 @@ struct AdsRunOptions {
   net::Reachability reach = net::Reachability::ViaLocalArea;
   std::filesystem::path sqliteFile;  // empty: an in-memory store
   std::map<std::string, nlohmann::json> settings;
+  int deviceWidth = 0, deviceHeight = 0;  // 0: the default view with the device just around it
 };
 
 // One headless run with every outside service held by the test.
@@ -77,6 +78,8 @@ class AdsRun {
     HeadlessOptions h;
     h.contentDir = contentDir;
     h.settings = o.settings;
+    h.deviceWidth = o.deviceWidth;
+    h.deviceHeight = o.deviceHeight;
     runner = std::make_unique<HeadlessRunner>(h, std::move(s), [](ComponentRegistry& r) { registerGameComponents(r); });
     reports.attach(runner->engine());
   }
@@ -94,10 +97,8 @@ class AdsRun {
     if (auto c = primary->overlay().card) return c;
     return second->overlay().card;
   }
-  // Taps a point given in the ad networks' normalised screen coordinates.
-  void tapScreen(float x, float y) {
-    runner->tapAt({x * static_cast<float>(engine().screenWidth()), y * static_cast<float>(engine().screenHeight())});
-  }
+  // Taps a point given in the ad networks' normalised device coordinates.
+  void tapScreen(float x, float y) { runner->tapAt(runner->pixelOfDevicePoint({x, y})); }
   // Taps the close button of the card on screen; false when there is none.
   bool closeCard() {
     auto c = card();

@@ -72,10 +72,8 @@ class GrownUpCheckTest : public shelltest::ShellTest {
     tapObject(m->privacyPolicyPopup->findChild("PolicyLink"));
   }
 
-  // A point of the ad networks' screen as a pointer pixel.
-  Vec2 screenPixel(float x, float y) {
-    return {x * static_cast<float>(engine().screenWidth()), y * static_cast<float>(engine().screenHeight())};
-  }
+  // A point of the ad networks' screen (the whole device) as a pointer pixel.
+  Vec2 screenPixel(float x, float y) { return runner->pixelOfDevicePoint({x, y}); }
   // The first component of this type in the scene, active or not.
   template <class T>
   T* anywhere() {

@@ -7,8 +7,9 @@
 // every tap, so nothing under it can be pressed). A tap on a creative opens the
 // ad's address only through the opener the game hands in (setAddressOpener).
 //
-// Screen coordinates are normalised: (0, 0) is the top-left corner of the game
-// screen, (1, 1) the bottom-right; x grows rightwards, y downwards.
+// Screen coordinates are normalised: (0, 0) is the top-left corner of the device's
+// screen (the whole window, not only the game's play view), (1, 1) the
+// bottom-right; x grows rightwards, y downwards.
 #pragma once
 
 #include <functional>
@@ -79,6 +80,14 @@ public:
 
     // Offers a tap; true when the network took it (the game must not see it).
     virtual bool tap(ScreenPoint point) = 0;
+
+    // The device screen's size in density-independent pixels, which the
+    // creatives' sizes (a 320 x 50 banner) are given in. A network on a phone
+    // knows it; the engine tells the simulated ones whenever the device changes.
+    virtual void setScreenDp(float widthDp, float heightDp) {
+        (void)widthDp;
+        (void)heightDp;
+    }
 
     // How the network opens an ad's address (a tap on a creative): the game
     // hands in its own way out, so every address goes through the game's check.

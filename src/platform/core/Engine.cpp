@@ -38,12 +38,14 @@ Engine::Engine(EngineConfig config, EngineServices services)
     : config_(std::move(config)),
       services_(std::move(services)),
       random_(config_.seed),
-      screenW_(config_.screenWidth),
-      screenH_(config_.screenHeight) {
+      device_(config_.deviceWidth > 0 && config_.deviceHeight > 0
+                  ? layOutDevice(config_.deviceWidth, config_.deviceHeight)
+                  : layOutAroundView(config_.screenWidth, config_.screenHeight)) {
   requireServices();
   // A tap on an ad's creative leaves the game the one way there is.
   services_.primaryAds->setAddressOpener([this](const std::string& url) { openUrl(url); });
   services_.secondAds->setAddressOpener([this](const std::string& url) { openUrl(url); });
+  setDeviceLayout(device_);
   registry_ = std::make_unique<ComponentRegistry>();
   registerBuiltinComponents(*registry_);
   sequences_ = std::make_unique<SequenceRunner>(time_, log_);
@@ -81,9 +83,15 @@ Engine::~Engine() {
 
 void Engine::attachRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
 
-void Engine::setScreenSize(int w, int h) {
-  screenW_ = std::max(1, w);
-  screenH_ = std::max(1, h);
+void Engine::setScreenSize(int w, int h) { setDeviceLayout(layOutAroundView(w, h)); }
+
+void Engine::setDeviceSize(int w, int h) { setDeviceLayout(layOutDevice(w, h)); }
+
+void Engine::setDeviceLayout(const DeviceLayout& d) {
+  device_ = d;
+  // The networks lay their creatives out over the whole device.
+  services_.primaryAds->setScreenDp(d.widthDp(), d.heightDp());
+  services_.secondAds->setScreenDp(d.widthDp(), d.heightDp());
 }
 
 void Engine::loadBuildOrder() {

@@ -24,6 +24,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/DeviceLayout.h"
 
 namespace cr {
 
@@ -59,6 +60,11 @@ struct EngineConfig {
   uint64_t seed = 1;
   int screenWidth = 720;  // pixels of the (letterboxed 2:3) game view
   int screenHeight = 1080;
+  // The device's pixels (a window's drawable, a phone's screen): when given, the
+  // view is laid out in it beside the banner's strip (DeviceLayout.h) and
+  // screenWidth / screenHeight are not used; 0: the device just around the view.
+  int deviceWidth = 0;
+  int deviceHeight = 0;
   // Settings: values for scene-configured fields, by "ComponentType.field", applied
   // to every component of that type as it is loaded (ad units, addresses, package
   // name). Filled from the settings file and the command line.
@@ -114,7 +120,7 @@ class Engine {
   EngineServices& services() { return services_; }
 
   // The ad networks as the renderer and input meet them: what both draw over the
-  // game (the primary's first), and a tap in normalised screen coordinates
+  // device (the primary's first), and a tap in normalised device coordinates
   // offered to them, the one showing a full-screen card first; true when a
   // network took it.
   std::array<adsdk::AdOverlay, 2> adOverlays() const;
@@ -123,9 +129,15 @@ class Engine {
   // Rendering target; none in pure logic tests.
   void attachRenderer(std::unique_ptr<Renderer> r);
   Renderer* renderer() { return renderer_.get(); }
-  int screenWidth() const { return screenW_; }
-  int screenHeight() const { return screenH_; }
+  // The play view's size in pixels: what the game draws and its input is given in.
+  int screenWidth() const { return device_.view.w; }
+  int screenHeight() const { return device_.view.h; }
+  // The device: its size, the banner's strip and where the view sits in it.
+  const DeviceLayout& device() const { return device_; }
+  // A view of w x h pixels with the device just around it (tests, headless runs).
   void setScreenSize(int w, int h);
+  // A device of w x h pixels (a window resized): the view is laid out in it.
+  void setDeviceSize(int w, int h);
 
   // Scenes. Loads happen at the end of the frame; an unknown name or index logs
   // an error and changes nothing.
@@ -221,6 +233,7 @@ class Engine {
   friend class SceneLoader;
   friend class SceneObject;
   void requireServices() const;
+  void setDeviceLayout(const DeviceLayout& d);
   void runPendingStarts();
   void runUpdates();
   void flushDestruction();
@@ -243,7 +256,7 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Gui> gui_;
   std::unique_ptr<Renderer> renderer_;
-  int screenW_, screenH_;
+  DeviceLayout device_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<std::unique_ptr<SceneObject>> resourceRoots_;  // templates, settings assets

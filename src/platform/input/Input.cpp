@@ -77,10 +77,14 @@ bool Input::gateAsking() const {
   return gate && gate->asking();
 }
 
+bool Input::onDevice(Vec2 pixel) const {
+  const DeviceLayout& d = engine_.device();
+  return PixelRect{0, 0, d.width, d.height}.contains(d.viewToDevice(pixel));
+}
+
 bool Input::offerToAds(Vec2 pixel) {
-  float w = static_cast<float>(engine_.screenWidth()), h = static_cast<float>(engine_.screenHeight());
-  adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
-  return engine_.offerTapToAds(p);
+  const DeviceLayout& d = engine_.device();
+  return engine_.offerTapToAds(d.normalised(d.viewToDevice(pixel)));
 }
 
 void Input::process() {
@@ -99,16 +103,16 @@ void Input::process() {
     switch (ev.kind) {
       case InputEvent::PointerDown:
         if (held_ || adHolds_) break;  // one pointer
-        if (justClosed) break;
-        // A press on the bars around the letterboxed view is not on the game:
-        // it would reach UI parked off the screen (the topping bar below it).
-        if (!insideView(ev.pixel)) break;
+        if (justClosed || !onDevice(ev.pixel)) break;
         // While the grown-up check asks it is above the game and the banners; a
         // full-screen card (a click on it may have asked) stays above it.
         if ((adCardShowing() || !gateAsking()) && offerToAds(ev.pixel)) {
           adHolds_ = true;
           break;
         }
+        // A press on the banner's strip or the bars around the view is not on
+        // the game: it would reach UI parked off the view (the topping bar below it).
+        if (!insideView(ev.pixel)) break;
         wentDown_ = true;
         held_ = true;
         pressChanged = true;

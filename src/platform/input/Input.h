@@ -1,13 +1,16 @@
 // Pointer and keys. Backends push raw events (pixels from the top-left of the
-// game view); frame step 3 turns them into the frame's state and routes the one
-// pointer (the mouse, or the first finger down; a press outside the view, on
-// the letterbox bars, is dropped whole: no flag, no target, no release):
-//   1. a press goes first to the ad networks' overlays (a full-screen ad takes
-//      every tap; a press they take, and its release, never reach the game);
-//      for 0.5 s of real time after a card has gone every press is dropped, so
-//      a burst of taps on its close button reaches neither the game nor an ad;
+// game view; the banner's strip and the bars around the view lie outside it,
+// see DeviceLayout.h); frame step 3 turns them into the frame's state and
+// routes the one pointer (the mouse, or the first finger down):
+//   1. a press goes first, at its point on the device, to the ad networks'
+//      overlays (a full-screen ad takes every tap, the banner those on its
+//      strip; a press they take, and its release, never reach the game); for
+//      0.5 s of real time after a card has gone every press is dropped, so a
+//      burst of taps on its close button reaches neither the game nor an ad;
 //   (while the grown-up check asks, the ads are skipped, and the back key goes
 //   to the check, which it closes, never to the game);
+//   then a press outside the view (the strip, the bars, off the device) is
+//   dropped whole: no flag, no target, no release;
 //   2. then to the top-most UI target under it (UiPointerTarget: buttons);
 //      a press on a UI graphic that takes the pointer (a popup's shade, a panel)
 //      with no button there goes no further;
@@ -80,6 +83,7 @@ class Input {
   bool gateAsking() const;
   bool adCardShowing() const;
   bool insideView(Vec2 pixel) const;
+  bool onDevice(Vec2 pixel) const;
   void beginPress();
   void endPress();
   Engine& engine_;

@@ -1,11 +1,11 @@
 // SDL events into the engine's input and the window loop's actions: the mouse,
-// touches counted once, one finger as the pointer, the back key, letterboxing
-// and high-density windows, background and device events.
+// touches counted once, one finger as the pointer, the back key, the device
+// layout (the banner's strip, the letterboxed view) and high-density windows,
+// background and device events.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/backends/desktop/DesktopInput.h"
-#include "platform/backends/desktop/Letterbox.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "support/Fixture.h"
@@ -60,7 +60,7 @@ struct Desk {
   Desk(int ww = 480, int wh = 720, int dw = 480, int dh = 720) {
     h = boot(c.dir());
     in.setWindow(ww, wh, dw, dh);
-    h->engine().setScreenSize(in.letterbox().w, in.letterbox().h);
+    h->engine().setDeviceSize(dw, dh);
   }
   Action feed(const SDL_Event& e) { return in.handle(e, h->engine().input()); }
   cr::Input& input() { return h->engine().input(); }
@@ -68,30 +68,14 @@ struct Desk {
 };
 }  // namespace
 
-TEST(Letterbox, FitsTheLargestTwoByThreeViewCentred) {
-  struct Case {
-    int w, h;
-    cr::Letterbox expect;
-  } cases[] = {
-      {480, 720, {0, 0, 480, 720}},   {800, 600, {200, 0, 400, 600}}, {480, 1000, {0, 140, 480, 720}},
-      {1000, 1000, {166, 0, 667, 1000}}, {0, 0, {0, 0, 1, 1}},
-  };
-  for (const Case& k : cases) {
-    cr::Letterbox b = cr::fitLetterbox(k.w, k.h);
-    EXPECT_EQ(b.x, k.expect.x) << k.w << "x" << k.h;
-    EXPECT_EQ(b.y, k.expect.y) << k.w << "x" << k.h;
-    EXPECT_EQ(b.w, k.expect.w) << k.w << "x" << k.h;
-    EXPECT_EQ(b.h, k.expect.h) << k.w << "x" << k.h;
-  }
-}
-
 TEST(DesktopInput, MouseAndTouchBecomeOnePointerCountedOnce) {
-  {  // The mouse, in game-view pixels from the bottom-left.
+  {  // The mouse, in game-view pixels from the bottom-left. 480 x 720: the
+     // banner's strip is 68 pixels tall, the view 435 x 652 from (22, 68).
     Desk d;
     d.feed(mouse(SDL_MOUSEBUTTONDOWN, 240, 600));
     d.frame();
     EXPECT_TRUE(d.input().pointerWentDown());
-    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{240, 120}));
+    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{218, 120}));
     d.feed(mouse(SDL_MOUSEMOTION, 100, 100));
     d.feed(mouse(SDL_MOUSEBUTTONUP, 100, 100));
     d.frame();
@@ -106,7 +90,7 @@ TEST(DesktopInput, MouseAndTouchBecomeOnePointerCountedOnce) {
     d.frame();
     EXPECT_EQ(d.input().eventsThisFrame(), 1);
     EXPECT_TRUE(d.input().pointerWentDown());
-    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{240, 540}));
+    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{218, 540}));
     d.feed(finger(SDL_FINGERUP, 7, 0.5f, 0.25f));
     d.feed(mouse(SDL_MOUSEBUTTONUP, 240, 180, SDL_TOUCH_MOUSEID));
     d.frame();
@@ -119,7 +103,7 @@ TEST(DesktopInput, MouseAndTouchBecomeOnePointerCountedOnce) {
     d.feed(finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f));
     d.feed(finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));
     d.frame();
-    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{48, 648}));
+    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{26, 648}));
     d.feed(finger(SDL_FINGERUP, 2, 0.8f, 0.8f));
     d.frame();
     EXPECT_TRUE(d.input().pointerHeld());
@@ -129,7 +113,7 @@ TEST(DesktopInput, MouseAndTouchBecomeOnePointerCountedOnce) {
   }
   {  // Going to the background lets a held pointer go.
     Desk d;
-    d.feed(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    d.feed(mouse(SDL_MOUSEBUTTONDOWN, 240, 360));
     d.frame();
     d.in.releasePointer(d.input());
     d.frame();
@@ -139,18 +123,31 @@ TEST(DesktopInput, MouseAndTouchBecomeOnePointerCountedOnce) {
 }
 
 TEST(DesktopInput, PointsOnTheBarsAndDenseWindowsMapIntoTheView) {
-  {  // 800 x 600: the view is 400 x 600 from x 200.
+  {  // 800 x 600: an 85-pixel strip, the view 343 x 515 from (228, 85).
     Desk d(800, 600, 800, 600);
+    EXPECT_EQ(d.h->engine().screenWidth(), 343);
     d.feed(mouse(SDL_MOUSEBUTTONDOWN, 400, 150));
     d.frame();
-    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{200, 450}));
+    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{172, 450}));
   }
-  {  // Twice as many drawable pixels as window points.
+  {  // Twice as many drawable pixels as window points: a 135-pixel strip, the
+     // view 870 x 1305 from (45, 135).
     Desk d(480, 720, 960, 1440);
-    EXPECT_EQ(d.h->engine().screenWidth(), 960);
+    EXPECT_EQ(d.h->engine().screenWidth(), 870);
     d.feed(mouse(SDL_MOUSEBUTTONDOWN, 240, 180));
     d.frame();
-    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{480, 1080}));
+    EXPECT_EQ(d.input().pointerPosition(), (cr::Vec2{435, 1080}));
+  }
+  {  // A press on the strip or the bars is not a press on the game.
+    Desk d;
+    for (cr::Vec2 p : {cr::Vec2{240, 30}, cr::Vec2{5, 400}, cr::Vec2{475, 400}}) {
+      d.feed(mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y)));
+      d.frame();
+      EXPECT_FALSE(d.input().pointerWentDown()) << p.x << ", " << p.y;
+      d.feed(mouse(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y)));
+      d.frame();
+      EXPECT_FALSE(d.input().pointerWentUp());
+    }
   }
 }
 

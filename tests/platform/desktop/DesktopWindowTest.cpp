@@ -108,7 +108,7 @@ TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
   if (!x.up()) GTEST_SKIP() << "no display server could be started: " << x.why();
   setenv("DISPLAY", x.display().c_str(), 1);
   long long frame = 0;
-  Rgba centre, corner;
+  Rgba centre, corner, strip, bar;
   int viewAfterResize = 0;
   double timeBeforeAway = 0, timeAfterAway = -1;
   std::thread comeBack;
@@ -119,14 +119,20 @@ TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
     ++frame;
     pinLoadedLibraries();
     if (frame == 3) {
+      // The frame the window shows: the view in its place below the banner's strip.
       cr::Texture px;
-      ASSERT_TRUE(r.readPixels(px));
+      ASSERT_TRUE(r.readFrame(px));
+      ASSERT_EQ(px.width, 480);
+      ASSERT_EQ(px.height, 720);
       auto at = [&](int x, int y) {
         const uint8_t* p = px.rgba.data() + (static_cast<size_t>(y) * px.width + x) * 4;
         return Rgba{p[0], p[1], p[2], p[3]};
       };
-      centre = at(240, 360);
-      corner = at(5, 5);
+      const cr::PixelRect v = e.device().view;
+      centre = at(v.x + v.w / 2, v.y + v.h / 2);
+      corner = at(v.x + 5, v.y + 5);
+      strip = at(240, e.device().bannerStrip.h / 2);
+      bar = at(v.x / 2, 400);
       SDL_SetWindowSize(window->sdlWindow(), 800, 600);
     }
     if (frame == 8) viewAfterResize = e.screenWidth();
@@ -149,8 +155,10 @@ TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
   ASSERT_TRUE(window) << error;
   EXPECT_EQ(window->videoDriver(), "x11");
   EXPECT_TRUE(window->rendererName() == "opengl" || window->rendererName() == "opengles2") << window->rendererName();
-  EXPECT_EQ(window->viewWidth(), 480);
-  EXPECT_EQ(window->viewHeight(), 720);
+  EXPECT_EQ(window->deviceWidth(), 480);
+  EXPECT_EQ(window->deviceHeight(), 720);
+  EXPECT_EQ(window->viewWidth(), 435) << "the 2:3 view beside the banner's 68-pixel strip";
+  EXPECT_EQ(window->viewHeight(), 652);
 
   TempContent c;
   solidArt(c, "red", 10, 10, {255, 0, 0});
@@ -158,8 +166,8 @@ TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
   c.write("scenes/S.json", scene::file({scene::camera(), scene::sprite("Dot", "red", 0, 0)}));
   cr::EngineConfig cfg;
   cfg.contentDir = c.dir();
-  cfg.screenWidth = window->viewWidth();
-  cfg.screenHeight = window->viewHeight();
+  cfg.deviceWidth = window->deviceWidth();
+  cfg.deviceHeight = window->deviceHeight();
   cr::EngineServices services;
   auto audio = std::make_unique<CountingAudio>();
   CountingAudio* sound = audio.get();
@@ -173,8 +181,10 @@ TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
 
   EXPECT_TRUE(centre.near({255, 0, 0})) << "the sprite at the view's centre: " << centre;
   EXPECT_TRUE(corner.near({51, 51, 204})) << "the camera's background: " << corner;
-  EXPECT_EQ(viewAfterResize, 400) << "800 x 600 letterboxes to a 400 x 600 view";
-  EXPECT_EQ(engine.screenHeight(), 600);
+  EXPECT_TRUE(strip.near({0, 0, 0})) << "the strip, kept while no banner shows: " << strip;
+  EXPECT_TRUE(bar.near({0, 0, 0})) << "a bar beside the view: " << bar;
+  EXPECT_EQ(viewAfterResize, 343) << "800 x 600 letterboxes to a 343 x 515 view below an 85-pixel strip";
+  EXPECT_EQ(engine.screenHeight(), 515);
   EXPECT_EQ(sound->pauses, 1);
   EXPECT_EQ(sound->resumes, 1);
   EXPECT_LT(timeAfterAway - timeBeforeAway, 0.1) << "the time away is not frame time";

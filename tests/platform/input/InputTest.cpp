@@ -251,7 +251,7 @@ TEST(PointerOnColliders, AFullScreenAdTakesThePressAndItsRelease) {
   EXPECT_TRUE(probeJournal().empty());
 
   adsdk::ScreenRect close = h->engine().primaryAds().overlay().card->closeButton;
-  h->tapAt({(close.x + close.width / 2) * 720, (close.y + close.height / 2) * 1080});
+  h->tapAt(h->pixelOfDevicePoint({close.x + close.width / 2, close.y + close.height / 2}));
   ASSERT_TRUE(h->runUntil([&] { return !h->engine().primaryAds().overlay().showingFullScreen(); }, 30));
   EXPECT_TRUE(probeJournal().empty()) << "the close tap is the ad's";
   h->tapWorld(kPiece);

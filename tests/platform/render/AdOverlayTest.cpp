@@ -1,5 +1,6 @@
-// The ad networks' test creatives drawn over the game: a banner strip where the
-// network puts it, and a full-screen card above everything, the GUI included.
+// The ad networks' test creatives drawn over the device frame: the banner in its
+// own strip above the play view, never on it, and a full-screen card above
+// everything (the strip and the GUI included); the view's own image has no ad.
 #include <gtest/gtest.h>
 
 #include "platform/adsdk/PrimaryAdSdk.h"
@@ -8,24 +9,30 @@
 
 using namespace crtest;
 
-TEST(AdOverlay, BannersAndFullScreenCardsDrawOverTheGame) {
+TEST(AdOverlay, TheBannerDrawsInItsStripAboveTheViewAndACardOverTheWholeDevice) {
   TempContent c;
   solidArt(c, "white", 10, 10, {255, 255, 255});
   c.write("art/sprites.json", R"({"white": {"ppu": 1}})");  // 10 units: the whole view
   c.write("scenes/S.json", scene::file({scene::camera(), scene::sprite("Wall", "white", 0, 0, R"("sortingLayer": "Canvas")")}));
   DrawnScene s(c, "S");
   ASSERT_TRUE(s.ok()) << s.error();
+  const cr::DeviceLayout& d = s.engine().device();
+  ASSERT_GT(d.view.y, 0) << "the strip lies above the view";
   cr::adsdk::PrimaryAdSdk& ads = s.engine().primaryAds();
   ads.initialize([](const auto&) {});
-  auto banner = ads.createBannerView("banner-unit", cr::adsdk::AdSize::banner(), cr::adsdk::AdPosition::Bottom);
+  auto banner = ads.createBannerView("banner-unit", cr::adsdk::AdSize::banner(), cr::adsdk::AdPosition::Top);
   banner->loadAd({});
   ASSERT_TRUE(s.runner().runUntil([&] { return !ads.overlay().banners.empty(); }, 600)) << "the banner never showed";
   s.frame();
-  cr::adsdk::ScreenRect r = ads.overlay().banners.front().rect;
-  int midX = static_cast<int>((r.x + r.width / 2) * 200), midY = static_cast<int>((r.y + r.height * 0.75f) * 300);
-  Rgba strip = s.at(midX, midY);
-  EXPECT_LT(strip.r, 80) << "a dark strip over the white wall: " << strip;
-  EXPECT_TRUE(s.at(100, 20).near({255, 255, 255})) << "the rest of the game shows";
+  ASSERT_EQ(s.devicePixels().width, d.width);
+  ASSERT_EQ(s.devicePixels().height, d.height);
+  const cr::PixelRect b = d.devicePixels(ads.overlay().banners.front().rect);
+  EXPECT_LE(b.y + b.h, d.view.y) << "the banner ends above the view";
+  Rgba strip = s.atDevice(b.x + b.w / 2, b.y + b.h * 3 / 4);
+  EXPECT_LT(strip.r, 80) << "a dark banner in the strip: " << strip;
+  Rgba below = s.atDevice(b.x + b.w / 2, d.view.y);
+  EXPECT_TRUE(below.near({255, 255, 255})) << "the view's first row, under the banner, is the game's: " << below;
+  EXPECT_TRUE(s.at(d.view.w / 2, 0).near({255, 255, 255})) << "no ad in the view's own image";
   cr::saveScreenshot(s.renderer(), screenshotPath("ad-overlay-banner"));
 
   auto card = ads.createInterstitialAd("card-unit");
@@ -34,10 +41,11 @@ TEST(AdOverlay, BannersAndFullScreenCardsDrawOverTheGame) {
   card->show();
   ASSERT_TRUE(s.runner().runUntil([&] { return ads.overlay().showingFullScreen(); }, 600));
   s.frame();
-  EXPECT_LT(s.at(20, 250).r, 80) << "the card covers the game: " << s.at(20, 250);
+  EXPECT_LT(s.atDevice(20, d.view.y + 250).r, 80) << "the card covers the game: " << s.atDevice(20, d.view.y + 250);
+  EXPECT_LT(s.atDevice(5, 2).r, 80) << "and the strip";
   cr::saveScreenshot(s.renderer(), screenshotPath("ad-overlay-card"));
-  cr::adsdk::ScreenRect close = ads.overlay().card->closeButton;
-  Rgba button = s.at(static_cast<int>((close.x + 0.1f * close.width) * 200), static_cast<int>((close.y + 0.1f * close.height) * 300));
+  const cr::PixelRect close = d.devicePixels(ads.overlay().card->closeButton);
+  Rgba button = s.atDevice(close.x + close.w / 5, close.y + close.h / 5);
   EXPECT_GT(button.r, 200) << "a light close button: " << button;
   banner->destroy();
   card->destroy();

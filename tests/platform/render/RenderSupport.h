@@ -84,19 +84,19 @@ class DrawnScene {
   cr::HeadlessRunner& runner() { return *runner_; }
   cr::Engine& engine() { return runner_->engine(); }
   cr::Renderer& renderer() { return *renderer_; }
-  // Steps frames and reads the view back.
+  // Steps frames and reads the view and the device frame back.
   void frame(int n = 1) {
     runner_->step(n);
     pinLoadedLibraries();
     ASSERT_TRUE(renderer_->readPixels(pixels_));
+    ASSERT_TRUE(renderer_->readFrame(device_));
   }
   const cr::Texture& pixels() const { return pixels_; }
+  const cr::Texture& devicePixels() const { return device_; }
   // The pixel at (x, y) from the top-left of the view.
-  Rgba at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= pixels_.width || y >= pixels_.height) return {-1, -1, -1, -1};
-    const uint8_t* p = pixels_.rgba.data() + (static_cast<size_t>(y) * pixels_.width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
+  Rgba at(int x, int y) const { return pixelOf(pixels_, x, y); }
+  // The pixel at (x, y) from the top-left of the device frame (strip, bars, ads).
+  Rgba atDevice(int x, int y) const { return pixelOf(device_, x, y); }
   // The pixel where a world point shows.
   Rgba atWorld(cr::Vec3 world) const {
     cr::Vec2 p = runner_->pixelOf(world);
@@ -104,9 +104,14 @@ class DrawnScene {
   }
 
  private:
+  static Rgba pixelOf(const cr::Texture& t, int x, int y) {
+    if (x < 0 || y < 0 || x >= t.width || y >= t.height) return {-1, -1, -1, -1};
+    const uint8_t* p = t.rgba.data() + (static_cast<size_t>(y) * t.width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
   std::unique_ptr<cr::HeadlessRunner> runner_;
   cr::Renderer* renderer_ = nullptr;
-  cr::Texture pixels_;
+  cr::Texture pixels_, device_;
   std::string error_;
 };
 

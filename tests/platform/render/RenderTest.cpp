@@ -129,16 +129,25 @@ TEST(Render, FixtureSceneShowsMasksFillAlphaLayersAndGui) {
   EXPECT_TRUE(s.at(175, 5).near(kRed)) << s.at(175, 5);
   EXPECT_TRUE(s.at(165, 40).near(kGreen)) << s.at(165, 40);
 
-  // The PNG on disk holds the same picture.
+  // The PNG on disk holds the same picture, in its place on the device: the
+  // banner's strip above it.
   TempContent back;
   std::filesystem::copy_file(shot, back.dir() / "art" / "shot.png");
   cr::Log log;
   cr::Assets assets(back.dir(), log);
   auto png = assets.sprite("shot");
   ASSERT_TRUE(png);
-  ASSERT_EQ(png->texture->width, 200);
-  ASSERT_EQ(png->texture->height, 300);
-  EXPECT_EQ(png->texture->pixels(), s.pixels().rgba);
+  const cr::DeviceLayout& d = s.engine().device();
+  ASSERT_EQ(png->texture->width, d.width);
+  ASSERT_EQ(png->texture->height, d.height);
+  ASSERT_GT(d.view.y, 0);
+  EXPECT_EQ(png->texture->pixels(), s.devicePixels().rgba);
+  const size_t row = static_cast<size_t>(d.width) * 4;
+  for (int y = 0; y < d.view.h; y += 37)
+    EXPECT_TRUE(std::equal(s.pixels().rgba.begin() + static_cast<long>(y * row),
+                           s.pixels().rgba.begin() + static_cast<long>((y + 1) * row),
+                           s.devicePixels().rgba.begin() + static_cast<long>((d.view.y + y) * row)))
+        << "view row " << y;
 }
 
 TEST(Render, ScreenshotsRefuseWhatTheyCannotWrite) {

@@ -15,11 +15,11 @@ void DesktopInput::setWindow(int windowW, int windowH, int drawableW, int drawab
   drawableH = std::max(1, drawableH);
   toDrawableX_ = static_cast<float>(drawableW) / static_cast<float>(windowW_);
   toDrawableY_ = static_cast<float>(drawableH) / static_cast<float>(windowH_);
-  box_ = fitLetterbox(drawableW, drawableH);
+  layout_ = layOutDevice(drawableW, drawableH);
 }
 
 Vec2 DesktopInput::toView(float windowX, float windowY) const {
-  return windowToView(box_, {windowX * toDrawableX_, windowY * toDrawableY_});
+  return layout_.deviceToView({windowX * toDrawableX_, windowY * toDrawableY_});
 }
 
 void DesktopInput::releasePointer(Input& input) {

@@ -6,7 +6,7 @@
 // window, lost focus) and coming back are reported so the loop can hold sound
 // and the frame clock.
 #pragma once
-#include "platform/backends/desktop/Letterbox.h"
+#include "platform/render/DeviceLayout.h"
 
 union SDL_Event;
 
@@ -18,9 +18,10 @@ class DesktopInput {
  public:
   enum class Action { None, Quit, Background, Foreground, Resized, DeviceReset };
 
-  // The window's size in its own coordinates (events) and in drawable pixels.
+  // The window's size in its own coordinates (events) and in drawable pixels;
+  // the drawable is the device, laid out as the engine lays it out.
   void setWindow(int windowW, int windowH, int drawableW, int drawableH);
-  const Letterbox& letterbox() const { return box_; }
+  const DeviceLayout& layout() const { return layout_; }
   Action handle(const SDL_Event& ev, Input& input);
   // A held pointer let go (going to the background must not leave a piece held).
   void releasePointer(Input& input);
@@ -28,7 +29,7 @@ class DesktopInput {
 
  private:
   Vec2 toView(float windowX, float windowY) const;
-  Letterbox box_;
+  DeviceLayout layout_;
   float toDrawableX_ = 1, toDrawableY_ = 1;
   int windowW_ = 1, windowH_ = 1;
   bool held_ = false;

@@ -82,7 +82,7 @@ void DesktopWindow::updateSize(Engine* engine) {
   SDL_GetWindowSize(window_, &ww, &wh);
   if (SDL_GetRendererOutputSize(sdl_, &dw, &dh) != 0) dw = ww, dh = wh;
   input_.setWindow(ww, wh, dw, dh);
-  if (engine) engine->setScreenSize(viewWidth(), viewHeight());
+  if (engine) engine->setDeviceSize(deviceWidth(), deviceHeight());
 }
 
 void DesktopWindow::enterBackground(Engine& e) {
@@ -138,7 +138,7 @@ long long DesktopWindow::run(Engine& engine) {
     last = now;
     engine.frame(dt);
     if (frames == 0) starttimes::mark("first frame run");
-    renderer->present(input_.letterbox().x, input_.letterbox().y, viewWidth(), viewHeight());
+    renderer->present();
     if (frames == 0) starttimes::mark("first frame presented");
     ++frames;
     if (opts_.afterFrame) opts_.afterFrame(engine, *renderer);

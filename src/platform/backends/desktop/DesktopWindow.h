@@ -1,5 +1,6 @@
 // The desktop backend: an SDL2 window (portrait 480 x 720 by default,
-// resizable) with a GL renderer, showing the game view letterboxed to 2:3, and
+// resizable) with a GL renderer; the window is the device: the banner's strip
+// across its top and the game view letterboxed to 2:3 below it; and
 // the frame loop: events -> engine frame -> present, 60 frames a second (vsync,
 // or a timer where vsync does not hold). In the background (see DesktopInput)
 // the loop stops running frames and pauses every sound; coming back resumes
@@ -9,7 +10,7 @@
 // server); a display connection that is lost tells the engine and exits 0.
 //
 //   auto window = DesktopWindow::open(options, &log, &error);
-//   // build the engine with window->viewWidth() x window->viewHeight(), then:
+//   // build the engine with the device window->deviceWidth() x window->deviceHeight(), then:
 //   window->run(engine);
 #pragma once
 #include <functional>
@@ -47,9 +48,12 @@ class DesktopWindow {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // The letterboxed game view in pixels (the engine's screen size).
-  int viewWidth() const { return input_.letterbox().w; }
-  int viewHeight() const { return input_.letterbox().h; }
+  // The device (the window's drawable pixels) and the letterboxed game view in
+  // it (the engine's screen size).
+  int deviceWidth() const { return input_.layout().width; }
+  int deviceHeight() const { return input_.layout().height; }
+  int viewWidth() const { return input_.layout().view.w; }
+  int viewHeight() const { return input_.layout().view.h; }
   const std::string& rendererName() const { return rendererName_; }
   const std::string& videoDriver() const { return videoDriver_; }
   SDL_Window* sdlWindow() const { return window_; }

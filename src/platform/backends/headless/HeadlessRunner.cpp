@@ -12,6 +12,8 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions opts, EngineServices services, Re
   cfg.seed = opts_.seed;
   cfg.screenWidth = opts_.width;
   cfg.screenHeight = opts_.height;
+  cfg.deviceWidth = opts_.deviceWidth;
+  cfg.deviceHeight = opts_.deviceHeight;
   cfg.settings = opts_.settings;
   engine_ = std::make_unique<Engine>(cfg, withLocalDefaults(std::move(services)));
   if (registerGame) registerGame(engine_->registry());
@@ -66,6 +68,11 @@ Vec2 HeadlessRunner::pixelOf(Vec3 world) const {
   if (!cam) return {0, 0};
   Vec3 s = cam->worldToScreen(world);
   return {s.x, static_cast<float>(engine_->screenHeight()) - s.y};
+}
+
+Vec2 HeadlessRunner::pixelOfDevicePoint(adsdk::ScreenPoint p) const {
+  const DeviceLayout& d = engine_->device();
+  return d.deviceToView(d.devicePixel(p));
 }
 
 }  // namespace cr

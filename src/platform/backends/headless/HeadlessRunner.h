@@ -17,7 +17,8 @@ struct HeadlessOptions {
   std::filesystem::path contentDir;
   double step = 1.0 / 60.0;  // seconds per frame, real and (at timeScale 1) game
   uint64_t seed = 1;
-  int width = 720, height = 1080;
+  int width = 720, height = 1080;  // the game view's pixels, the device just around it
+  int deviceWidth = 0, deviceHeight = 0;  // when given, the device, with the view laid out in it
   std::map<std::string, nlohmann::json> settings;  // "Type.field" values, as from a settings file
 };
 
@@ -37,7 +38,8 @@ class HeadlessRunner {
   // Steps until cond() holds; false when maxFrames ran out first.
   bool runUntil(const std::function<bool()>& cond, int maxFrames);
 
-  // Pointer in game-view pixels from the top-left; the events reach the game in the next frame.
+  // Pointer in game-view pixels from the top-left (the banner's strip above the
+  // view is at negative y); the events reach the game in the next frame.
   void pressAt(Vec2 pixel);
   void moveTo(Vec2 pixel);
   void release();
@@ -47,6 +49,9 @@ class HeadlessRunner {
   void pressWorld(Vec3 world) { pressAt(pixelOf(world)); }
   void moveWorld(Vec3 world) { moveTo(pixelOf(world)); }
   void tapWorld(Vec3 world) { tapAt(pixelOf(world)); }
+  // The game-view pixel of a point on the device in the ad networks' normalised
+  // coordinates (a banner, a card's close button).
+  Vec2 pixelOfDevicePoint(adsdk::ScreenPoint p) const;
   void pressKey(Key k);
   Vec2 pointer() const { return pointer_; }
 

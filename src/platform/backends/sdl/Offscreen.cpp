@@ -93,7 +93,7 @@ bool savePng(const Texture& pixels, const std::filesystem::path& file, std::stri
 
 bool saveScreenshot(Renderer& r, const std::filesystem::path& file, std::string* error) {
   Texture px;
-  if (!r.readPixels(px)) {
+  if (!r.readFrame(px)) {
     setError(error, "the renderer has no frame to read back");
     return false;
   }

@@ -26,7 +26,7 @@ std::unique_ptr<Renderer> makeOffscreenRenderer(const OffscreenOptions& o, std::
 
 // Writes RGBA pixels (rows from the top) to a PNG file, making its folder.
 bool savePng(const Texture& pixels, const std::filesystem::path& file, std::string* error = nullptr);
-// The renderer's last frame to a PNG file.
+// The renderer's last device frame (what a player sees) to a PNG file.
 bool saveScreenshot(Renderer& r, const std::filesystem::path& file, std::string* error = nullptr);
 // The engine's attached renderer's last frame; false when it has none.
 bool saveScreenshot(Engine& e, const std::filesystem::path& file, std::string* error = nullptr);

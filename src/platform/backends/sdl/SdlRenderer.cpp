@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -86,12 +87,12 @@ void SdlRenderer::releaseAll() {
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   texts_.clear();
-  for (SDL_Texture** t : {&view_, &layer_, &coverage_})
+  for (SDL_Texture** t : {&view_, &layer_, &coverage_, &deviceFrame_})
     if (*t) {
       SDL_DestroyTexture(*t);
       *t = nullptr;
     }
-  viewW_ = viewH_ = 0;
+  viewW_ = viewH_ = deviceW_ = deviceH_ = 0;
   rendered_ = false;
   verts_.clear();
   batchTex_ = nullptr;
@@ -124,6 +125,22 @@ bool SdlRenderer::ensureTargets(int w, int h) {
   }
   viewW_ = w;
   viewH_ = h;
+  return true;
+}
+
+bool SdlRenderer::ensureFrame(int w, int h) {
+  if (deviceFrame_ && deviceW_ == w && deviceH_ == h) return true;
+  if (deviceFrame_) SDL_DestroyTexture(deviceFrame_);
+  deviceFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!deviceFrame_) {
+    if (log_ && !warnedTarget_) log_->error(std::string("renderer: no device frame: ") + SDL_GetError());
+    warnedTarget_ = true;
+    deviceW_ = deviceH_ = 0;
+    return false;
+  }
+  SDL_SetTextureBlendMode(deviceFrame_, SDL_BLENDMODE_NONE);
+  deviceW_ = w;
+  deviceH_ = h;
   return true;
 }
 
@@ -588,7 +605,8 @@ void SdlRenderer::drawGui(Engine& e) {
 }
 
 void SdlRenderer::drawAdOverlay(Engine& e) {
-  float w = static_cast<float>(viewW_), h = static_cast<float>(viewH_);
+  // Over the whole device frame: the banner in its strip, a card over everything.
+  float w = static_cast<float>(deviceW_), h = static_cast<float>(deviceH_);
   Affine px = pixelSpace();
   auto box = [&](float x, float y, float bw, float bh, Color c) { quad(white(), px, x, -(y + bh), x + bw, -y, 0, 0, 1, 1, c); };
   const std::array<adsdk::AdOverlay, 2> overlays = e.adOverlays();
@@ -673,37 +691,66 @@ void SdlRenderer::render(Engine& e) {
     drawMaskRun(e, run, list.masks, inside, worldToPx);
   }
   drawGui(e);
-  drawAdOverlay(e);
   flush();
   batches_ = batchesThisFrame_;
   SDL_SetRenderTarget(sdl_, nullptr);
   if (record_) note(step(DrawRecord::Target));
+  composeFrame(e);
   rendered_ = true;
   if (frame_ % 600 == 0) sweep();
 }
 
-bool SdlRenderer::readPixels(Texture& out) {
-  if (!rendered_ || !view_) return false;
-  out.width = viewW_;
-  out.height = viewH_;
-  out.rgba.assign(static_cast<size_t>(viewW_) * viewH_ * 4, 0);
-  SDL_SetRenderTarget(sdl_, view_);
-  int rc = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), viewW_ * 4);
+void SdlRenderer::composeFrame(Engine& e) {
+  // The device frame: black, the view in its place, the ads over it all. Not
+  // part of a recorded frame (DrawReplay redraws the view's work only).
+  const DeviceLayout& d = e.device();
+  composed_ = false;
+  if (!ensureFrame(d.width, d.height)) return;
+  std::vector<DrawRecord>* recording = std::exchange(record_, nullptr);
+  SDL_SetRenderTarget(sdl_, deviceFrame_);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  const SDL_Rect at{d.view.x, d.view.y, viewW_, viewH_};
+  SDL_RenderCopy(sdl_, view_, nullptr, &at);
+  drawAdOverlay(e);
+  flush();
+  SDL_SetRenderTarget(sdl_, nullptr);
+  record_ = recording;
+  composed_ = true;
+}
+
+bool SdlRenderer::readBack(SDL_Texture* tex, int w, int h, Texture& out, const char* what) {
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  SDL_SetRenderTarget(sdl_, tex);
+  int rc = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), w * 4);
   SDL_SetRenderTarget(sdl_, nullptr);
   if (rc != 0) {
-    if (log_) log_->error(std::string("renderer: the view could not be read back: ") + SDL_GetError());
+    if (log_) log_->error(std::string("renderer: the ") + what + " could not be read back: " + SDL_GetError());
     return false;
   }
   return true;
 }
 
-void SdlRenderer::present(int x, int y, int w, int h) {
+bool SdlRenderer::readPixels(Texture& out) {
+  if (!rendered_ || !view_) return false;
+  return readBack(view_, viewW_, viewH_, out, "view");
+}
+
+bool SdlRenderer::readFrame(Texture& out) {
+  if (!rendered_ || !composed_ || !deviceFrame_) return false;
+  return readBack(deviceFrame_, deviceW_, deviceH_, out, "device frame");
+}
+
+void SdlRenderer::present() {
   SDL_SetRenderTarget(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
-  if (view_ && rendered_) {
-    SDL_Rect dst{x, y, w, h};
-    SDL_RenderCopy(sdl_, view_, nullptr, &dst);
+  if (deviceFrame_ && rendered_ && composed_) {
+    // The frame is the device's size: one to one from the window's top-left.
+    SDL_Rect dst{0, 0, deviceW_, deviceH_};
+    SDL_RenderCopy(sdl_, deviceFrame_, nullptr, &dst);
   }
   SDL_RenderPresent(sdl_);
 }

@@ -5,10 +5,12 @@
 //      each run of consecutive sprites that interact with masks is drawn into a
 //      transparent layer, the active masks are cut out of it (or kept only) with
 //      a custom blend, and the layer is laid over the view;
-//   3. the immediate-mode GUI draws (tint, depth order), above every canvas;
-//   4. the ad networks' overlay (banner strips, full-screen cards), last.
-// A window copies the view texture letterboxed into itself (present()); tests
-// and screenshots read it back (readPixels()). Textures are uploaded on first
+//   3. the immediate-mode GUI draws (tint, depth order), above every canvas.
+// Then it composes the device frame, the device's size (DeviceLayout.h): black,
+// the view copied into its place, and the ad networks' overlay (the banner in
+// its strip, full-screen cards over the whole device) last. A window shows the
+// frame (present()); screenshots read the frame back (readFrame()), tests of
+// what the game drew read the view (readPixels()). Textures are uploaded on first
 // use and kept by texture until it dies; after a render-device reset they are
 // dropped and uploaded again as they are drawn.
 #pragma once
@@ -52,9 +54,10 @@ class SdlRenderer : public Renderer {
 
   void render(Engine& engine) override;
   bool readPixels(Texture& out) override;
-  // Shows the last view in the window, centred in (x, y, w, h) of the window
-  // and black around it, and presents.
-  void present(int x, int y, int w, int h);
+  bool readFrame(Texture& out) override;
+  // Shows the last device frame in the window (the device is the window's
+  // drawable) and presents.
+  void present();
   // The GPU copies are gone (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET).
   void deviceReset();
 
@@ -81,6 +84,9 @@ class SdlRenderer : public Renderer {
   };
 
   bool ensureTargets(int w, int h);
+  bool ensureFrame(int w, int h);
+  void composeFrame(Engine& e);
+  bool readBack(SDL_Texture* tex, int w, int h, Texture& out, const char* what);
   void releaseAll();
   SDL_Texture* gpu(const std::shared_ptr<const Texture>& t);
   SDL_Texture* white();
@@ -120,8 +126,11 @@ class SdlRenderer : public Renderer {
   SDL_Texture* view_ = nullptr;
   SDL_Texture* layer_ = nullptr;
   SDL_Texture* coverage_ = nullptr;
+  SDL_Texture* deviceFrame_ = nullptr;  // the device frame
   int viewW_ = 0, viewH_ = 0;
+  int deviceW_ = 0, deviceH_ = 0;
   bool rendered_ = false;
+  bool composed_ = false;
   int eraseBlend_ = 0, multiplyBlend_ = 0, premultipliedBlend_ = 0;
   std::map<uint64_t, Cached> textures_;
   std::shared_ptr<Texture> white_, dot_;

@@ -1023,6 +1023,10 @@ bool SimulatedPrimaryAdSdk::tap(ScreenPoint point) {
     return false;
 }
 
+void SimulatedPrimaryAdSdk::setScreenDp(float widthDp, float heightDp) {
+    if (widthDp > 0 && heightDp > 0) core_->settings.screen = {widthDp, heightDp};
+}
+
 std::string SimulatedPrimaryAdSdk::clickThroughUrl(const std::string& adUnitId) {
     std::string unit;
     for (char ch : adUnitId) unit += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' ? ch : '.';

@@ -53,7 +53,7 @@ struct SimulatedPrimarySettings {
     Reward reward{"coins", 10};          // what a rewarded ad grants
     AdValue paidValue{AdValue::Precision::Estimated, 1000, "USD"};  // reported with each impression
     sim::AutoClose autoClose;            // close full-screen ads without a tap
-    sim::ScreenMetrics screen;
+    sim::ScreenMetrics screen;           // the device in dp (the engine sets it: setScreenDp)
 
     // Looked up for each load: a queued one-shot for the ad unit, then adUnits, then
     // formats, then defaults.
@@ -88,6 +88,7 @@ public:
     void pump(double realDtSeconds) override;
     AdOverlay overlay() const override;
     bool tap(ScreenPoint point) override;
+    void setScreenDp(float widthDp, float heightDp) override;
     // The landing page a tap on an ad of this unit opens.
     static std::string clickThroughUrl(const std::string& adUnitId);
 

@@ -464,6 +464,10 @@ bool SimulatedSecondAdSdk::tap(ScreenPoint point) {
     return false;
 }
 
+void SimulatedSecondAdSdk::setScreenDp(float widthDp, float heightDp) {
+    if (widthDp > 0 && heightDp > 0) state_->settings.screen = {widthDp, heightDp};
+}
+
 std::string SimulatedSecondAdSdk::clickThroughUrl(const std::string& adUnitId) {
     std::string unit;
     for (char ch : adUnitId) unit += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' ? ch : '.';

@@ -66,7 +66,7 @@ struct SimulatedSecondSettings {
     sim::Latency showLatency{1, 0.0};
     double rewardedSeconds = 5.0;  // countdown of rewarded videos, real seconds
     sim::AutoClose autoClose;
-    sim::ScreenMetrics screen;
+    sim::ScreenMetrics screen;     // the device in dp (the engine sets it: setScreenDp)
     std::set<std::string> rewardedAdUnits;
 
     // Looked up for each load: a queued one-shot for the ad unit, then adUnits,
@@ -99,6 +99,7 @@ public:
     void pump(double realDtSeconds) override;
     AdOverlay overlay() const override;
     bool tap(ScreenPoint point) override;
+    void setScreenDp(float widthDp, float heightDp) override;
     // The landing page a tap on an ad of this unit opens.
     static std::string clickThroughUrl(const std::string& adUnitId);
 

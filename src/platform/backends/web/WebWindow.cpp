@@ -49,13 +49,12 @@ void WebWindow::updateSize() {
   input_.setWindow(ww, wh, dw, dh);
   pageToDrawableX_ = static_cast<float>(std::max(1, dw)) / static_cast<float>(std::max(1, ww));
   pageToDrawableY_ = static_cast<float>(std::max(1, dh)) / static_cast<float>(std::max(1, wh));
-  if (engine_) engine_->setScreenSize(viewWidth(), viewHeight());
+  if (engine_) engine_->setDeviceSize(deviceWidth(), deviceHeight());
 }
 
 Vec2 WebWindow::viewToPage(Vec2 viewPx) const {
-  const Letterbox& box = input_.letterbox();
-  return {(static_cast<float>(box.x) + viewPx.x) / pageToDrawableX_,
-          (static_cast<float>(box.y) + viewPx.y) / pageToDrawableY_};
+  const Vec2 device = input_.layout().viewToDevice(viewPx);
+  return {device.x / pageToDrawableX_, device.y / pageToDrawableY_};
 }
 
 void WebWindow::enterBackground() {
@@ -115,7 +114,7 @@ void WebWindow::frame() {
   const double dt = std::clamp((now - last_) / 1000.0, 0.0, opts_.maxFrameSeconds);
   last_ = now;
   engine_->frame(dt);
-  renderer_->present(input_.letterbox().x, input_.letterbox().y, viewWidth(), viewHeight());
+  renderer_->present();
   gameMs_ += emscripten_get_now() - began;
   if (++frames_ == 1 && opts_.onFirstFrame) opts_.onFirstFrame();
   if (engine_->quitRequested()) {

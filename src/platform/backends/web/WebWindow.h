@@ -1,6 +1,7 @@
 // The web backend's window: the page's canvas through SDL2 (WebGL), sized by the
 // page to fill the browser window, drawn at the device pixel ratio so art stays
-// sharp on a retina tablet, with the game view letterboxed to 2:3 in it. Input is
+// sharp on a retina tablet; the canvas is the device: the banner's strip across
+// its top and the game view letterboxed to 2:3 below it (DeviceLayout.h). Input is
 // the desktop's (DesktopInput): every finger goes through it and the first one
 // drives the pointer. The frame loop is the browser's: emscripten_set_main_loop
 // calls frame() once per animation frame, so nothing blocks the page. A hidden
@@ -8,7 +9,7 @@
 // sound; showing it again resumes both, and the time away is not frame time.
 //
 //   auto window = WebWindow::open(options, &error);
-//   // build the engine with window->viewWidth() x window->viewHeight(), then:
+//   // build the engine with the device window->deviceWidth() x window->deviceHeight(), then:
 //   window->start(std::move(engine));  // returns at once; the browser runs the frames
 #pragma once
 #include <functional>
@@ -41,8 +42,10 @@ class WebWindow {
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
 
-  int viewWidth() const { return input_.letterbox().w; }
-  int viewHeight() const { return input_.letterbox().h; }
+  int deviceWidth() const { return input_.layout().width; }
+  int deviceHeight() const { return input_.layout().height; }
+  int viewWidth() const { return input_.layout().view.w; }
+  int viewHeight() const { return input_.layout().view.h; }
 
   // Attaches a renderer to the engine and hands the frames to the browser. The
   // window and the engine live until the page goes.
