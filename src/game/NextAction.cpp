@@ -48,12 +48,13 @@ const char* const kChoiceHooks[] = {"decorationCupEventClick", "decorationStickE
                                     "decorationSprinklesEventClick"};
 
 // While an action is worked out nothing changes the scene, so it is walked
-// once: the active objects (in walk order), buttons, UI targets and camera are
-// kept for the whole question, and the UI hit tests share one draw list. The
+// once: the active objects (in walk order), buttons, UI targets, camera and
+// view frame are kept for the whole question, and the UI hit tests share one
+// draw list. The
 // question is asked every frame, and each of its searches walked the whole scene.
 class Scan {
  public:
-  explicit Scan(Engine& e) : engine_(&e), hits_(e), outer_(current_) { current_ = this; }
+  explicit Scan(Engine& e) : engine_(&e), view_(e), hits_(e), outer_(current_) { current_ = this; }
   ~Scan() { current_ = outer_; }
   Scan(const Scan&) = delete;
   Scan& operator=(const Scan&) = delete;
@@ -110,6 +111,7 @@ class Scan {
 
  private:
   Engine* engine_;
+  ViewFrameBatch view_;
   UiRaycastBatch hits_;
   Scan* outer_;
   std::optional<std::vector<SceneObject*>> active_;

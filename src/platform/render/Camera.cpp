@@ -40,7 +40,10 @@ Affine ViewFrame::worldToPixel() const {
   return m;
 }
 
-ViewFrame viewFrame(const Engine& e) {
+thread_local ViewFrameBatch* ViewFrameBatch::current_ = nullptr;
+
+namespace {
+ViewFrame makeViewFrame(const Engine& e) {
   ViewFrame f;
   f.pixelWidth = e.screenWidth();
   f.pixelHeight = e.screenHeight();
@@ -55,6 +58,14 @@ ViewFrame viewFrame(const Engine& e) {
     f.halfWidth = f.pixelHeight > 0 ? 5.0f * static_cast<float>(f.pixelWidth) / static_cast<float>(f.pixelHeight) : 5;
   }
   return f;
+}
+}  // namespace
+
+ViewFrame viewFrame(const Engine& e) {
+  ViewFrameBatch* batch = ViewFrameBatch::current_;
+  if (!batch || batch->engine_ != &e) return makeViewFrame(e);
+  if (!batch->made_) batch->frame_ = makeViewFrame(e), batch->made_ = true;
+  return batch->frame_;
 }
 
 void Camera::describe(Schema<Camera>& s) {

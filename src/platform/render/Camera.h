@@ -43,4 +43,23 @@ struct ViewFrame {
 };
 ViewFrame viewFrame(const Engine& e);
 
+// While one lives, viewFrame on its engine gives the frame made at its first
+// call instead of looking for the main camera again at each (a walk of the
+// scene): for a run of questions about a scene that nothing changes meanwhile.
+class ViewFrameBatch {
+ public:
+  explicit ViewFrameBatch(const Engine& e) : engine_(&e), outer_(current_) { current_ = this; }
+  ~ViewFrameBatch() { current_ = outer_; }
+  ViewFrameBatch(const ViewFrameBatch&) = delete;
+  ViewFrameBatch& operator=(const ViewFrameBatch&) = delete;
+
+ private:
+  friend ViewFrame viewFrame(const Engine& e);
+  const Engine* engine_;
+  ViewFrameBatch* outer_;
+  bool made_ = false;
+  ViewFrame frame_;
+  static thread_local ViewFrameBatch* current_;
+};
+
 }  // namespace cr
