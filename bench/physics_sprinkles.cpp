@@ -3,7 +3,8 @@
 // cup by tapping the jars (the cup, table and ground colliders as that step has
 // them), and only the physics step timed. "falling": the first second after the
 // drop; "resting": after five more seconds. Counters: sprinkle bodies alive,
-// bodies awake at the end, trigger contacts.
+// bodies awake at the end, trigger contacts, and the microseconds of a step
+// spent inside the physics library itself (wall time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +20,10 @@ void BM_PhysicsStep(benchmark::State& state) {
   benchscene::dropSprinkles(*h, static_cast<int>(state.range(0)));
   if (state.range(1)) h->runGameSeconds(5.0);
   cr::Engine& e = h->engine();
+  const double library = e.physics().librarySeconds();
   for (auto _ : state) e.physics().simulate(cr::Time::fixedDeltaTime);  // exactly one step
+  state.counters["library_us"] =
+      1e6 * (e.physics().librarySeconds() - library) / static_cast<double>(state.iterations());
   state.counters["sprinkles"] = benchscene::sprinkleBodies(e);
   state.counters["awake"] = benchscene::awakeSprinkles(e);
   state.counters["triggerContacts"] = static_cast<double>(e.physics().triggerContactCount());

@@ -2,8 +2,9 @@
 // scene reached by the autoplay child, with N sprinkle copies dropped by
 // tapping the jars. "falling" measures the first second after the drop (the
 // copies fall, land, pile up; those that miss the cup meet the ground and go);
-// "resting" measures frames after four more seconds. Counters: the sprinkle
-// bodies alive at the end, the physics bodies, and the sprinkles still awake.
+// "resting" measures frames after five more seconds. Counters: the sprinkle
+// bodies alive at the end, the physics bodies, the sprinkles still awake, and
+// the microseconds of a frame spent inside the physics library itself (wall time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +23,10 @@ void BM_DecorationFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   benchscene::dropSprinkles(*h, n);
   if (state.range(1)) h->runGameSeconds(5.0);
+  const double library = h->engine().physics().librarySeconds();
   for (auto _ : state) h->step(1);
+  state.counters["library_us"] =
+      1e6 * (h->engine().physics().librarySeconds() - library) / static_cast<double>(state.iterations());
   state.counters["sprinkles"] = benchscene::sprinkleBodies(h->engine());
   state.counters["bodies"] = static_cast<double>(h->engine().physics().bodyCount());
   state.counters["awake"] = benchscene::awakeSprinkles(h->engine());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -605,7 +606,9 @@ void Physics::simulate(float gameDt) {
 
 void Physics::step() {
   impl_->syncAll();
+  const auto before = std::chrono::steady_clock::now();
   impl_->world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
+  librarySeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   impl_->settle(Time::fixedDeltaTime);
   // Handlers may create, move, disable or destroy anything; the next step picks it up.
   for (const auto& e : impl_->findTriggerEvents()) Impl::deliver(e);

@@ -58,9 +58,11 @@ class Physics {
   // dropped once it is destroyed or carries neither.
   void track(SceneObject& o);
 
-  // For tests and benchmarks: simulated bodies and trigger contacts now.
+  // For tests and benchmarks: simulated bodies and trigger contacts now, and
+  // the wall time spent inside the physics library's own steps so far.
   size_t bodyCount() const;
   size_t triggerContactCount() const;
+  double librarySeconds() const { return librarySeconds_; }
 
  private:
   struct Impl;
@@ -69,6 +71,7 @@ class Physics {
   std::unique_ptr<Impl> impl_;
   double accumulator_ = 0;
   int steps_ = 0;
+  double librarySeconds_ = 0;
 };
 
 }  // namespace cr
