@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ads/MobAdsNetwork.h"
-#include "machine/WorkshopParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -11,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "process/IceCreamMakingProcess.h"
+#include "process/WorkshopParts.h"
 
 namespace cr {
 

@@ -12,8 +12,8 @@
 //
 // Talks to: the engine (tweens, sequences, sounds and particles by object
 // name, colliders, the camera), the ad manager's banner (src/ads) and the
-// process controller (src/process). WorkshopParts.h holds the small scene
-// helpers that this step and the process share (sounds, particles, colliders,
+// process controller (src/process). process/WorkshopParts.h holds the small
+// scene helpers that this step and the process share (sounds, particles, colliders,
 // the idle pulse, the drop hint, the random praise).
 #pragma once
 

@@ -1,11 +1,11 @@
 #include "machine/MakingMachineCollision.h"
 
 #include "machine/IceCreamMaking.h"
-#include "machine/WorkshopParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
+#include "process/WorkshopParts.h"
 #include "shell/MakingItemsDrag.h"
 
 namespace cr {

@@ -1,9 +1,9 @@
 #include "process/CupCollision.h"
 
-#include "machine/WorkshopParts.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "process/IceCreamMakingProcess.h"
+#include "process/WorkshopParts.h"
 #include "shell/RollsDrag.h"
 
 namespace cr {

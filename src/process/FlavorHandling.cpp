@@ -1,10 +1,10 @@
 #include "process/FlavorHandling.h"
 
-#include "machine/WorkshopParts.h"
 #include "order/LevelSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "process/IceCreamMakingProcess.h"
+#include "process/WorkshopParts.h"
 
 namespace cr {
 

@@ -1,7 +1,6 @@
 #include "process/IceCreamMakingProcess.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "machine/WorkshopParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -10,6 +9,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "process/RollToppings.h"
+#include "process/SpoonMixing.h"
+#include "process/WorkshopParts.h"
 #include "shell/RollsDrag.h"
 #include "shell/SceneFlow.h"
 #include "shell/SpoonDrag.h"
@@ -38,6 +39,8 @@ void setMaskInteraction(SceneObject* o, MaskInteraction m) {
 // --- arrival and mixing ----------------------------------------------------------
 
 void IceCreamMakingProcess::start() {
+  // The spoon stirs in its drag steps; it can be taken only once comeIngredients offers it.
+  if (SpoonDrag* drag = spoon ? spoon->getComponent<SpoonDrag>() : nullptr) mixing::listen(*drag);
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
   comeIngredients();
 }

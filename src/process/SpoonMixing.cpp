@@ -1,10 +1,10 @@
 #include "process/SpoonMixing.h"
 
-#include "machine/WorkshopParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "process/IceCreamMakingProcess.h"
+#include "process/WorkshopParts.h"
 #include "shell/SpoonDrag.h"
 
 namespace cr::mixing {
@@ -25,6 +25,11 @@ void setActive(SceneObject* o, bool on) {
 }  // namespace
 
 bool insidePlate(float x, float y) { return x > kMinX && x < kMaxX && y > kMinY && y < kMaxY; }
+
+// The event lives in the drag component, so the listener goes with it.
+void listen(SpoonDrag& spoon) {
+  spoon.StirEvent.add([drag = &spoon] { step(*drag); });
+}
 
 void step(SpoonDrag& drag) {
   SceneObject& spoon = drag.object();

@@ -1,6 +1,6 @@
 #include "shell/RollsDrag.h"
 
-#include "process/IceCreamMakingProcess.h"
+#include "process/IceCreamMakingProcess.h"  // the type of the content's iceCreamMakingProcess field
 
 namespace cr {
 

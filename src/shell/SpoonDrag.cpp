@@ -3,8 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Animator.h"
-#include "process/IceCreamMakingProcess.h"
-#include "process/SpoonMixing.h"
+#include "process/IceCreamMakingProcess.h"  // the type of the content's iceCreamMakingProcess field
 
 namespace cr {
 
@@ -26,7 +25,7 @@ void SpoonDrag::dragStep() {
 }
 
 void SpoonDrag::afterFollow() {
-  if (isSpoon()) mixing::step(*this);
+  if (isSpoon()) StirEvent.raise();
 }
 
 void SpoonDrag::release() {
@@ -42,8 +41,7 @@ void SpoonDrag::release() {
 
 void SpoonDrag::stopSpoonEffects() {
   if (auto* animator = object().getComponent<Animator>()) animator->setEnabled(false);
-  if (SceneObject* s = engine().find("Ice scapper"))
-    if (auto* src = s->getComponent<AudioSource>()) src->stop();
+  stopSound(engine(), "Ice scapper");
 }
 
 void SpoonDrag::describe(Schema<SpoonDrag>& s) {

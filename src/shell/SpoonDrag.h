@@ -3,8 +3,9 @@
 // and drag steps and releases while not held do nothing. The press takes the
 // grip offset first, logs "Original;" with the saved sorting order, and shows
 // the "Indicator" only for the scraper. The release of the spoon also stops
-// its animator and the "Ice scapper" sound. The spoon's mixing in the drag
-// step belongs to the workshop and is added through afterFollow().
+// its animator and the "Ice scapper" sound. In each drag step of the spoon,
+// after it followed the pointer, StirEvent is raised: the workshop's mixing
+// listens to it (process/SpoonMixing.h).
 #pragma once
 #include "shell/DragPiece.h"
 
@@ -19,6 +20,9 @@ class SpoonDrag : public DragPiece {
   Ref<SceneObject> sugar;
   bool isColide = false;  // true while the piece is held
   Ref<IceCreamMakingProcess> iceCreamMakingProcess;
+  // Raised in every drag step of the piece named "Spoon", after it followed
+  // the pointer and before ActionMoveEvent.
+  Notification StirEvent;
 
   static constexpr const char* kSpoonName = "Spoon";
 
@@ -28,7 +32,6 @@ class SpoonDrag : public DragPiece {
   void press() override;
   void dragStep() override;
   void release() override;
-  // The spoon's mixing (src/process/SpoonMixing), for the piece named "Spoon" only.
   void afterFollow() override;
 
  private:

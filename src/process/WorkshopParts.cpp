@@ -1,4 +1,4 @@
-#include "machine/WorkshopParts.h"
+#include "process/WorkshopParts.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
