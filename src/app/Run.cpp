@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/Prefetch.h"
 #include "app/AutoplayRun.h"
 #include "app/Trace.h"
 #include "platform/backends/desktop/DesktopWindow.h"
@@ -59,6 +60,7 @@ int runDesktop(const Options& o) {
   // so the work that scene starts in the background (its art) runs while the
   // driver brings up GL. Until the window tells its own, the device is the
   // size asked for; the window sets its real size before the first frame.
+  prefetchContent(o.contentDir.empty() ? defaultContentDir() : o.contentDir);
   auto engine = makeEngine(o, std::max(1, o.width), std::max(1, o.height), echoLog);
   starttimes::mark("engine made");
   if (!knownScene(*engine, o)) return 2;

@@ -231,21 +231,36 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
 TEST(BadInput, TheWindowedStartChecksEveryFileFirstAndEndsCleanly) {
   const std::vector<std::pair<const char*, const char*>> window = {{"SDL_VIDEODRIVER", "offscreen"},
                                                                    {"SDL_AUDIODRIVER", "dummy"}};
-  for (bool broken : {true, false}) {
-    SCOPED_TRACE(broken ? "broken" : "good");
+  struct Case {
+    const char* name;
+    std::function<void(const ContentCopy&)> damage;
+    int code;
+    const char* expect;
+  } cases[] = {
+      {"good content", [](const ContentCopy&) {}, 0, nullptr},
+      {"camera of size 0 in a later scene",
+       [](const ContentCopy& c) { c.edit("scenes/LevelSelection.json", R"("orthographicSize": 7.68)", R"("orthographicSize": 0)"); },
+       3, "LevelSelection.json: object 'Main Camera', component 'Camera', field 'orthographicSize'"},
+      // Nothing that reads content ahead may wait on it.
+      {"scene that is a pipe",
+       [](const ContentCopy& c) {
+         fs::remove(c / "scenes/LoadingScene.json");
+         ASSERT_EQ(mkfifo((c / "scenes/LoadingScene.json").c_str(), 0600), 0);
+       },
+       3, "LoadingScene.json: cannot read the file: not a regular file (a pipe)"},
+  };
+  for (auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
     ContentCopy c;
-    if (broken)
-      c.edit("scenes/LevelSelection.json", R"("orthographicSize": 7.68)", R"("orthographicSize": 0)");
+    tc.damage(c);
     cr::testing::TempDir data;
     Outcome r = runGame({"--offline", "--frames", "3", "--seed", "1", "--content", c.dir().string(), "--data-dir",
                          (data / "d").string()},
                         90, window);
     EXPECT_EQ(r.signal, 0) << r.out.substr(0, 2000);
-    EXPECT_EQ(r.code, broken ? 3 : 0) << r.out.substr(0, 2000);
-    if (broken) {
-      EXPECT_NE(r.out.find("LevelSelection.json: object 'Main Camera', component 'Camera', field 'orthographicSize'"),
-                std::string::npos)
-          << r.out.substr(0, 2000);
+    EXPECT_EQ(r.code, tc.code) << r.out.substr(0, 2000);
+    if (tc.expect) {
+      EXPECT_NE(r.out.find(tc.expect), std::string::npos) << r.out.substr(0, 2000);
     }
   }
 }
