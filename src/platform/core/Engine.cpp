@@ -307,15 +307,6 @@ SceneObject* Engine::find(const std::string& name) const {
   return found;
 }
 
-std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
-  std::vector<SceneObject*> out;
-  forEachActive([&](SceneObject& o) {
-    if (o.tag() == tag) out.push_back(&o);
-    return true;
-  });
-  return out;
-}
-
 namespace {
 // Plain recursion: this walk runs for every lookup by name or type, many times a frame.
 bool walkActive(SceneObject& o, const std::function<bool(SceneObject&)>& visit) {

@@ -117,7 +117,6 @@ class Engine {
   Clock& clock() { return *services_.clock; }
   adsdk::PrimaryAdSdk& primaryAds() { return *services_.primaryAds; }
   adsdk::SecondAdSdk& secondAds() { return *services_.secondAds; }
-  EngineServices& services() { return services_; }
 
   // The ad networks as the renderer and input meet them: what both draw over the
   // device (the primary's first), and a tap in normalised device coordinates
@@ -161,7 +160,6 @@ class Engine {
   void destroy(Component* c);
   // Active objects only, exact name, depth first in scene order.
   SceneObject* find(const std::string& name) const;
-  std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
   template <class T>
   T* findObjectOfType() const {
     T* found = nullptr;
@@ -222,16 +220,17 @@ class Engine {
   // Runs quit listeners once (application quit).
   void notifyQuit();
 
-  // Bookkeeping used by SceneObject and Component.
+ private:
+  // The scene's lifecycle bookkeeping, reached by objects and components as
+  // they are attached, enabled and removed; the loader builds scenes in place.
+  friend class Component;
+  friend class SceneLoader;
+  friend class SceneObject;
   void componentAttached(Component& c);
   void queueStart(Component& c);
   void queueRemoval(Component& c);
   void runLifecycleFor(SceneObject& root);
-  bool inLoad() const { return loading_ > 0; }
 
- private:
-  friend class SceneLoader;
-  friend class SceneObject;
   void requireServices() const;
   void setDeviceLayout(const DeviceLayout& d);
   void runPendingStarts();
