@@ -257,6 +257,8 @@ bool screenDimmed(Engine& e) {
 bool clearForWorld(Engine& e, Vec2 pixel) {
   const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
   if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(e, pixel) || screenDimmed(e)) return false;
+  std::optional<Scan> own;
+  if (!Scan::of(e)) own.emplace(e);
   Vec2 screen{pixel.x, h - pixel.y};
   std::vector<UiPointerTarget*> fresh;
   for (UiPointerTarget* t : Scan::targets(e, fresh)) {
@@ -283,6 +285,8 @@ std::vector<Button*> buttons(Engine& e, const std::string& hook) {
 
 std::optional<Vec2> buttonPixel(Engine& e, Button& b) {
   if (!b.isActiveAndEnabled() || !b.interactable || screenDimmed(e)) return std::nullopt;
+  std::optional<Scan> own;  // the spots' hit tests share one view of the scene
+  if (!Scan::of(e)) own.emplace(e);
   Graphic* g = b.graphic();
   if (!g || !g->isActiveAndEnabled()) return std::nullopt;
   const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
@@ -312,6 +316,8 @@ std::optional<Vec2> buttonPixel(Engine& e, Button& b) {
 }
 
 Button* reachableButton(Engine& e, const std::string& hook, std::optional<int> arg) {
+  std::optional<Scan> own;
+  if (!Scan::of(e)) own.emplace(e);
   for (Button* b : buttons(e, hook)) {
     if (arg) {
       const int* bound = std::get_if<int>(boundArg(*b, hook));
