@@ -62,19 +62,6 @@ size_t countQuads(const std::vector<cr::DrawRecord>& records) {
                                            [](const cr::DrawRecord& r) { return r.kind == cr::DrawRecord::Quad; }));
 }
 
-// The geometry calls our renderer made: a new one wherever the texture changes
-// or another step comes between two draws.
-size_t countBatches(const std::vector<cr::DrawRecord>& records) {
-  size_t n = 0;
-  SDL_Texture* last = nullptr;
-  for (const cr::DrawRecord& r : records) {
-    bool draw = r.kind == cr::DrawRecord::Quad || r.kind == cr::DrawRecord::Triangle;
-    if (draw && r.texture != last) ++n;
-    last = draw ? r.texture : nullptr;
-  }
-  return n;
-}
-
 Frame& frame() {
   static Frame f = [] {
     Frame f;
@@ -95,7 +82,7 @@ Frame& frame() {
     f.ours->render(e);
     f.ours->recordDraws(nullptr);
     f.quads = countQuads(f.records);
-    f.batches = countBatches(f.records);
+    f.batches = f.ours->batches();  // geometry calls: texture switches and splits by state
     for (const cr::DrawRecord& rec : f.records)
       if (rec.kind == cr::DrawRecord::Target && rec.texture) {
         f.view = rec.texture;

@@ -586,9 +586,9 @@ void SdlRenderer::drawItem(Engine& e, const DrawItem& item, const Affine& worldT
     case DrawItem::CanvasGroup:
       for (Graphic* g : item.graphics) {
         Affine m = worldToPx * g->object().localToWorld();
-        if (auto* img = dynamic_cast<Image*>(g)) drawImage(*img, m);
-        else if (auto* raw = dynamic_cast<RawImage*>(g)) drawRawImage(*raw, m);
-        else if (auto* text = dynamic_cast<Text*>(g)) drawText(*text, m);
+        if (auto* img = componentCast<Image>(g)) drawImage(*img, m);
+        else if (auto* raw = componentCast<RawImage>(g)) drawRawImage(*raw, m);
+        else if (auto* text = componentCast<Text>(g)) drawText(*text, m);
       }
       break;
   }
