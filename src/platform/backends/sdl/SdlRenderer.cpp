@@ -604,12 +604,12 @@ void SdlRenderer::drawGui(Engine& e) {
   }
 }
 
-void SdlRenderer::drawAdOverlay(Engine& e) {
+void SdlRenderer::drawAdOverlay() {
   // Over the whole device frame: the banner in its strip, a card over everything.
-  float w = static_cast<float>(deviceW_), h = static_cast<float>(deviceH_);
+  float w = static_cast<float>(frameLayout_.width), h = static_cast<float>(frameLayout_.height);
   Affine px = pixelSpace();
   auto box = [&](float x, float y, float bw, float bh, Color c) { quad(white(), px, x, -(y + bh), x + bw, -y, 0, 0, 1, 1, c); };
-  const std::array<adsdk::AdOverlay, 2> overlays = e.adOverlays();
+  const std::array<adsdk::AdOverlay, 2>& overlays = frameAds_;
   // Every banner first, then any full-screen card above all of them.
   for (const adsdk::AdOverlay& o : overlays)
     for (const auto& b : o.banners) {
@@ -695,28 +695,29 @@ void SdlRenderer::render(Engine& e) {
   batches_ = batchesThisFrame_;
   SDL_SetRenderTarget(sdl_, nullptr);
   if (record_) note(step(DrawRecord::Target));
-  composeFrame(e);
+  // What the device frame shows with this view, composed when it is shown or read.
+  frameLayout_ = e.device();
+  frameAds_ = e.adOverlays();
   rendered_ = true;
   if (frame_ % 600 == 0) sweep();
 }
 
-void SdlRenderer::composeFrame(Engine& e) {
-  // The device frame: black, the view in its place, the ads over it all. Not
-  // part of a recorded frame (DrawReplay redraws the view's work only).
-  const DeviceLayout& d = e.device();
-  composed_ = false;
-  if (!ensureFrame(d.width, d.height)) return;
+void SdlRenderer::composeFrame(SDL_Texture* target) {
+  // The device frame onto the target (null: the window): black, the view in its
+  // place, the ads over it all. Done when the frame is shown or read back, so it
+  // costs no more than showing the view did; not part of a recorded frame
+  // (DrawReplay redraws the view's work only).
   std::vector<DrawRecord>* recording = std::exchange(record_, nullptr);
-  SDL_SetRenderTarget(sdl_, deviceFrame_);
+  SDL_SetRenderTarget(sdl_, target);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
-  const SDL_Rect at{d.view.x, d.view.y, viewW_, viewH_};
+  const PixelRect& v = frameLayout_.view;
+  const SDL_Rect at{v.x, v.y, viewW_, viewH_};
   SDL_RenderCopy(sdl_, view_, nullptr, &at);
-  drawAdOverlay(e);
+  drawAdOverlay();
   flush();
-  SDL_SetRenderTarget(sdl_, nullptr);
+  batchTex_ = nullptr;
   record_ = recording;
-  composed_ = true;
 }
 
 bool SdlRenderer::readBack(SDL_Texture* tex, int w, int h, Texture& out, const char* what) {
@@ -739,18 +740,19 @@ bool SdlRenderer::readPixels(Texture& out) {
 }
 
 bool SdlRenderer::readFrame(Texture& out) {
-  if (!rendered_ || !composed_ || !deviceFrame_) return false;
+  if (!rendered_ || !view_ || !ensureFrame(frameLayout_.width, frameLayout_.height)) return false;
+  composeFrame(deviceFrame_);
   return readBack(deviceFrame_, deviceW_, deviceH_, out, "device frame");
 }
 
 void SdlRenderer::present() {
-  SDL_SetRenderTarget(sdl_, nullptr);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
-  if (deviceFrame_ && rendered_ && composed_) {
-    // The frame is the device's size: one to one from the window's top-left.
-    SDL_Rect dst{0, 0, deviceW_, deviceH_};
-    SDL_RenderCopy(sdl_, deviceFrame_, nullptr, &dst);
+  // The device is the window's drawable: the frame goes one to one from its top-left.
+  if (rendered_ && view_) {
+    composeFrame(nullptr);
+  } else {
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
   }
   SDL_RenderPresent(sdl_);
 }

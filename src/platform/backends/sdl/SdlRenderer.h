@@ -6,14 +6,16 @@
 //      transparent layer, the active masks are cut out of it (or kept only) with
 //      a custom blend, and the layer is laid over the view;
 //   3. the immediate-mode GUI draws (tint, depth order), above every canvas.
-// Then it composes the device frame, the device's size (DeviceLayout.h): black,
-// the view copied into its place, and the ad networks' overlay (the banner in
-// its strip, full-screen cards over the whole device) last. A window shows the
-// frame (present()); screenshots read the frame back (readFrame()), tests of
-// what the game drew read the view (readPixels()). Textures are uploaded on first
+// The device frame, the device's size (DeviceLayout.h), is composed from it when
+// it is shown (present(): onto the window) or read back (readFrame(): onto a
+// texture, for screenshots): black, the view copied into its place, and the ad
+// networks' overlay as it was at render() (the banner in its strip, full-screen
+// cards over the whole device) last. Tests of what the game drew read the view
+// (readPixels()). Textures are uploaded on first
 // use and kept by texture until it dies; after a render-device reset they are
 // dropped and uploaded again as they are drawn.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/render/DeviceLayout.h"
 #include "platform/render/DrawOrder.h"
 #include "platform/backends/sdl/FontLibrary.h"
 #include "platform/render/Renderer.h"
@@ -85,7 +88,7 @@ class SdlRenderer : public Renderer {
 
   bool ensureTargets(int w, int h);
   bool ensureFrame(int w, int h);
-  void composeFrame(Engine& e);
+  void composeFrame(SDL_Texture* target);
   bool readBack(SDL_Texture* tex, int w, int h, Texture& out, const char* what);
   void releaseAll();
   SDL_Texture* gpu(const std::shared_ptr<const Texture>& t);
@@ -117,7 +120,7 @@ class SdlRenderer : public Renderer {
                      bool wrap, const Affine& m, Color c);
   TextTexture* lineTexture(bool bold, int px, const std::string& line);
   void drawGui(Engine& e);
-  void drawAdOverlay(Engine& e);
+  void drawAdOverlay();
 
   SDL_Renderer* sdl_;
   Log* log_;
@@ -126,11 +129,12 @@ class SdlRenderer : public Renderer {
   SDL_Texture* view_ = nullptr;
   SDL_Texture* layer_ = nullptr;
   SDL_Texture* coverage_ = nullptr;
-  SDL_Texture* deviceFrame_ = nullptr;  // the device frame
+  SDL_Texture* deviceFrame_ = nullptr;  // the device frame, made when it is read back
   int viewW_ = 0, viewH_ = 0;
   int deviceW_ = 0, deviceH_ = 0;
   bool rendered_ = false;
-  bool composed_ = false;
+  DeviceLayout frameLayout_;                     // the device as the last view was drawn
+  std::array<adsdk::AdOverlay, 2> frameAds_;     // and the ads over it then
   int eraseBlend_ = 0, multiplyBlend_ = 0, premultipliedBlend_ = 0;
   std::map<uint64_t, Cached> textures_;
   std::shared_ptr<Texture> white_, dot_;
