@@ -14,6 +14,7 @@ void GrownUpCheck::describe(Schema<GrownUpCheck>& s) {
   s.field("popup", &GrownUpCheck::popup);
   s.field("question", &GrownUpCheck::question);
   s.field("entry", &GrownUpCheck::entry);
+  s.field("click", &GrownUpCheck::click);
   s.field("minFactor", &GrownUpCheck::minFactor, Range::between(2, 9));  // two digits answer any product
   s.field("maxFactor", &GrownUpCheck::maxFactor, Range::between(2, 9));
   s.field("restSeconds", &GrownUpCheck::restSeconds, Range::nonNegative(3600));
@@ -62,8 +63,7 @@ bool GrownUpCheck::ask(const std::string& url, std::function<void(bool)> decided
     q->text = "For grown-ups: what is " + numberWord(left_) + " times " + numberWord(right_) + "?";
   showEntry();
   menu::setActive(popup.get(), true);
-  // The check opens over every scene; only the main menu holds a "click".
-  playSound(engine(), "click", MissingSound::Quiet);
+  playClick();
   return true;
 }
 
@@ -80,6 +80,10 @@ void GrownUpCheck::Ok() {
 
 void GrownUpCheck::Close() { finish(false); }
 
+void GrownUpCheck::playClick() {
+  if (AudioSource* c = click.get()) c->play();
+}
+
 void GrownUpCheck::showEntry() {
   if (Text* t = entry.get()) {
     std::string shown = typed_;
@@ -92,7 +96,7 @@ void GrownUpCheck::finish(bool passed) {
   if (!asking_) return;
   asking_ = false;
   menu::setActive(popup.get(), false);
-  playSound(engine(), "click", MissingSound::Quiet);
+  playClick();
   if (passed) {
     failures_ = 0;
     restUntil_ = -1;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/content/Schema.h"
 #include "platform/core/Component.h"
 #include "platform/net/UrlGate.h"
@@ -35,6 +36,7 @@ class GrownUpCheck : public Component, public net::UrlGate {
   Ref<SceneObject> popup;  // the shade with the panel; active while asking
   Ref<Text> question;
   Ref<Text> entry;         // the digits typed so far
+  Ref<AudioSource> click;  // its own click: the check opens over scenes that hold none
   int minFactor = 3;
   int maxFactor = 9;
   float restSeconds = 2.0f;      // after the first failed attempt
@@ -64,6 +66,7 @@ class GrownUpCheck : public Component, public net::UrlGate {
  private:
   void finish(bool passed);
   void showEntry();
+  void playClick();
 
   bool asking_ = false;
   int left_ = 0, right_ = 0;

@@ -14,6 +14,7 @@
 #include "menus/PrivacyPolicyController.h"
 #include "menus/RateUsPopup.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/net/FixedConnectivity.h"
@@ -140,6 +141,7 @@ TEST_F(GrownUpCheckTest, EveryWayOutAsksFirstAndTheRightAnswerOpensExactlyThatOn
     EXPECT_EQ(urls->opened(), std::vector<std::string>{way.address});
     EXPECT_EQ(checks, (std::vector<std::string>{"asked " + way.address, "passed " + way.address}));
     EXPECT_EQ(crtest::openCheck(), nullptr);
+    EXPECT_EQ(engine().audio().playCount("GrownUpClick"), 2) << "its own click as it opens and as it closes, in any scene";
   }
 }
 
