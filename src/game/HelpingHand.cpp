@@ -48,14 +48,25 @@ void HelpingHand::hide() {
 
 void HelpingHand::update() {
   Engine& e = engine();
+  const Input& in = e.input();
+  const bool touched = in.pointerWentDown() || in.pointerHeld();
+  // While a finger is on the screen the hand waits and its idle time stays at
+  // zero; what the step expects then matters only once the cue has played (a
+  // new action lets it play again). Otherwise the question, a search of the
+  // whole scene, waits for the first frame without a touch, which compares
+  // with the action seen before the touch and ends the same way.
+  if (touched && !cued_) {
+    idle_ = 0;
+    hide();
+    return;
+  }
   next::Action now = next::expectedAction(e);
   if (!now.sameAs(action_)) {  // the step moved on (or something new is asked)
     idle_ = 0;
     cued_ = false;
   }
   action_ = now;
-  const Input& in = e.input();
-  if (in.pointerWentDown() || in.pointerHeld()) {
+  if (touched) {
     idle_ = 0;
     hide();
     return;
