@@ -11,9 +11,10 @@ rectangle each packed sprite is, with a hash of its SVG source and of every
 page) and OUT/<name>.png for each sprite left loose; removes OUT's PNGs of
 sprites that are now packed. A sprite is packed when neither side is above
 MAX_SIDE pixels (backgrounds and popups stay loose: alone on screen, they
-gain nothing from sharing a texture). An area's sprites go onto pages in name
-order, so sprites drawn together (a cup and its rolls) share a page; within a
-page the larger sprites are placed first.
+gain nothing from sharing a texture) and LOOSE does not name it. Pages are
+per area folder, or per GROUPS variant (one flavour's sprites); a group's
+sprites go onto pages in name order, so sprites drawn together share a page;
+within a page the larger sprites are placed first.
 
 Every sprite keeps EXTRUDE pixels of its own edge around it (rows and columns
 repeated outwards), so linear filtering at its edge reads what it would read
@@ -25,11 +26,17 @@ bytes on every run.
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 
 MAX_SIDE = 512
+# A visit shows one flavour and one topping on the sheet: each flavour's sprites
+# get pages of their own, and the sheet toppings stay loose, so the art of the
+# flavours and toppings not chosen is never decoded with what is drawn.
+GROUPS = [(re.compile(r"(?P<area>[a-z]+)/(mixture|roll|cup_roll)_(?P<variant>[a-z]+)_[0-9]+"), "{area}_{variant}")]
+LOOSE = [re.compile(r"process/sheet_topping_.+")]
 PAGE_MAX = 2048
 EXTRUDE = 2
 STEP = 64  # candidate page sizes go in steps of this many pixels
@@ -194,7 +201,12 @@ def sha(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def area_of(name):
+def group_of(name):
+    """The page group: the sprite's area folder, or a variant's own group."""
+    for pattern, group in GROUPS:
+        m = pattern.fullmatch(name)
+        if m:
+            return group.format(**m.groupdict())
     return name.split("/", 1)[0]
 
 
@@ -202,13 +214,13 @@ def build(stage, out, sources):
     """sources: {name: SVG path} of every sprite in STAGE. Returns the index."""
     names = sorted(sources)
     sizes = {n: png_size(os.path.join(stage, n + ".png")) for n in names}
-    packed = [n for n in names if max(sizes[n]) <= MAX_SIDE]
-    loose = [n for n in names if max(sizes[n]) > MAX_SIDE]
+    loose = [n for n in names if max(sizes[n]) > MAX_SIDE or any(p.fullmatch(n) for p in LOOSE)]
+    packed = [n for n in names if n not in loose]
     index = {"extrude": EXTRUDE, "pages": {}, "sprites": {}}
     os.makedirs(os.path.join(out, "atlas"), exist_ok=True)
     wanted_pages = set()
-    for area in sorted({area_of(n) for n in packed}):
-        cells = [(n, sizes[n][0] + 2 * EXTRUDE, sizes[n][1] + 2 * EXTRUDE) for n in packed if area_of(n) == area]
+    for area in sorted({group_of(n) for n in packed}):
+        cells = [(n, sizes[n][0] + 2 * EXTRUDE, sizes[n][1] + 2 * EXTRUDE) for n in packed if group_of(n) == area]
         for k, (members, (pw, ph, spots)) in enumerate(paginate(cells), 1):
             page_name = "atlas/%s_%d" % (area, k)
             # Only the used part of the page is kept.
