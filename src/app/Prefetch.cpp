@@ -15,6 +15,7 @@ namespace cr::app {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__  // the page's files come with it: nothing to read ahead there
 void adviseWillNeed(const std::filesystem::path& file) {
   // O_NONBLOCK: a FIFO or device put where content belongs must not hold this thread.
   int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -36,6 +37,7 @@ void prefetch(const std::filesystem::path& dir) {
       if (it->is_regular_file(ec)) adviseWillNeed(it->path());
   }
 }
+#endif
 
 }  // namespace
 
