@@ -10,6 +10,8 @@
 #include "platform/backends/sdl/SdlMixerAudioDevice.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/StartTimes.h"
+#include "platform/render/Assets.h"
+#include "shell/SceneFlow.h"
 
 namespace cr::app {
 
@@ -62,11 +64,15 @@ int runDesktop(const Options& o) {
   // size asked for; the window sets its real size before the first frame.
   prefetchContent(o.contentDir.empty() ? defaultContentDir() : o.contentDir);
   auto engine = makeEngine(o, std::max(1, o.width), std::max(1, o.height), echoLog);
+  // A window will draw it: the first scene's art decodes on the workers as it loads.
+  engine->assets().setDecodeAhead(true);
   starttimes::mark("engine made");
   if (!knownScene(*engine, o)) return 2;
   validateContent(*engine);
   starttimes::mark("content checked");
   engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
+  // Every hand-over passes through the loading scene: its art is made ready behind the first scene's.
+  engine->prepareScene(scenes::kLoadingScene);
   starttimes::mark("first scene loaded");
   DesktopOptions d;
   d.width = o.width;

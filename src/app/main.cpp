@@ -3,12 +3,21 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/App.h"
 #include "platform/core/StartTimes.h"
 
 int main(int argc, char** argv) {
   cr::starttimes::mark("main");
+#if defined(__GLIBC__)
+  // Pictures (decoded art, a software GL driver's copies of it) are large
+  // blocks that come and go with scenes: each mapped on its own, a freed one
+  // goes back to the system at once instead of staying in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
   if (cr::starttimes::enabled()) std::atexit([] { cr::starttimes::mark("exit"); });
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;

@@ -9,6 +9,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "shell/GameManager.h"
+#include "shell/SceneFlow.h"
 
 namespace cr {
 
@@ -35,6 +36,14 @@ void LoadingBar::start() {
   engine().log().log("Loading Counter " + std::to_string(GameManager::Instance().addcount));
   if (net::isOnline(engine().connectivity().reachability())) setActive(loadingAd, true);
   else setActive(loading, true);
+
+  // The bar's four seconds hide the next scene's decoding (while drawing);
+  // every hand-over comes back here, so the loading scene's own art is kept
+  // ready for the next one.
+  const auto& order = engine().buildOrder();
+  if (std::find(order.begin(), order.end(), nextLevelToLoad) != order.end()) engine().prepareScene(nextLevelToLoad);
+  else if (!order.empty()) engine().prepareScene(order.front());
+  engine().prepareScene(scenes::kLoadingScene);
 
   if (!fillBar || !fillBar->getComponent<Image>())
     engine().log().error("LoadingBar: fillBar has no Image; the bar is not drawn but the scene still loads on time");

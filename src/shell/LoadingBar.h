@@ -1,9 +1,11 @@
-// The loading scene's bar. When the scene starts it asks the ad manager for a
+// The loading scene's bar. When the scene starts it has the next scene
+// prepared (its art decoded ahead while drawing), asks the ad manager for a
 // banner, shows the online or offline status object, and fills the bar's image
 // to half in 2 s of game time, asks for an interstitial, fills it to full in
 // 2 s more and loads the scene named by `nextLevelToLoad`. An empty or unknown
 // name is logged as an error and build index 0 is loaded instead, so the
-// player is never left on a full bar.
+// player is never left on a full bar. The loading scene itself is prepared
+// too (its art kept for the next visit), since every hand-over comes back to it.
 #pragma once
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "platform/audio/ClipLength.h"
 #include "platform/core/BoundedRecord.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/core/Time.h"
 #include "platform/render/Assets.h"
 
@@ -49,10 +50,37 @@ void SilentAudioDevice::advance(double seconds) {
 
 // --- the engine's sound module ------------------------------------------------------
 
+Audio::Audio(AudioDevice& device, Assets& assets, Log& log, const Time& time)
+    : device_(device), assets_(assets), log_(log), time_(time) {}
+
+Audio::~Audio() = default;
+
+void Audio::prepare(const std::vector<std::string>& clips, WorkerPool& pool) {
+  for (const auto& name : clips) {
+    if (clips_.count(name) || pending_.count(name)) continue;
+    auto file = assets_.audioFile(name);
+    if (file.empty()) continue;  // reported when it is played, as without preparing
+    const AudioDevice* device = &device_;
+    pending_[name] = pool.submit<std::unique_ptr<AudioDevice::DecodedClip>>(
+        [device, file] { return device->decodeClip(file); });
+  }
+}
+
 int Audio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  int id = 0;
+  if (auto p = pending_.find(name); p != pending_.end()) {
+    auto task = std::move(p->second);
+    pending_.erase(p);
+    if (!task->done()) ++lateLoads_;
+    id = device_.addClip(task->take());
+    if (!id) log_.warning("sound clip '" + name + "' is missing or unreadable");
+    clips_[name] = id;
+    return id;
+  }
   auto file = assets_.audioFile(name);
-  int id = file.empty() ? 0 : device_.loadClip(file);
+  if (!file.empty()) ++lateLoads_;
+  id = file.empty() ? 0 : device_.loadClip(file);
   if (!id) log_.warning("sound clip '" + name + "' is missing or unreadable");
   clips_[name] = id;
   return id;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace cr {
 class Assets;
 class Log;
 struct Time;
+class WorkerPool;
+template <class R>
+class Task;
 
 class AudioDevice {
  public:
@@ -31,6 +35,21 @@ class AudioDevice {
   // Time passed for the device (the engine's real frame time, once a frame).
   // A real device plays on its own; a simulated one keeps time with it.
   virtual void advance(double /*seconds*/) {}
+
+  // Loading in two halves, so the slow one can run on a worker: decodeClip
+  // reads and decodes a file on any thread (touching nothing a playing voice
+  // uses), addClip turns what it made into a clip handle on the main thread,
+  // as loadClip would. The defaults keep all the work in loadClip.
+  struct DecodedClip {
+    virtual ~DecodedClip() = default;
+    std::filesystem::path file;
+  };
+  virtual std::unique_ptr<DecodedClip> decodeClip(const std::filesystem::path& file) const {
+    auto d = std::make_unique<DecodedClip>();
+    d->file = file;
+    return d;
+  }
+  virtual int addClip(std::unique_ptr<DecodedClip> d) { return d ? loadClip(d->file) : 0; }
 };
 
 // Plays nothing but keeps time, like a device would: each clip's length comes
@@ -82,9 +101,14 @@ struct SoundEvent {
 
 class Audio {
  public:
-  Audio(AudioDevice& device, Assets& assets, Log& log, const Time& time)
-      : device_(device), assets_(assets), log_(log), time_(time) {}
+  Audio(AudioDevice& device, Assets& assets, Log& log, const Time& time);
+  ~Audio();
   int clip(const std::string& name);  // 0 when missing (logged once)
+  // Loads these clips ahead, decoded on `pool` where the device allows; a clip
+  // asked for before its decode is done is taken at once. Nothing is recorded.
+  void prepare(const std::vector<std::string>& clips, WorkerPool& pool);
+  // Clips that had to be read and decoded on the main thread when first played.
+  long long loadsOnTheSpot() const { return lateLoads_; }
   int play(const std::string& object, const std::string& clipName, bool loop, float volume);
   void stop(const std::string& object, int voice);
   // Silences a voice without a stop of the game (a restart, a source going away).
@@ -116,6 +140,8 @@ class Audio {
   Log& log_;
   const Time& time_;
   std::map<std::string, int> clips_;
+  std::map<std::string, std::shared_ptr<Task<std::unique_ptr<AudioDevice::DecodedClip>>>> pending_;
+  long long lateLoads_ = 0;
   std::map<int, Voice> voices_;  // voices started and not yet known to be silent
   std::vector<SoundEvent> events_;
   std::vector<std::function<void(const SoundEvent&)>> listeners_;

@@ -26,6 +26,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Gui.h"
 #include "platform/core/BuiltinComponents.h"
+#include "platform/core/WorkerPool.h"
 
 namespace cr {
 
@@ -50,7 +51,8 @@ Engine::Engine(EngineConfig config, EngineServices services)
   registerBuiltinComponents(*registry_);
   sequences_ = std::make_unique<SequenceRunner>(time_, log_);
   tweens_ = std::make_unique<TweenRunner>();
-  assets_ = std::make_unique<Assets>(config_.contentDir, log_);
+  workers_ = std::make_unique<WorkerPool>();
+  assets_ = std::make_unique<Assets>(config_.contentDir, log_, workers_.get());
   audio_ = std::make_unique<Audio>(*services_.audio, *assets_, log_, time_);
   physics_ = std::make_unique<Physics>(*this);
   input_ = std::make_unique<Input>(*this);
@@ -81,7 +83,16 @@ Engine::~Engine() {
   for (auto& l : teardownListeners_) l();
 }
 
-void Engine::attachRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+void Engine::attachRenderer(std::unique_ptr<Renderer> r) {
+  renderer_ = std::move(r);
+  assets_->setDecodeAhead(renderer_ != nullptr);
+}
+
+void Engine::prepareScene(const std::string& name) {
+  if (!assets_->decodeAhead()) return;
+  if (std::find(buildOrder_.begin(), buildOrder_.end(), name) == buildOrder_.end()) return;
+  assets_->prepareScene(name, sceneFile(name));
+}
 
 void Engine::setScreenSize(int w, int h) { setDeviceLayout(layOutAroundView(w, h)); }
 
@@ -137,6 +148,9 @@ bool Engine::loadScene(int buildIndex) {
 void Engine::loadSceneNow(const std::string& name) { loadSceneFileNow(sceneFile(name)); }
 
 void Engine::loadSceneFileNow(const std::filesystem::path& file) {
+  // While drawing, a scene nobody prepared starts its art decoding as it is built.
+  if (assets_->decodeAhead() && !assets_->prepared(file.stem().string()))
+    assets_->prepareScene(file.stem().string(), file, false);
   SceneLoader loader(*this);
   ++loading_;
   std::vector<std::unique_ptr<SceneObject>> built;
@@ -156,8 +170,9 @@ void Engine::loadSceneFileNow(const std::filesystem::path& file) {
   for (auto it = old.rbegin(); it != old.rend(); ++it)
     if (*it) destroyNow(it->get());
   old.clear();
-  // The old scene's art goes with it; what the new scene and persistent objects hold stays.
-  assets_->releaseUnused();
+  // The old scene's art becomes recent art, kept within the cache budget; what
+  // the new scene and persistent objects hold stays.
+  assets_->sceneLoaded(file.stem().string());
   std::vector<SceneObject*> added;
   for (auto& b : built) {
     added.push_back(b.get());
@@ -478,6 +493,8 @@ void Engine::notifyQuit() {
 void Engine::frame(double realDt) {
   time_.advance(realDt);                       // 1
   audio_->advance(realDt);                     //   sounds that ran out end now
+  assets_->pump();                             //   art listed ahead of a scene load starts decoding,
+  if (auto clips = assets_->takePreparedClips(); !clips.empty()) audio_->prepare(clips, *workers_);  // sounds too
   services_.http->pump();                      //   finished requests and ad events are handled now
   services_.primaryAds->pump(realDt);
   services_.secondAds->pump(realDt);

@@ -38,6 +38,7 @@ class Renderer;
 class Audio;
 class AudioDevice;
 class Assets;
+class WorkerPool;
 class Camera;
 class SceneLoader;
 namespace prefs {
@@ -110,6 +111,8 @@ class Engine {
   Gui& gui() { return *gui_; }
   Audio& audio() { return *audio_; }
   Assets& assets() { return *assets_; }
+  // Worker threads for work that needs nothing of the engine (decoding files ahead).
+  WorkerPool& workers() { return *workers_; }
   prefs::PreferenceStore& prefs() { return *services_.prefs; }
   net::HttpClient& http() { return *services_.http; }
   net::Connectivity& connectivity() { return *services_.connectivity; }
@@ -125,7 +128,8 @@ class Engine {
   std::array<adsdk::AdOverlay, 2> adOverlays() const;
   bool offerTapToAds(adsdk::ScreenPoint p);
 
-  // Rendering target; none in pure logic tests.
+  // Rendering target; none in pure logic tests. While one is attached, art is
+  // decoded ahead on the worker pool (prepareScene).
   void attachRenderer(std::unique_ptr<Renderer> r);
   Renderer* renderer() { return renderer_.get(); }
   // The play view's size in pixels: what the game draws and its input is given in.
@@ -146,6 +150,11 @@ class Engine {
   // Loads now (boot and tests). Throws ContentError on bad content.
   void loadSceneNow(const std::string& name);
   void loadSceneFileNow(const std::filesystem::path& file);
+  // Gets a scene of the build order ready ahead of its load, while drawing: its
+  // art and the sound clips it names are decoded on the worker pool, the art
+  // held until the scene loads. Nothing the game sees changes; without a
+  // renderer it does nothing.
+  void prepareScene(const std::string& name);
   const std::string& activeScene() const { return activeScene_; }
   long long sceneLoadCount() const { return sceneLoads_; }
   // Called after every scene load (trace, autoplay).
@@ -249,6 +258,7 @@ class Engine {
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<SequenceRunner> sequences_;
   std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<WorkerPool> workers_;  // before the modules that hand it work, so it goes after them
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Physics> physics_;

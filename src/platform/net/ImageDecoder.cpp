@@ -143,21 +143,24 @@ std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLim
   if (!decoded) return fail(std::string("cannot decode image: ") + IMG_GetError());
   if (decoded->w != header->width || decoded->h != header->height) return fail("image size does not match its header");
 
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) return fail(std::string("cannot convert image: ") + SDL_GetError());
-
+  // Straight into the result: one copy of the picture besides the decoder's own
+  // (a large atlas page is 16 MB a copy). Palette pictures and pictures with a
+  // transparent colour go through SDL's surface conversion, which knows both.
   DecodedImage image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-  image.rgba.resize(rowBytes * static_cast<std::size_t>(rgba->h));
-  if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
-  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(y),
-                pixels + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), rowBytes);
+  image.width = decoded->w;
+  image.height = decoded->h;
+  const std::size_t rowBytes = static_cast<std::size_t>(decoded->w) * 4;
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) || SDL_HasColorKey(decoded.get())) {
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return fail(std::string("cannot convert image: ") + SDL_GetError());
+    decoded = std::move(rgba);
   }
-  if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+  image.rgba.resize(rowBytes * static_cast<std::size_t>(decoded->h));
+  if (SDL_MUSTLOCK(decoded.get())) SDL_LockSurface(decoded.get());
+  int rc = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                             SDL_PIXELFORMAT_RGBA32, image.rgba.data(), static_cast<int>(rowBytes));
+  if (SDL_MUSTLOCK(decoded.get())) SDL_UnlockSurface(decoded.get());
+  if (rc != 0) return fail(std::string("cannot convert image: ") + SDL_GetError());
   return image;
 }
 

@@ -2,15 +2,18 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <tuple>
-#include <vector>
 
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentPath.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/net/ImageDecoder.h"
 #include "platform/render/AnimatorController.h"
 
@@ -36,8 +39,16 @@ constexpr std::size_t kHeaderBytes = 64u << 10;  // enough for a PNG's header or
 // 16 M pixels in all (64 MiB decoded), whatever its name says.
 net::ImageLimits artLimits() { return {caps::kImageBytes, kMaxArtSide, kMaxArtSide, 16u << 20}; }
 
-// An art file's pixels as RGBA8, rows from the top; empty with the reason in `error`.
-std::vector<uint8_t> decodeArt(const std::filesystem::path& file, int& w, int& h, std::string& error) {
+}  // namespace
+
+struct Assets::Slot {
+  std::shared_ptr<Task<Decoded>> task;  // main thread only; the task itself is shared with a worker
+};
+
+namespace {
+
+// An art file's pixels as RGBA8, rows from the top; empty with the reason in `error`. Any thread.
+std::vector<uint8_t> decodePicture(const std::filesystem::path& file, int& w, int& h, std::string& error) {
   std::string bytes;
   if (!readRegularFile(file, caps::kImageBytes, bytes, error)) return {};
   auto image = net::decodeImage(bytes, artLimits(), &error);
@@ -45,6 +56,19 @@ std::vector<uint8_t> decodeArt(const std::filesystem::path& file, int& w, int& h
   w = image->width;
   h = image->height;
   return std::move(image->rgba);
+}
+
+// The same, when they have the size its header gave at load. Any thread.
+Assets::Decoded decodeArt(const std::filesystem::path& file, int w, int h) {
+  Assets::Decoded d;
+  int dw = 0, dh = 0;
+  d.rgba = decodePicture(file, dw, dh, d.error);
+  if (!d.rgba.empty() && (dw != w || dh != h)) {
+    d.error = "decoded " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, the header said " +
+              std::to_string(w) + "x" + std::to_string(h);
+    d.rgba.clear();
+  }
+  return d;
 }
 
 // Width and height from the file's header, through the same check as every image, without decoding.
@@ -58,15 +82,83 @@ bool readArtSize(const std::filesystem::path& file, int& w, int& h, std::string&
   return true;
 }
 
+// What a scene file names, read on a worker: every string of the file that
+// names a sprite (a loose file, or one on an atlas page: `pages`), a sound
+// clip or an animator controller (whose frames are read too), and the
+// resource files its "@Resource/path" references reach.
+// A string that happens to match a file only costs a decode ahead; art read
+// at run time by name is met by the cache, or decoded when first drawn. The
+// decodes start here, in the order listed, for art not in `skip`.
+Assets::Listing listScene(const std::filesystem::path& dir, const std::filesystem::path& file,
+                          const std::map<std::string, std::string>& pages, const std::set<std::string>& skip,
+                          WorkerPool* pool) {
+  Assets::Listing out;
+  std::set<std::string> seen, walked, files;
+  std::function<void(const std::filesystem::path&)> walkFile;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+    if (v.is_structured()) {
+      for (const auto& x : v) walk(x);
+      return;
+    }
+    if (!v.is_string()) return;
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.empty() || !seen.insert(s).second) return;
+    if (s[0] == '@') {
+      std::string res = s.substr(1, s.find('/') == std::string::npos ? std::string::npos : s.find('/') - 1);
+      if (isSafeContentName(res)) walkFile(dir / "resources" / (res + ".json"));
+      return;
+    }
+    if (!isSafeContentName(s)) return;
+    // A sprite: a loose PNG of its name, or a rectangle of an atlas page.
+    std::string art = s;
+    if (!pathExists(dir / "art" / (s + ".png")))
+      if (auto p = pages.find(s); p != pages.end()) art = p->second;
+    if (auto png = dir / "art" / (art + ".png"); pathExists(png)) {
+      out.sprites.push_back(s);
+      if (!files.insert(art).second) return;
+      Assets::Listing::Art a;
+      std::string why;
+      if (!readArtSize(png, a.w, a.h, why)) return;  // the load reports it
+      a.file = art;
+      if (pool && !skip.count(art)) {
+        int w = a.w, h = a.h;
+        a.decode = pool->submit<Assets::Decoded>([png, w, h] { return decodeArt(png, w, h); });
+      }
+      out.art.push_back(std::move(a));
+      return;
+    }
+    if (pathExists(dir / "animations" / (s + ".json"))) walkFile(dir / "animations" / (s + ".json"));
+    for (const char* ext : {".ogg", ".wav"})
+      if (pathExists(dir / "audio" / (s + ext))) {
+        out.clips.push_back(s);
+        break;
+      }
+  };
+  walkFile = [&](const std::filesystem::path& f) {
+    if (!walked.insert(f.string()).second || !pathExists(f)) return;
+    try {
+      walk(SceneLoader::readJsonFile(f));
+    } catch (const ContentError&) {
+      // A broken file is the load's to report.
+    }
+  };
+  walkFile(file);
+  return out;
+}
+
 }  // namespace
 
-Assets::Assets(std::filesystem::path contentDir, Log& log)
-    : dir_(std::move(contentDir)), log_(log), logHandle_(std::make_shared<Log*>(&log)) {}
+Assets::Assets(std::filesystem::path contentDir, Log& log, WorkerPool* pool)
+    : dir_(std::move(contentDir)),
+      log_(log),
+      pool_(pool),
+      lateDecodes_(std::make_shared<long long>(0)),
+      logHandle_(std::make_shared<Log*>(&log)) {}
 
 Assets::~Assets() { *logHandle_ = nullptr; }
 
 std::shared_ptr<const Texture> Assets::readArt(const std::string& name, const std::filesystem::path& file,
-                                                std::string& error) {
+                                                const std::shared_ptr<Slot>& slot, std::string& error) {
   auto tex = std::make_shared<Texture>();
   tex->name = name;
   int w = 0, h = 0;
@@ -76,19 +168,16 @@ std::shared_ptr<const Texture> Assets::readArt(const std::string& name, const st
     if (!readArtSize(file, w, h, error)) return nullptr;
     pngSizes_[name] = {w, h};
   }
-  tex->decode = [file, name, w, h, log = std::weak_ptr<Log*>(logHandle_)] {
-    int dw = 0, dh = 0;
-    std::string why;
-    std::vector<uint8_t> px = decodeArt(file, dw, dh, why);
-    if (!px.empty() && (dw != w || dh != h)) {
-      why = "decoded " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, the header said " +
-            std::to_string(w) + "x" + std::to_string(h);
-      px.clear();
-    }
-    if (px.empty())
+  // Main thread: the pixels decoded ahead when there is a decode on the pool
+  // (waiting for it, or running it here if no worker has started it), else decoded now.
+  tex->decode = [file, name, w, h, slot, log = std::weak_ptr<Log*>(logHandle_), late = lateDecodes_] {
+    auto task = std::exchange(slot->task, nullptr);
+    if (!task || !task->done()) ++*late;
+    Decoded d = task ? task->take() : decodeArt(file, w, h);
+    if (d.rgba.empty())
       if (auto l = log.lock(); l && *l)
-        (*l)->error("sprite '" + name + "' could not be read from " + file.string() + ": " + why);
-    return px;
+        (*l)->error("sprite '" + name + "' could not be read from " + file.string() + ": " + d.error);
+    return std::move(d.rgba);
   };
   tex->width = w;
   tex->height = h;
@@ -199,23 +288,25 @@ const Assets::AtlasEntry* Assets::atlasEntry(const std::string& name) {
   return it == atlas_.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<const Texture> Assets::page(const std::string& name, std::string& error) {
-  if (auto it = pages_.find(name); it != pages_.end())
-    if (auto t = it->second.lock()) return t;
-  auto tex = readArt(name, dir_ / "art" / (name + ".png"), error);
-  if (!tex) return nullptr;
-  auto [w, h] = pageSizes_[name];
-  if (tex->width != w || tex->height != h) {
-    error = "its page " + name + " is " + std::to_string(tex->width) + "x" + std::to_string(tex->height) +
-            " pixels, the atlas index says " + std::to_string(w) + "x" + std::to_string(h);
-    return nullptr;
-  }
-  pages_[name] = tex;
-  return tex;
-}
-
 bool Assets::spriteExists(const std::string& name) {
   return pathExists(dir_ / "art" / (name + ".png")) || (isSafeContentName(name) && atlasEntry(name));
+}
+
+std::shared_ptr<const Texture> Assets::fileTexture(const std::string& file, std::string& error) {
+  if (auto it = files_.find(file); it != files_.end()) return it->second.texture;
+  auto slot = std::make_shared<Slot>();
+  auto tex = readArt(file, dir_ / "art" / (file + ".png"), slot, error);
+  if (!tex) return nullptr;
+  if (auto page = pageSizes_.find(file); page != pageSizes_.end()) {
+    auto [w, h] = page->second;
+    if (tex->width != w || tex->height != h) {
+      error = "its page " + file + " is " + std::to_string(tex->width) + "x" + std::to_string(tex->height) +
+              " pixels, the atlas index says " + std::to_string(w) + "x" + std::to_string(h);
+      return nullptr;
+    }
+  }
+  files_[file] = {tex, slot, switches_};
+  return tex;
 }
 
 TextureRef Assets::texture(const std::string& name) {
@@ -234,7 +325,7 @@ TextureRef Assets::texture(const std::string& name) {
                  log = std::weak_ptr<Log*>(logHandle_)]() {
     int pw = 0, ph = 0;
     std::string why;
-    std::vector<uint8_t> px = decodeArt(file, pw, ph, why), out;
+    std::vector<uint8_t> px = decodePicture(file, pw, ph, why), out;
     if (!px.empty() && (r.x + r.w > pw || r.y + r.h > ph)) why = "the page is smaller than the sprite's rectangle";
     else if (!px.empty()) {
       out.resize(static_cast<size_t>(r.w) * r.h * 4);
@@ -261,14 +352,9 @@ SpriteRef Assets::sprite(const std::string& name) {
   if (!metaLoaded_) loadMeta();
   auto file = dir_ / "art" / (name + ".png");
   std::string error;
-  std::shared_ptr<const Texture> tex;
   const AtlasEntry* packed = pathExists(file) ? nullptr : atlasEntry(name);
-  if (packed) {
-    file = dir_ / "art" / (packed->page + ".png");
-    tex = page(packed->page, error);
-  } else {
-    tex = readArt(name, file, error);
-  }
+  if (packed) file = dir_ / "art" / (packed->page + ".png");
+  auto tex = fileTexture(packed ? packed->page : name, error);
   if (!tex) {
     failed_[name] = error;
     log_.error("sprite '" + name + "' could not be read from " + file.string() + ": " + error);
@@ -292,26 +378,199 @@ SpriteRef Assets::sprite(const std::string& name) {
   return s;
 }
 
+// A file is in use when something outside the cache holds one of its sprites,
+// or its texture (a raw image holds one alone): the texture then has more
+// holders than the cache's own (its file entry and the cached sprites on it).
+std::map<std::string, bool> Assets::filesInUse() const {
+  std::map<const Texture*, std::string> fileByTexture;
+  std::map<std::string, long> inCache;
+  std::map<std::string, bool> used;
+  for (const auto& [name, f] : files_) {
+    fileByTexture[f.texture.get()] = name;
+    inCache[name] = 1;
+    used[name] = false;
+  }
+  for (const auto& [name, s] : sprites_) {
+    auto it = fileByTexture.find(s->texture.get());
+    if (it == fileByTexture.end()) continue;
+    ++inCache[it->second];
+    if (s.use_count() > 1) used[it->second] = true;
+  }
+  for (const auto& [name, f] : files_)
+    if (f.texture.use_count() > inCache[name]) used[name] = true;
+  return used;
+}
+
+bool Assets::resident(const File& f) {
+  const Texture* t = f.texture.get();
+  return t && (t->uploaded || t->pixelsInMemory() || f.slot->task);
+}
+
+size_t Assets::residentBytes() const {
+  size_t n = 0;
+  for (const auto& [name, f] : files_)
+    if (resident(f)) n += f.texture->bytes();
+  return n;
+}
+
+size_t Assets::unusedBytes() const {
+  auto used = filesInUse();
+  size_t n = 0;
+  for (const auto& [name, f] : files_)
+    if (!used[name] && resident(f)) n += f.texture->bytes();
+  return n;
+}
+
+void Assets::forget(const std::string& file) {
+  auto it = files_.find(file);
+  if (it == files_.end()) return;
+  const Texture* t = it->second.texture.get();
+  std::erase_if(sprites_, [&](const auto& kv) { return kv.second->texture.get() == t; });
+  files_.erase(it);
+}
+
+void Assets::dropSprites(bool keepDecoded) {
+  auto used = filesInUse();
+  std::set<const Texture*> keep;
+  for (const auto& [name, f] : files_)
+    if (used[name] || (keepDecoded && resident(f))) keep.insert(f.texture.get());
+  std::erase_if(sprites_, [&](const auto& kv) { return kv.second.use_count() == 1 && !keep.count(kv.second->texture.get()); });
+}
+
 size_t Assets::releaseUnused() {
   // Controllers first: their clips hold sprites.
   std::erase_if(controllers_, [](const auto& kv) { return kv.second.use_count() == 1; });
   std::erase_if(cutTextures_, [](const auto& kv) { return kv.second.use_count() == 1; });
-  // A sprite is in use when something holds it, or holds its texture alone (a
-  // raw image). The sprites of an atlas page all hold its texture: the page is
-  // held from outside when it has more holders than cached sprites and cut
-  // textures on it.
-  std::map<const Texture*, long> inCache;
-  for (const auto& [name, s] : sprites_)
-    if (s->texture) ++inCache[s->texture.get()];
-  auto heldOutside = [&](const SpriteRef& s) {
-    return s->texture && s->texture.use_count() > inCache[s->texture.get()];
-  };
-  std::vector<std::string> unused;
-  for (const auto& [name, s] : sprites_)
-    if (s.use_count() == 1 && !heldOutside(s)) unused.push_back(name);
-  for (const std::string& name : unused) sprites_.erase(name);
-  return unused.size();
+  size_t before = sprites_.size();
+  dropSprites(false);
+  auto used = filesInUse();
+  for (const auto& [name, u] : used)
+    if (!u) forget(name);
+  return before - sprites_.size();
 }
+
+void Assets::sceneLoaded(const std::string& scene) {
+  // What was prepared for this scene, the scene holds now; a prepare older than
+  // the last switch was for a scene the game did not go to.
+  std::erase_if(prepares_, [&](const Prepare& p) { return !p.listing && (p.scene == scene || p.since < switches_); });
+  for (Prepare& p : prepares_)
+    if (p.scene == scene) p.held.clear();
+  ++switches_;
+  std::erase_if(controllers_, [](const auto& kv) { return kv.second.use_count() == 1; });
+  std::erase_if(cutTextures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+  auto used = filesInUse();
+  for (auto& [name, f] : files_)
+    if (used[name]) f.lastUsed = switches_;
+  trim();
+}
+
+void Assets::trim() {
+  // Sprites nothing holds on files nothing holds and nothing decoded of, and
+  // such files, are not worth keeping.
+  dropSprites(true);
+  auto used = filesInUse();
+  std::vector<std::pair<long long, std::string>> unused;
+  size_t bytes = 0;
+  for (auto& [name, f] : files_) {
+    if (!resident(f)) {
+      if (!used[name]) unused.push_back({-1, name});  // nothing decoded: goes whatever the budget
+      continue;
+    }
+    bytes += f.texture->bytes();
+    if (!used[name]) unused.push_back({f.lastUsed, name});
+  }
+  // Least recently used first; among equals, by name, so a trim is the same in every run.
+  std::sort(unused.begin(), unused.end());
+  for (const auto& [when, name] : unused) {
+    if (when >= 0 && bytes <= budget_) break;
+    if (when >= 0) {
+      bytes -= files_.at(name).texture->bytes();
+      ++evictions_;
+    }
+    forget(name);
+  }
+}
+
+bool Assets::decodeAhead() const { return decodeAhead_ && pool_ && pool_->inBackground(); }
+
+bool Assets::preparing() const {
+  return std::any_of(prepares_.begin(), prepares_.end(), [](const Prepare& p) { return p.listing != nullptr; });
+}
+
+bool Assets::prepared(const std::string& scene) const {
+  return std::any_of(prepares_.begin(), prepares_.end(), [&](const Prepare& p) { return p.scene == scene; });
+}
+
+void Assets::prepareScene(const std::string& scene, const std::filesystem::path& file, bool hold) {
+  if (!decodeAhead()) return;
+  // Art in memory, on the GPU or already decoding is not decoded again.
+  std::set<std::string> skip;
+  for (const auto& [name, f] : files_) {
+    const Texture* t = f.texture.get();
+    if (t->uploaded || t->pixelsInMemory() || t->decodeRan() || f.slot->task) skip.insert(name);
+  }
+  std::map<std::string, std::string> pages;
+  if (!atlasLoaded_) loadAtlas();
+  for (const auto& [name, a] : atlas_) pages[name] = a.page;
+  std::erase_if(prepares_, [&](const Prepare& p) { return p.scene == scene; });
+  Prepare p;
+  p.scene = scene;
+  p.since = switches_;
+  p.hold = hold;
+  p.listing = pool_->submit<Listing>(
+      [dir = dir_, file, pages = std::move(pages), skip = std::move(skip), pool = pool_] {
+        return listScene(dir, file, pages, skip, pool);
+      });
+  prepares_.push_back(std::move(p));
+}
+
+void Assets::pump() {
+  for (Prepare& p : prepares_)
+    if (p.listing && p.listing->done()) absorb(p);
+  // A prepare that holds nothing is done once taken in.
+  std::erase_if(prepares_, [&](const Prepare& p) { return !p.listing && p.held.empty(); });
+}
+
+void Assets::absorb(Prepare& p) {
+  Listing listing = std::exchange(p.listing, nullptr)->take();
+  const bool hold = p.hold;
+  for (auto& a : listing.art) pngSizes_.try_emplace(a.file, a.w, a.h);  // the listing read the headers
+  for (const auto& name : listing.sprites)
+    if (SpriteRef s = sprite(name); s && hold) p.held.push_back(s);
+  for (auto& a : listing.art)
+    if (auto f = files_.find(a.file); f != files_.end()) decodeAheadOf(f->second, a.file, std::move(a.decode), a.w, a.h);
+  for (auto& c : listing.clips)
+    if (std::find(preparedClips_.begin(), preparedClips_.end(), c) == preparedClips_.end())
+      preparedClips_.push_back(std::move(c));
+}
+
+void Assets::decodeAheadOf(File& f, const std::string& name, std::shared_ptr<Task<Decoded>> started, int w, int h) {
+  const Texture* t = f.texture.get();
+  if (!t->decode || t->uploaded || t->pixelsInMemory() || t->decodeRan() || f.slot->task) return;
+  // A file that changed size since the texture was made is decoded against the texture's size (and refused).
+  if (!started || w != t->width || h != t->height) {
+    auto file = dir_ / "art" / (name + ".png");
+    int tw = t->width, th = t->height;
+    started = pool_->submit<Decoded>([file, tw, th] { return decodeArt(file, tw, th); });
+  }
+  f.slot->task = std::move(started);
+}
+
+std::vector<TextureRef> Assets::readyToUpload() const {
+  std::vector<TextureRef> out;
+  std::set<const Texture*> held;
+  for (const Prepare& p : prepares_)
+    for (const SpriteRef& s : p.held) held.insert(s->texture.get());
+  for (const auto& [name, f] : files_) {
+    if (!held.count(f.texture.get()) || !f.slot->task || f.texture->uploaded) continue;
+    // Only good pixels go ahead; a file that failed is met (and reported) where it is drawn.
+    const Decoded* d = f.slot->task->peek();
+    if (d && !d->rgba.empty()) out.push_back(f.texture);
+  }
+  return out;
+}
+
+std::vector<std::string> Assets::takePreparedClips() { return std::exchange(preparedClips_, {}); }
 
 std::filesystem::path Assets::audioFile(const std::string& clip) const {
   if (!isSafeContentName(clip)) return {};

@@ -5,7 +5,10 @@
 //
 // Art textures know their size from the file's header at load and decode their
 // pixels on first use of pixels() (an upload, a screenshot): runs that draw
-// nothing never decode.
+// nothing never decode. When drawing is ahead, the decode may already have run
+// on a worker (Assets::prepareScene); pixels() then takes that result. Once the
+// renderer holds its own copy it lets the decoded pixels go (releasePixels);
+// asked again, they are decoded again.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -36,6 +39,18 @@ struct Texture {
   }
   // Whether the pixels are in memory (always, for a texture made from pixels).
   bool pixelsInMemory() const { return !rgba.empty() || !decoded_.empty(); }
+  // Whether decode has run since the pixels were last let go (they are in memory, or it failed).
+  bool decodeRan() const { return decodeTried_; }
+  // Frees decoded pixels that decode can make again; pixels made at run time stay.
+  void releasePixels() const {
+    if (!decode || decoded_.empty()) return;
+    std::vector<uint8_t>().swap(decoded_);
+    decodeTried_ = false;
+  }
+  // Decoded size in bytes (4 a pixel), whether or not the pixels are in memory now.
+  size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+  // Set by the renderer while it holds an uploaded copy.
+  mutable bool uploaded = false;
 
  private:
   mutable std::vector<uint8_t> decoded_;

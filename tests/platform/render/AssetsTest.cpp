@@ -1,10 +1,16 @@
 // The art cache: sprites sized from the PNG header and decoded on first use of
-// their pixels, broken files refused with the reason, and a scene's art released
+// their pixels, broken files refused with the reason, a scene's art released
 // when the scene is left unless something still holds it (a persistent object,
-// the next scene, a raw texture), GPU copies included.
+// the next scene, a raw texture) or, once drawn, it fits the cache's budget as
+// recent art, GPU copies included; and art decoded ahead on the worker pool for
+// a prepared scene.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Assets.h"
@@ -166,24 +172,200 @@ TEST(Assets, LeavingASceneReleasesItsArtUnlessSomethingStillHoldsIt) {
   EXPECT_EQ(spriteOf("Keeper"), kept);
 }
 
-TEST(Assets, ADrawnScenesTexturesLeaveTheRendererAtTheFirstFrameAfterTheSwitch) {
+namespace {
+
+// Scenes named after their sprites: scene "A" draws art "a" at x 0, "BC" draws "b" and "c" at x 0 and 2.
+void writeScenes(const TempContent& c, const std::vector<std::string>& scenes) {
+  std::string order;
+  for (const auto& name : scenes) {
+    std::vector<std::string> objs = {scene::camera()};
+    for (size_t i = 0; i < name.size(); ++i) {
+      std::string art(1, static_cast<char>(std::tolower(name[i])));
+      objs.push_back(scene::sprite("Show_" + art, art, 2.0f * static_cast<float>(i) - 2, 0));
+    }
+    c.write("scenes/" + name + ".json", scene::file(objs));
+    order += (order.empty() ? "\"" : ", \"") + name + "\"";
+  }
+  c.write("scenes/build.json", "{\"scenes\": [" + order + "]}");
+}
+
+void switchTo(DrawnScene& s, const std::string& scene) {
+  ASSERT_TRUE(s.engine().loadScene(scene));
+  s.frame(2);
+  ASSERT_EQ(s.engine().activeScene(), scene);
+}
+
+}  // namespace
+
+TEST(ArtCache, DrawnArtStaysWithinTheBudgetLeastRecentlyUsedFirstOutArtInUseAlways) {
   TempContent c;
-  for (const char* art : {"a", "shared", "b"}) solidArt(c, art, 4, 4, {200, 100, 50});
-  c.write("scenes/build.json", R"({"scenes": ["A", "B"]})");
-  c.write("scenes/A.json", scene::file({scene::camera(), scene::sprite("OnlyA", "a", 0, 0),
-                                        scene::sprite("SharedA", "shared", 1, 0)}));
-  c.write("scenes/B.json", scene::file({scene::camera(), scene::sprite("SharedB", "shared", 0, 0),
-                                        scene::sprite("OnlyB", "b", 1, 0)}));
+  for (const char* art : {"a", "b", "c", "d", "e", "f"}) solidArt(c, art, 32, 32, {200, 100, 50});
+  writeScenes(c, {"A", "B", "C", "DEF"});
   DrawnScene s(c, "A");
   ASSERT_TRUE(s.ok()) << s.error();
   auto& r = static_cast<cr::SdlRenderer&>(s.renderer());
+  cr::Assets& assets = s.engine().assets();
+  const size_t one = 32 * 32 * 4;
+  assets.setCacheBudget(2 * one);
   s.frame();
-  EXPECT_TRUE(s.engine().assets().sprite("a")->texture->pixelsInMemory()) << "decoded for its upload";
-  EXPECT_EQ(r.cachedTextureCount(), 2u);
+  std::weak_ptr<const cr::Texture> a = assets.sprite("a")->texture;
+  EXPECT_FALSE(a.lock()->pixelsInMemory()) << "uploaded: the GPU copy is the one kept";
+
+  switchTo(s, "B");
+  EXPECT_FALSE(a.expired()) << "recent art within the budget stays";
+  EXPECT_EQ(assets.unusedBytes(), one);
+  std::weak_ptr<const cr::Texture> b = assets.sprite("b")->texture;
+  switchTo(s, "C");
+  EXPECT_TRUE(a.expired()) << "over the budget, the least recently used goes";
+  EXPECT_FALSE(b.expired());
+  EXPECT_EQ(r.cachedTextureCount(), 2u) << "a's GPU copy went with it";
+  EXPECT_EQ(assets.residentBytes(), 2 * one);
+
   long long uploads = r.uploads();
-  ASSERT_TRUE(s.engine().loadScene("B"));
-  s.frame(2);
-  ASSERT_EQ(s.engine().activeScene(), "B");
-  EXPECT_EQ(r.cachedTextureCount(), 2u) << "shared and b; a's copy is gone";
-  EXPECT_EQ(r.uploads(), uploads + 1) << "only b is new";
+  switchTo(s, "B");
+  EXPECT_EQ(r.uploads(), uploads) << "back to B: its art was still on the GPU";
+  EXPECT_EQ(assets.sprite("b")->texture, b.lock());
+
+  switchTo(s, "DEF");
+  EXPECT_TRUE(b.expired()) << "a scene that needs more than the budget pushes out every unused one";
+  EXPECT_EQ(assets.residentBytes(), 3 * one) << "and keeps all of its own";
+  EXPECT_EQ(r.cachedTextureCount(), 3u);
+  EXPECT_TRUE(s.at(100, 150).near({200, 100, 50})) << "drawn: " << s.at(100, 150);
 }
+
+TEST(ArtCache, AnAtlasPageIsOneFileForAllItsSpritesKeptAndLetGoWhole) {
+  TempContent c;
+  writeArt(c, "atlas/p_1", 64, 32, [](int x, int) { return x < 32 ? Rgba{255, 0, 0} : Rgba{0, 0, 255}; });
+  c.write("art/atlas.json", R"({"pages": {"atlas/p_1": {"size": [64, 32]}}, "sprites": {
+    "p/x": {"page": "atlas/p_1", "rect": [0, 0, 32, 32]}, "p/y": {"page": "atlas/p_1", "rect": [32, 0, 32, 32]}}})");
+  solidArt(c, "q", 32, 32, {0, 255, 0});
+  c.write("scenes/build.json", R"({"scenes": ["P", "Q"]})");
+  c.write("scenes/P.json", scene::file({scene::camera(), scene::sprite("X", "p/x", -2, 0), scene::sprite("Y", "p/y", 0, 0)}));
+  c.write("scenes/Q.json", scene::file({scene::camera(), scene::sprite("Q", "q", 0, 0)}));
+  DrawnScene s(c, "P");
+  ASSERT_TRUE(s.ok()) << s.error();
+  auto& r = static_cast<cr::SdlRenderer&>(s.renderer());
+  cr::Assets& assets = s.engine().assets();
+  const size_t page = 64 * 32 * 4, q = 32 * 32 * 4;
+  s.frame();
+  EXPECT_EQ(assets.residentBytes(), page) << "two sprites, one page";
+  std::weak_ptr<const cr::Texture> pageTexture = assets.sprite("p/x")->texture;
+  EXPECT_EQ(assets.sprite("p/y")->texture, pageTexture.lock());
+
+  switchTo(s, "Q");
+  EXPECT_EQ(assets.unusedBytes(), page) << "the page stays as recent art";
+  EXPECT_EQ(assets.sprite("p/y")->texture, pageTexture.lock()) << "a sprite of it asked again finds it";
+  assets.setCacheBudget(q);
+  switchTo(s, "P");
+  switchTo(s, "Q");
+  EXPECT_TRUE(pageTexture.expired()) << "over the budget the page goes whole";
+  EXPECT_EQ(assets.residentBytes(), q);
+  EXPECT_EQ(r.cachedTextureCount(), 1u);
+}
+
+TEST(DecodeAhead, APreparedSceneFindsItsArtDecodedAndUploadedAndNothingIsDrawnBeforeItsArt) {
+  TempContent c;
+  solidArt(c, "a", 16, 16, {255, 0, 0});
+  writeArt(c, "b", 64, 64, [](int x, int) { return Rgba{0, x * 4, 255, 255}; });
+  solidArt(c, "c", 16, 16, {0, 255, 0});
+  solidArt(c, "d", 48, 48, {255, 255, 0});
+  writeScenes(c, {"A", "BC", "D"});
+  DrawnScene s(c, "A");
+  ASSERT_TRUE(s.ok()) << s.error();
+  auto& r = static_cast<cr::SdlRenderer&>(s.renderer());
+  cr::Engine& e = s.engine();
+  s.frame();
+
+  e.prepareScene("BC");
+  auto ready = [&] {
+    for (const char* art : {"b", "c"})
+      if (!e.assets().sprite(art)->texture->uploaded) return false;
+    return true;
+  };
+  for (int i = 0; i < 500 && !ready(); ++i) {
+    s.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(ready()) << "decoded on the pool and uploaded while scene A showed";
+  EXPECT_EQ(e.activeScene(), "A");
+  long long uploads = r.uploads(), late = e.assets().decodesOnTheSpot();
+  switchTo(s, "BC");
+  EXPECT_EQ(r.uploads(), uploads) << "the switch uploads nothing";
+  EXPECT_EQ(e.assets().decodesOnTheSpot(), late) << "and decodes nothing";
+  Rgba left = s.atWorld({-2, 0, 0}), right = s.atWorld({0, 0, 0});
+  EXPECT_TRUE(left.near({0, 128, 255}, 40)) << left;
+  EXPECT_TRUE(right.near({0, 255, 0})) << right;
+
+  // Needed before its decode is done (asked for in the same frame): taken from the pool at once.
+  e.prepareScene("D");
+  switchTo(s, "D");
+  EXPECT_TRUE(s.atWorld({-2, 0, 0}).near({255, 255, 0})) << s.atWorld({-2, 0, 0});
+  EXPECT_EQ(errorsIn(s.engine().log()), 0u);
+}
+
+TEST(DecodeAhead, BrokenArtDecodedAheadIsReportedAsWithoutWhenFirstDrawnAndNeverDrawn) {
+  TempContent c;
+  writeArt(c, "good", 8, 8, [](int x, int y) { return Rgba{x * 30, y * 30, 0, 255}; });
+  auto good = bytesOf(c.dir() / "art" / "good.png");
+  solidArt(c, "small", 4, 4, {1, 2, 3});
+  auto small = bytesOf(c.dir() / "art" / "small.png");
+  solidArt(c, "a", 8, 8, {9, 9, 9});
+  writeScenes(c, {"A", "T"});
+  struct Case {
+    const char* name;
+    std::function<void(cr::Engine&)> damage;  // before the scene with art "t" is prepared
+  } cases[] = {
+      {"data cut short", [&](cr::Engine&) { writeBytes(c.dir() / "art" / "t.png", {good.begin(), good.begin() + 40}); }},
+      {"another size than first read", [&](cr::Engine& e) {
+         writeBytes(c.dir() / "art" / "t.png", good);
+         ASSERT_TRUE(e.assets().sprite("t"));  // sized 8x8 now, then replaced by a 4x4 picture
+         writeBytes(c.dir() / "art" / "t.png", small);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<std::string> errors[2];
+    for (int ahead = 0; ahead < 2; ++ahead) {
+      DrawnScene s(c, "A");
+      ASSERT_TRUE(s.ok()) << s.error();
+      cr::Engine& e = s.engine();
+      s.frame();
+      k.damage(e);
+      if (ahead) {
+        e.prepareScene("T");
+        for (int i = 0; i < 100 && e.assets().preparing(); ++i) {
+          s.frame();
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(errorsIn(e.log()), 0u) << "nothing is reported before the art is used";
+      }
+      switchTo(s, "T");
+      s.frame(3);
+      EXPECT_TRUE(s.atWorld({-2, 0, 0}).near({51, 51, 204})) << "the camera's background: nothing drawn";
+      for (auto& l : e.log().lines())
+        if (l.level == cr::LogLevel::Error) errors[ahead].push_back(l.text);
+    }
+    ASSERT_EQ(errors[0].size(), 1u);
+    EXPECT_NE(errors[0][0].find("sprite 't' could not be read from"), std::string::npos) << errors[0][0];
+    EXPECT_EQ(errors[1], errors[0]) << "the same line, once";
+  }
+}
+
+TEST(DecodeAhead, AnEngineDestroyedWithDecodesInFlightEndsCleanly) {
+  TempContent c;
+  for (int i = 0; i < 8; ++i)
+    writeArt(c, std::string(1, static_cast<char>('b' + i)), 256, 256,
+             [i](int x, int y) { return Rgba{x ^ y, i * 20, x, 255}; });
+  solidArt(c, "a", 8, 8, {9, 9, 9});
+  writeScenes(c, {"A", "BCDEFGHI"});
+  for (int wait : {0, 1, 5}) {
+    DrawnScene s(c, "A");
+    ASSERT_TRUE(s.ok()) << s.error();
+    s.frame();
+    s.engine().prepareScene("BCDEFGHI");
+    s.runner().step();  // the listing may be taken in, some decodes running, some queued
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+  }
+  SUCCEED() << "the sanitizers check the rest";
+}
+

@@ -68,23 +68,48 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   g_open = false;
 }
 
-int SdlMixerAudioDevice::loadClip(const std::filesystem::path& file) {
-  // Only a regular file within the sound cap is read (a device or a pipe would
-  // never end), from memory, so the decoder sees exactly the bytes checked.
-  std::string bytes, why;
-  if (!readRegularFile(file, caps::kSoundBytes, bytes, why) || bytes.size() > static_cast<size_t>(INT32_MAX)) return 0;
+std::unique_ptr<SdlMixerAudioDevice::Clip> SdlMixerAudioDevice::clipFrom(std::string bytes) {
   auto c = std::make_unique<Clip>();
   auto seconds = clipSecondsOf(bytes);
   if (seconds && *seconds >= kStreamSeconds) {
-    // The stream reads the bytes as it plays: they stay with the clip.
+    // The stream reads the bytes as it plays: they stay with the clip, opened on the main thread.
     c->bytes = std::move(bytes);
-    SDL_RWops* in = SDL_RWFromConstMem(c->bytes.data(), static_cast<int>(c->bytes.size()));
-    c->music = in ? Mix_LoadMUS_RW(in, 1) : nullptr;
-    if (!c->music) return 0;
   } else {
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     c->chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
-    if (!c->chunk) return 0;
+    if (!c->chunk) return nullptr;
+  }
+  return c;
+}
+
+int SdlMixerAudioDevice::loadClip(const std::filesystem::path& file) { return addClip(decodeClip(file)); }
+
+struct SdlMixerAudioDevice::Read : AudioDevice::DecodedClip {
+  std::unique_ptr<Clip> clip;
+  ~Read() override {
+    if (clip && clip->chunk) Mix_FreeChunk(clip->chunk);
+  }
+};
+
+std::unique_ptr<AudioDevice::DecodedClip> SdlMixerAudioDevice::decodeClip(const std::filesystem::path& file) const {
+  auto r = std::make_unique<Read>();
+  r->file = file;
+  // Only a regular file within the sound cap is read (a device or a pipe would
+  // never end), from memory, so the decoder sees exactly the bytes checked.
+  std::string bytes, why;
+  if (readRegularFile(file, caps::kSoundBytes, bytes, why) && bytes.size() <= static_cast<size_t>(INT32_MAX))
+    r->clip = clipFrom(std::move(bytes));
+  return r;
+}
+
+int SdlMixerAudioDevice::addClip(std::unique_ptr<DecodedClip> d) {
+  auto* r = dynamic_cast<Read*>(d.get());
+  if (!r || !r->clip) return 0;
+  std::unique_ptr<Clip> c = std::move(r->clip);
+  if (!c->bytes.empty()) {
+    SDL_RWops* in = SDL_RWFromConstMem(c->bytes.data(), static_cast<int>(c->bytes.size()));
+    c->music = in ? Mix_LoadMUS_RW(in, 1) : nullptr;
+    if (!c->music) return 0;
   }
   clips_.push_back(std::move(c));
   return static_cast<int>(clips_.size());

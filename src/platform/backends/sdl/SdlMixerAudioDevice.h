@@ -32,6 +32,9 @@ class SdlMixerAudioDevice : public AudioDevice {
   SdlMixerAudioDevice& operator=(const SdlMixerAudioDevice&) = delete;
 
   int loadClip(const std::filesystem::path& file) override;
+  // A short clip is decoded on the worker; a long one only has its bytes read there.
+  std::unique_ptr<DecodedClip> decodeClip(const std::filesystem::path& file) const override;
+  int addClip(std::unique_ptr<DecodedClip> d) override;
   int play(int clip, bool loop, float volume) override;
   void stop(int voice) override;
   bool playing(int voice) const override;
@@ -60,6 +63,9 @@ class SdlMixerAudioDevice : public AudioDevice {
     std::string bytes;            // a long clip's file, kept for the stream and a later decode
   };
   SdlMixerAudioDevice() = default;
+  struct Read;  // a file read (and a short one decoded), for addClip
+  // The clip made from a file's bytes (decoding a short one): any thread; null when unusable.
+  static std::unique_ptr<Clip> clipFrom(std::string bytes);
   int channelOf(int voice) const;  // -1 when the voice no longer holds a channel
   bool holdsStream(int voice) const;
   Mix_Chunk* chunkOf(Clip& c);

@@ -1,15 +1,19 @@
 #include "platform/backends/sdl/SdlRenderer.h"
 
+#include <chrono>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Assets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawOrder.h"
 #include "platform/backends/sdl/DrawReplay.h"
@@ -81,8 +85,10 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::releaseAll() {
-  for (auto& [k, c] : textures_)
+  for (auto& [k, c] : textures_) {
     if (c.tex) SDL_DestroyTexture(c.tex);
+    if (auto t = c.source.lock()) t->uploaded = false;
+  }
   textures_.clear();
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
@@ -153,7 +159,7 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     textures_.erase(it);
   }
-  // Art decodes here, on its first upload.
+  // Art decodes here, on its first upload, unless its decode ran ahead on a worker.
   const std::vector<uint8_t>& px = t->pixels();
   if (px.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) return nullptr;
   SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
@@ -167,7 +173,22 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   textures_[key] = {tex, t, t.get()};
   ++uploads_;
+  // The GPU copy is the one drawn from: art lets its decoded pixels go (a
+  // device reset decodes them again).
+  t->uploaded = true;
+  t->releasePixels();
   return tex;
+}
+
+void SdlRenderer::uploadAhead(Engine& e) {
+  // Art decoded ahead for a coming scene goes up a slice a frame, so no one
+  // frame carries a whole scene's uploads.
+  using clock = std::chrono::steady_clock;
+  auto start = clock::now();
+  for (const TextureRef& t : e.assets().readyToUpload()) {
+    gpu(t);
+    if (clock::now() - start > std::chrono::microseconds(kUploadAheadMicros)) break;
+  }
 }
 
 SDL_Texture* SdlRenderer::white() {
@@ -647,6 +668,7 @@ void SdlRenderer::render(Engine& e) {
   }
   batchesThisFrame_ = 0;
   if (!sdl_ || !ensureTargets(e.screenWidth(), e.screenHeight())) return;
+  uploadAhead(e);
   // One walk of the scene gives the draw list and the canvases and buttons;
   // UI placement and button tints are brought up to date before anything is
   // drawn (neither changes what is in the list).
@@ -699,7 +721,15 @@ void SdlRenderer::render(Engine& e) {
   frameLayout_ = e.device();
   frameAds_ = e.adOverlays();
   rendered_ = true;
-  if (frame_ % 600 == 0) sweep();
+  // New uploads may take the art cache past its budget: recent art goes, and its GPU copies with it.
+  if (uploads_ != uploadsAtTrim_) {
+    uploadsAtTrim_ = uploads_;
+    e.assets().trim();
+  }
+  if (e.assets().evictions() != sweptAtEviction_ || frame_ % 600 == 0) {
+    sweptAtEviction_ = e.assets().evictions();
+    sweep();
+  }
 }
 
 void SdlRenderer::composeFrame(SDL_Texture* target) {

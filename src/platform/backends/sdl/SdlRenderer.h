@@ -11,9 +11,11 @@
 // texture, for screenshots): black, the view copied into its place, and the ad
 // networks' overlay as it was at render() (the banner in its strip, full-screen
 // cards over the whole device) last. Tests of what the game drew read the view
-// (readPixels()). Textures are uploaded on first
-// use and kept by texture until it dies; after a render-device reset they are
-// dropped and uploaded again as they are drawn.
+// (readPixels()). Textures are uploaded on first use and kept by texture until
+// it dies (art then lets its decoded pixels go); after a render-device reset
+// they are dropped and uploaded again as they are drawn. Art decoded ahead for
+// a coming scene (Assets::readyToUpload) is uploaded a slice of about 3 ms a
+// frame before anything draws it.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -92,6 +94,8 @@ class SdlRenderer : public Renderer {
   bool readBack(SDL_Texture* tex, int w, int h, Texture& out, const char* what);
   void releaseAll();
   SDL_Texture* gpu(const std::shared_ptr<const Texture>& t);
+  void uploadAhead(Engine& e);
+  static constexpr long kUploadAheadMicros = 3000;  // a frame's uploads of art decoded ahead, at most about
   SDL_Texture* white();
   SDL_Texture* dot();
   void sweep();
@@ -145,6 +149,7 @@ class SdlRenderer : public Renderer {
   long long frame_ = 0, uploads_ = 0;
   size_t batches_ = 0, batchesThisFrame_ = 0;
   long long sweptAtLoad_ = 0;  // the engine's scene load count at the last sweep
+  long long sweptAtEviction_ = 0, uploadsAtTrim_ = 0;  // the art cache's evictions, our uploads
   bool warnedTarget_ = false;
   std::vector<DrawRecord>* record_ = nullptr;
   DrawList list_;                      // this frame's, kept for its storage

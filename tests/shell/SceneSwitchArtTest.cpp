@@ -1,0 +1,94 @@
+// The real game drawn offscreen with the mixer's sound device: while the
+// loading scene's bar fills, the next scene's art and sounds are decoded on the
+// worker pool (the art uploaded too), so the frame that switches to it and the
+// ones after decode nothing on the main thread; and the loading scene's own art
+// is ready again for the next hand-over.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/audio/Audio.h"
+#include "platform/backends/sdl/Offscreen.h"
+#include "platform/backends/sdl/SdlMixerAudioDevice.h"
+#include "platform/backends/sdl/SdlRenderer.h"
+#include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
+#include "platform/backends/simulated/SimulatedSecondAdSdk.h"
+#include "platform/content/Settings.h"
+#include "platform/render/Assets.h"
+#include "shell/LoadingBar.h"
+#include "shell/SceneFlow.h"
+#include "support/Fixture.h"
+
+using namespace cr;
+
+namespace {
+
+class SceneSwitchArt : public crtest::GameTest {
+ protected:
+  void SetUp() override {
+    crtest::GameTest::SetUp();
+    HeadlessOptions o;
+    o.contentDir = crtest::contentDir();
+    o.width = 180;
+    o.height = 270;
+    loadSettingsFile(o.contentDir / "settings.json", o.settings);
+    EngineServices services;
+    services.audio = openAudioDevice({}, "dummy");
+    // No ad fills: a full-screen card would hold the bar (time scale 0) until a tap.
+    adsdk::SimulatedPrimarySettings primary;
+    primary.defaults = adsdk::SimulatedPrimaryBehaviour::noFill();
+    adsdk::SimulatedSecondSettings second;
+    second.defaults = adsdk::SimulatedSecondBehaviour::noFill();
+    services.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>(primary);
+    services.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>(second);
+    h = std::make_unique<HeadlessRunner>(o, std::move(services),
+                                         [](ComponentRegistry& r) { registerGameComponents(r); });
+    auto r = makeOffscreenRenderer({o.width, o.height, false, &h->log()});
+    ASSERT_TRUE(r) << "no offscreen renderer";
+    renderer = static_cast<SdlRenderer*>(r.get());
+    h->engine().attachRenderer(std::move(r));
+  }
+
+  // Hands over from the loading scene to `target` the game's way and steps to
+  // the switch; returns the main thread's late art decodes and sound loads from
+  // the switch frame through three frames after it.
+  std::pair<long long, long long> handOver(const std::string& target) {
+    Engine& e = h->engine();
+    LoadingBar::nextLevelToLoad = target;
+    e.loadSceneNow(scenes::kLoadingScene);
+    for (int i = 0; i < 60 * 6 && e.activeScene() != target; ++i) {
+      long long art = e.assets().decodesOnTheSpot(), sound = e.audio().loadsOnTheSpot();
+      h->step();
+      if (e.activeScene() == target) {
+        h->step(3);
+        return {e.assets().decodesOnTheSpot() - art, e.audio().loadsOnTheSpot() - sound};
+      }
+      // Real time for the workers, as a player's frames give them.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "the loading scene never handed over to " << target;
+    return {-1, -1};
+  }
+
+  std::unique_ptr<HeadlessRunner> h;
+  SdlRenderer* renderer = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SceneSwitchArt, TheNextScenesArtIsReadyWhenTheBarHandsOver) {
+  for (const char* target : {scenes::kIceCreamMaking, scenes::kLevelSelection, scenes::kMainMenu}) {
+    SCOPED_TRACE(target);
+    long long uploadsBefore = renderer->uploads();
+    auto [art, sound] = handOver(target);
+    EXPECT_EQ(art, 0) << "every picture the new scene drew was decoded ahead";
+    EXPECT_EQ(sound, 0) << "and every sound it started";
+    EXPECT_GT(renderer->uploads(), uploadsBefore);
+  }
+  // The loading scene was prepared again as it handed over: its pictures are on the GPU.
+  for (const char* art : {"ui/loading_background", "ui/loading_fill"})
+    EXPECT_TRUE(h->engine().assets().sprite(art)->texture->uploaded) << art;
+  for (auto& l : h->log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
