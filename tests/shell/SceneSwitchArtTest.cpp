@@ -19,6 +19,7 @@
 #include "platform/render/Assets.h"
 #include "shell/LoadingBar.h"
 #include "shell/SceneFlow.h"
+#include "platform/render/RenderSupport.h"
 #include "support/Fixture.h"
 
 using namespace cr;
@@ -83,6 +84,7 @@ TEST_F(SceneSwitchArt, TheNextScenesArtIsReadyWhenTheBarHandsOver) {
     SCOPED_TRACE(target);
     long long uploadsBefore = renderer->uploads();
     auto [art, sound] = handOver(target);
+    crtest::pinLoadedLibraries();  // the GL driver's own leaks stay nameable for the leak check
     EXPECT_EQ(art, 0) << "every picture the new scene drew was decoded ahead";
     EXPECT_EQ(sound, 0) << "and every sound it started";
     EXPECT_GT(renderer->uploads(), uploadsBefore);

@@ -464,14 +464,15 @@ void Assets::sceneLoaded(const std::string& scene) {
   trim();
 }
 
-void Assets::trim() {
+void Assets::trim(const Texture* incoming) {
   // Sprites nothing holds on files nothing holds and nothing decoded of, and
   // such files, are not worth keeping.
   dropSprites(true);
   auto used = filesInUse();
   std::vector<std::pair<long long, std::string>> unused;
-  size_t bytes = 0;
+  size_t bytes = 0, extra = incoming ? incoming->bytes() : 0;
   for (auto& [name, f] : files_) {
+    if (f.texture.get() == incoming && resident(f)) extra = 0;  // counted with the rest
     if (!resident(f)) {
       if (!used[name]) unused.push_back({-1, name});  // nothing decoded: goes whatever the budget
       continue;
@@ -479,6 +480,7 @@ void Assets::trim() {
     bytes += f.texture->bytes();
     if (!used[name]) unused.push_back({f.lastUsed, name});
   }
+  bytes += extra;
   // Least recently used first; among equals, by name, so a trim is the same in every run.
   std::sort(unused.begin(), unused.end());
   for (const auto& [when, name] : unused) {

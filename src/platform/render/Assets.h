@@ -91,8 +91,9 @@ class Assets {
   // Decoded size of the art in memory, all of it / only what nothing outside the cache holds.
   size_t residentBytes() const;
   size_t unusedBytes() const;
-  // Trims the cache to its budget (at each switch, and by the renderer after new uploads).
-  void trim();
+  // Trims the cache to its budget (at each switch, and by the renderer before an
+  // upload, with the `incoming` texture counted in).
+  void trim(const Texture* incoming = nullptr);
   // How many sprites trims have let go (the renderer frees their GPU copies when it moves).
   long long evictions() const { return evictions_; }
   // At a scene switch, once the old scene is gone and `scene` is built: what

@@ -159,6 +159,14 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     textures_.erase(it);
   }
+  // Room first: recent art nothing holds goes before a new picture comes in.
+  if (engine_ && t->decode) {
+    engine_->assets().trim(t.get());
+    if (engine_->assets().evictions() != sweptAtEviction_) {
+      sweptAtEviction_ = engine_->assets().evictions();
+      sweepTextures();
+    }
+  }
   // Art decodes here, on its first upload, unless its decode ran ahead on a worker.
   const std::vector<uint8_t>& px = t->pixels();
   if (px.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) return nullptr;
@@ -206,7 +214,7 @@ SDL_Texture* SdlRenderer::dot() {
   return gpu(dot_);
 }
 
-void SdlRenderer::sweep() {
+void SdlRenderer::sweepTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.source.expired()) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -215,6 +223,10 @@ void SdlRenderer::sweep() {
       ++it;
     }
   }
+}
+
+void SdlRenderer::sweep() {
+  sweepTextures();
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > 300) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -660,6 +672,7 @@ void SdlRenderer::drawAdOverlay() {
 
 void SdlRenderer::render(Engine& e) {
   ++frame_;
+  engine_ = &e;  // for the art cache, while this frame draws
   // A scene switch released the art only the old scene used: its GPU copies go
   // before the new scene's are made.
   if (e.sceneLoadCount() != sweptAtLoad_) {
@@ -667,7 +680,10 @@ void SdlRenderer::render(Engine& e) {
     sweep();
   }
   batchesThisFrame_ = 0;
-  if (!sdl_ || !ensureTargets(e.screenWidth(), e.screenHeight())) return;
+  if (!sdl_ || !ensureTargets(e.screenWidth(), e.screenHeight())) {
+    engine_ = nullptr;
+    return;
+  }
   uploadAhead(e);
   // One walk of the scene gives the draw list and the canvases and buttons;
   // UI placement and button tints are brought up to date before anything is
@@ -721,11 +737,7 @@ void SdlRenderer::render(Engine& e) {
   frameLayout_ = e.device();
   frameAds_ = e.adOverlays();
   rendered_ = true;
-  // New uploads may take the art cache past its budget: recent art goes, and its GPU copies with it.
-  if (uploads_ != uploadsAtTrim_) {
-    uploadsAtTrim_ = uploads_;
-    e.assets().trim();
-  }
+  engine_ = nullptr;
   if (e.assets().evictions() != sweptAtEviction_ || frame_ % 600 == 0) {
     sweptAtEviction_ = e.assets().evictions();
     sweep();

@@ -99,6 +99,7 @@ class SdlRenderer : public Renderer {
   SDL_Texture* white();
   SDL_Texture* dot();
   void sweep();
+  void sweepTextures();  // the GPU copies of textures that died
 
   // Geometry, batched: consecutive quads and triangles of one texture go out
   // in one call, their tints as vertex colours; anything that changes state
@@ -149,7 +150,8 @@ class SdlRenderer : public Renderer {
   long long frame_ = 0, uploads_ = 0;
   size_t batches_ = 0, batchesThisFrame_ = 0;
   long long sweptAtLoad_ = 0;  // the engine's scene load count at the last sweep
-  long long sweptAtEviction_ = 0, uploadsAtTrim_ = 0;  // the art cache's evictions, our uploads
+  long long sweptAtEviction_ = 0;  // the art cache's evictions at the last sweep
+  Engine* engine_ = nullptr;       // while render() runs
   bool warnedTarget_ = false;
   std::vector<DrawRecord>* record_ = nullptr;
   DrawList list_;                      // this frame's, kept for its storage
