@@ -80,6 +80,8 @@ Drawn bootDrawn() {
                                              [](cr::ComponentRegistry& r) { cr::registerGameComponents(r); });
   auto r = cr::makeOffscreenRenderer({720, 1080, false, nullptr});
   if (r) d.h->engine().attachRenderer(std::move(r));
+  // As the game starts: every hand-over passes through the loading scene, which is kept prepared.
+  d.h->engine().prepareScene("LoadingScene");
   return d;
 }
 

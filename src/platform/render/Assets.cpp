@@ -450,9 +450,8 @@ size_t Assets::releaseUnused() {
 }
 
 void Assets::sceneLoaded(const std::string& scene) {
-  // What was prepared for this scene, the scene holds now; a prepare older than
-  // the last switch was for a scene the game did not go to.
-  std::erase_if(prepares_, [&](const Prepare& p) { return !p.listing && (p.scene == scene || p.since < switches_); });
+  // What was prepared for this scene, the scene holds now.
+  std::erase_if(prepares_, [&](const Prepare& p) { return !p.listing && p.scene == scene; });
   for (Prepare& p : prepares_)
     if (p.scene == scene) p.held.clear();
   ++switches_;

@@ -109,7 +109,7 @@ class Assets {
   bool decodeAhead() const;
   // Starts listing and decoding the art of the scene `scene` (its file `file`)
   // on the pool. With `hold`, the art is held until that scene is next loaded
-  // (or past one switch to another scene); without, the decodes only go to
+  // (asked again, the new listing replaces the old); without, the decodes only go to
   // the textures (the scene being loaded holds its own).
   void prepareScene(const std::string& scene, const std::filesystem::path& file, bool hold = true);
   // Once a frame: takes in the scene listings that are done (never waits).
@@ -193,8 +193,8 @@ class Assets {
   size_t budget_ = kDefaultCacheBudget;
   long long switches_ = 0;
   long long evictions_ = 0;
-  // Scene listings out on the pool, and the art held for each prepared scene:
-  // until that scene is loaded, or past one switch to another scene.
+  // Scene listings out on the pool, and the art held for each prepared scene
+  // until that scene is loaded.
   struct Prepare {
     std::string scene;  // the scene prepared
     long long since = 0;  // the switch count when it was asked
