@@ -185,17 +185,25 @@ std::shared_ptr<const Texture> Assets::readArt(const std::string& name, const st
   return tex;
 }
 
+namespace {
+// An optional art index: false when it is absent or unreadable (the reason is logged).
+bool readOptionalJson(const std::filesystem::path& file, nlohmann::json& doc, Log& log) {
+  if (!pathExists(file)) return false;
+  try {
+    doc = SceneLoader::readJsonFile(file);
+    return true;
+  } catch (const ContentError& e) {
+    log.error(e.what());
+    return false;
+  }
+}
+}  // namespace
+
 void Assets::loadMeta() {
   metaLoaded_ = true;
   auto file = dir_ / "art" / "sprites.json";
-  if (!pathExists(file)) return;
   nlohmann::json doc;
-  try {
-    doc = SceneLoader::readJsonFile(file);
-  } catch (const ContentError& e) {
-    log_.error(e.what());
-    return;
-  }
+  if (!readOptionalJson(file, doc, log_)) return;
   if (!doc.is_object()) {
     log_.error(file.string() + ": expected an object of sprite names");
     return;
@@ -231,14 +239,8 @@ void Assets::loadMeta() {
 void Assets::loadAtlas() {
   atlasLoaded_ = true;
   auto file = dir_ / "art" / "atlas.json";
-  if (!pathExists(file)) return;
   nlohmann::json doc;
-  try {
-    doc = SceneLoader::readJsonFile(file);
-  } catch (const ContentError& e) {
-    log_.error(e.what());
-    return;
-  }
+  if (!readOptionalJson(file, doc, log_)) return;
   if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_object() || !doc.contains("sprites") ||
       !doc["sprites"].is_object()) {
     log_.error(file.string() + ": expected an object with \"pages\" and \"sprites\"");
