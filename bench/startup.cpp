@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +50,8 @@ BENCHMARK(BM_FirstMenuFrame)->Iterations(5)->Repetitions(3)
 // and the SDL_mixer sound device (SDL's dummy audio driver), each switch made
 // the game's way. The three playing scenes are reached through the loading
 // scene's hand-over (its bar fills for 4 s, then it loads the target at the end
-// of a frame); the loading scene is reached from the order screen. Timed, each
+// of a frame; see stepPaced); the loading scene is reached from the order
+// screen. Timed, each
 // alone: the frame that loads the scene and the next one (its starts and first
 // drawing, where art is decoded and uploaded); the figure is the slower of the
 // two. Cold: the first visit of the scene in the process; warm: the same
@@ -85,26 +87,42 @@ Drawn bootDrawn() {
   return d;
 }
 
+// Frames as the window runs them while decoding ahead has work out: each takes
+// at least a 60th of a second of wall time, so the workers get the time a
+// player's loading bar gives them (unpaced, the bar's 4 s pass here in 25-130
+// ms). Once nothing is left to prepare, frames run unpaced: the switch meets
+// the same state and the benchmark stays short.
+void stepPaced(cr::HeadlessRunner& h, int frames = 1) {
+  for (int i = 0; i < frames; ++i) {
+    auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
+    h.step(1);
+    if (h.engine().preparingAhead()) std::this_thread::sleep_until(due);
+  }
+}
+
 // Starts the switch to `target` and returns the slower of the frame that loads
 // it and the frame after, in seconds (negative when it never came).
 double timedSwitch(cr::HeadlessRunner& h, const std::string& target) {
   cr::Engine& e = h.engine();
   if (target == "LoadingScene") {
     e.loadSceneNow("LevelSelection");
-    h.step(2);
+    stepPaced(h, 2);
     cr::LoadingBar::nextLevelToLoad = "LevelSelection";
     e.loadScene("LoadingScene");
   } else {
     cr::LoadingBar::nextLevelToLoad = target;
     e.loadSceneNow("LoadingScene");
-    h.step(1);
+    stepPaced(h);
   }
   using clock = std::chrono::steady_clock;
   for (int i = 0; i < 60 * 6; ++i) {
     auto t0 = clock::now();
     h.step(1);
     auto t1 = clock::now();
-    if (e.activeScene() != target) continue;
+    if (e.activeScene() != target) {
+      if (e.preparingAhead()) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+      continue;
+    }
     h.step(1);
     auto t2 = clock::now();
     return std::max(std::chrono::duration<double>(t1 - t0).count(), std::chrono::duration<double>(t2 - t1).count());

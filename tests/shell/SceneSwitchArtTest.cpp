@@ -61,13 +61,15 @@ class SceneSwitchArt : public crtest::GameTest {
     e.loadSceneNow(scenes::kLoadingScene);
     for (int i = 0; i < 60 * 6 && e.activeScene() != target; ++i) {
       long long art = e.assets().decodesOnTheSpot(), sound = e.audio().loadsOnTheSpot();
+      bool workLeft = e.preparingAhead();
       h->step();
       if (e.activeScene() == target) {
+        EXPECT_FALSE(workLeft) << "the bar's time was enough to prepare everything";
         h->step(3);
         return {e.assets().decodesOnTheSpot() - art, e.audio().loadsOnTheSpot() - sound};
       }
-      // Real time for the workers, as a player's frames give them.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Real time for the workers while they have work, as a player's frames give them.
+      if (e.preparingAhead()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     ADD_FAILURE() << "the loading scene never handed over to " << target;
     return {-1, -1};

@@ -66,6 +66,10 @@ void Audio::prepare(const std::vector<std::string>& clips, WorkerPool& pool) {
   }
 }
 
+bool Audio::preparing() const {
+  return std::any_of(pending_.begin(), pending_.end(), [](const auto& p) { return !p.second->done(); });
+}
+
 int Audio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   int id = 0;

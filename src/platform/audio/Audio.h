@@ -107,6 +107,8 @@ class Audio {
   // Loads these clips ahead, decoded on `pool` where the device allows; a clip
   // asked for before its decode is done is taken at once. Nothing is recorded.
   void prepare(const std::vector<std::string>& clips, WorkerPool& pool);
+  // Whether clips loading ahead are still decoding.
+  bool preparing() const;
   // Clips that had to be read and decoded on the main thread when first played.
   long long loadsOnTheSpot() const { return lateLoads_; }
   int play(const std::string& object, const std::string& clipName, bool loop, float volume);

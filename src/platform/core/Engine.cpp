@@ -94,6 +94,8 @@ void Engine::prepareScene(const std::string& name) {
   assets_->prepareScene(name, sceneFile(name));
 }
 
+bool Engine::preparingAhead() const { return assets_->workAhead() || audio_->preparing(); }
+
 void Engine::setScreenSize(int w, int h) { setDeviceLayout(layOutAroundView(w, h)); }
 
 void Engine::setDeviceSize(int w, int h) { setDeviceLayout(layOutDevice(w, h)); }

@@ -155,6 +155,8 @@ class Engine {
   // held until the scene loads. Nothing the game sees changes; without a
   // renderer it does nothing.
   void prepareScene(const std::string& name);
+  // Whether work of prepareScene is still out (listings, decodes, uploads, sounds).
+  bool preparingAhead() const;
   const std::string& activeScene() const { return activeScene_; }
   long long sceneLoadCount() const { return sceneLoads_; }
   // Called after every scene load (trace, autoplay).

@@ -573,6 +573,19 @@ std::vector<TextureRef> Assets::readyToUpload() const {
   return out;
 }
 
+bool Assets::workAhead() const {
+  if (preparing()) return true;
+  std::set<const Texture*> held;
+  for (const Prepare& p : prepares_)
+    for (const SpriteRef& s : p.held) held.insert(s->texture.get());
+  for (const auto& [name, f] : files_) {
+    if (!held.count(f.texture.get()) || !f.slot->task || f.texture->uploaded) continue;
+    const Decoded* d = f.slot->task->peek();
+    if (!d || !d->rgba.empty()) return true;
+  }
+  return !preparedClips_.empty();
+}
+
 std::vector<std::string> Assets::takePreparedClips() { return std::exchange(preparedClips_, {}); }
 
 std::filesystem::path Assets::audioFile(const std::string& clip) const {

@@ -123,6 +123,9 @@ class Assets {
   long long decodesOnTheSpot() const { return *lateDecodes_; }
   // Whether a prepared scene's listing is still out.
   bool preparing() const;
+  // Whether decoding ahead still has work out: a listing, or held art not yet
+  // decoded and uploaded (art whose decode failed is not waited for).
+  bool workAhead() const;
   // Whether `scene` was prepared and is not loaded yet (or its listing is still out).
   bool prepared(const std::string& scene) const;
 
