@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -253,4 +254,49 @@ TEST(SdlMixerAudioDevice, StreamedMusicDucksUnderAVoiceLine) {
   h->step(1);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   EXPECT_EQ(device->soundingChannels(), 0) << "the music was decoded onto a channel";
+}
+
+// The mixer's lock is held by its own thread while it mixes and by a clip's
+// decode on a worker; asked every frame whether voices still sound, the device
+// answers without waiting for it, rightly for a sounding and an ended voice.
+TEST(SdlMixerAudioDevice, WhetherVoicesSoundIsAnsweredWhileTheMixerIsHeld) {
+  TempContent c;
+  writeWav(c.dir() / "audio" / "short.wav", 0.05);
+  writeWav(c.dir() / "audio" / "long.wav", 2.0);
+  auto d = openDummy();
+  ASSERT_TRUE(d);
+  int music = d->loadClip(contentDir() / "audio" / "BGSound.ogg");
+  int shortClip = d->loadClip(c.dir() / "audio" / "short.wav");
+  int longClip = d->loadClip(c.dir() / "audio" / "long.wav");
+  int stream = d->play(music, true, 1);
+  int ended = d->play(shortClip, false, 1);
+  ASSERT_TRUE(within(2.0, [&] { return !d->playing(ended); }));
+  int sounding = d->play(longClip, true, 1);
+
+  // The mixer's device: the one SDL audio device open in the process.
+  SDL_AudioDeviceID mixer = 0;
+  for (SDL_AudioDeviceID id = 1; id < 32 && !mixer; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) mixer = id;
+  ASSERT_NE(mixer, 0u);
+  std::atomic<bool> locked{false}, answered{false}, waitedOut{false};
+  std::thread holder([&] {
+    SDL_LockAudioDevice(mixer);
+    locked = true;
+    // Let go once the answers are in, or after 5 s (the answers then waited for the lock).
+    for (int i = 0; i < 500 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitedOut = !answered;
+    SDL_UnlockAudioDevice(mixer);
+  });
+  while (!locked) std::this_thread::yield();
+  bool streamSounds = d->playing(stream), voiceSounds = d->playing(sounding), endedSounds = d->playing(ended);
+  answered = true;
+  holder.join();
+  EXPECT_FALSE(waitedOut) << "the answers waited for the mixer's lock";
+  EXPECT_TRUE(streamSounds);
+  EXPECT_TRUE(voiceSounds);
+  EXPECT_FALSE(endedSounds);
+  d->stop(sounding);
+  d->stop(stream);
+  EXPECT_FALSE(d->playing(sounding));
+  EXPECT_FALSE(d->playing(stream));
 }

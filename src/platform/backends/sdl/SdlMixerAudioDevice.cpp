@@ -22,6 +22,18 @@ constexpr int kMaxChannels = 256;
 // A voice names its slot (a mixing channel, or the music stream after them)
 // and the play in it.
 constexpr int kStreamSlot = kMaxChannels;
+
+// Plays that ended, per mixing channel and on the music stream, counted by the
+// mixer as a sound runs out or is halted (on its own thread, or inside a halt).
+// Whether a voice still sounds is read from these without the mixer's lock,
+// which its thread holds while it mixes and a clip's decode holds while it
+// runs: asked every frame, the lock made frames wait for those.
+std::atomic<unsigned> g_channelEnds[kMaxChannels];
+std::atomic<unsigned> g_streamEnds{0};
+void channelEnded(int channel) {
+  if (channel >= 0 && channel < kMaxChannels) g_channelEnds[channel].fetch_add(1, std::memory_order_release);
+}
+void streamEnded() { g_streamEnds.fetch_add(1, std::memory_order_release); }
 constexpr int kSlots = kMaxChannels + 1;
 int mixVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
 }  // namespace
@@ -49,6 +61,9 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::open(const std::string
   }
   std::unique_ptr<SdlMixerAudioDevice> d(new SdlMixerAudioDevice());
   d->owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)), 0);
+  d->endsAtPlay_.assign(kMaxChannels, 0);
+  Mix_ChannelFinished(channelEnded);
+  Mix_HookMusicFinished(streamEnded);
   return d;
 }
 
@@ -123,6 +138,13 @@ Mix_Chunk* SdlMixerAudioDevice::chunkOf(Clip& c) {
   return c.chunk;
 }
 
+int SdlMixerAudioDevice::freeChannel() const {
+  // The first channel whose last play has ended, as the mixer itself picks one.
+  for (size_t ch = 0; ch < owner_.size(); ++ch)
+    if (owner_[ch] == 0 || !playing(owner_[ch])) return static_cast<int>(ch);
+  return -1;
+}
+
 int SdlMixerAudioDevice::channelOf(int voice) const {
   if (voice <= 0) return -1;
   int ch = (voice - 1) % kSlots;
@@ -132,7 +154,9 @@ int SdlMixerAudioDevice::channelOf(int voice) const {
 
 bool SdlMixerAudioDevice::holdsStream(int voice) const { return voice > 0 && voice == streamVoice_; }
 
-bool SdlMixerAudioDevice::streaming(int voice) const { return holdsStream(voice) && Mix_PlayingMusic() != 0; }
+bool SdlMixerAudioDevice::streaming(int voice) const {
+  return holdsStream(voice) && g_streamEnds.load(std::memory_order_acquire) == streamEndsAtPlay_;
+}
 
 bool SdlMixerAudioDevice::streamed(int clip) const {
   return clip > 0 && clip <= static_cast<int>(clips_.size()) && clips_[static_cast<size_t>(clip - 1)]->music;
@@ -151,7 +175,10 @@ int SdlMixerAudioDevice::play(int clip, bool loop, float volume) {
   Clip& c = *clips_[static_cast<size_t>(clip - 1)];
   if (c.music && !streaming(streamVoice_)) {
     Mix_VolumeMusic(mixVolume(volume));
+    // Counted before the play: the stream's last end is in (it ended or was halted), this one's is not yet.
+    unsigned ends = g_streamEnds.load(std::memory_order_acquire);
     if (Mix_PlayMusic(c.music, loop ? -1 : 1) == 0) {
+      streamEndsAtPlay_ = ends;
       if (paused_) Mix_PauseMusic();  // a sound started in the background waits with the rest
       streamVoice_ = newVoice(kStreamSlot);
       return streamVoice_;
@@ -160,14 +187,18 @@ int SdlMixerAudioDevice::play(int clip, bool loop, float volume) {
   // The stream is taken (or refused): this one is decoded whole and takes a channel.
   Mix_Chunk* chunk = chunkOf(c);
   if (!chunk) return 0;
-  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  int ch = freeChannel();
   if (ch < 0 && static_cast<int>(owner_.size()) < kMaxChannels) {
     // Every channel is busy: add more rather than drop the sound.
     int n = std::min(kMaxChannels, static_cast<int>(owner_.size()) * 2);
     owner_.resize(static_cast<size_t>(Mix_AllocateChannels(n)), 0);
-    ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    ch = freeChannel();
   }
-  if (ch < 0 || ch >= static_cast<int>(owner_.size())) return 0;
+  if (ch < 0) return 0;
+  // Counted before the play, so an end that comes at once is never missed.
+  unsigned ends = g_channelEnds[ch].load(std::memory_order_acquire);
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return 0;
+  endsAtPlay_[static_cast<size_t>(ch)] = ends;
   Mix_Volume(ch, mixVolume(volume));
   if (paused_) Mix_Pause(ch);  // a sound started in the background waits with the rest
   int voice = newVoice(ch);
@@ -190,7 +221,7 @@ void SdlMixerAudioDevice::stop(int voice) {
 bool SdlMixerAudioDevice::playing(int voice) const {
   if (holdsStream(voice)) return streaming(voice);
   int ch = channelOf(voice);
-  return ch >= 0 && Mix_Playing(ch) != 0;
+  return ch >= 0 && g_channelEnds[ch].load(std::memory_order_acquire) == endsAtPlay_[static_cast<size_t>(ch)];
 }
 
 int SdlMixerAudioDevice::soundingChannels() const { return Mix_Playing(-1); }

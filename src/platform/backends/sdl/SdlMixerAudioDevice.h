@@ -5,8 +5,9 @@
 // sound to be decoded. A long clip played while the stream is taken by another
 // is decoded whole then and takes a channel like a short one. Loops repeat
 // until stopped, volume is per voice, and pauseAll / resumeAll hold and release
-// every voice (the app going to the background). Only one device can be open per
-// process (the mixer is a process-wide thing). openAudioDevice() gives this
+// every voice (the app going to the background). Whether a voice still sounds
+// is answered without waiting for the mixer's lock. Only one device can be open
+// per process (the mixer is a process-wide thing). openAudioDevice() gives this
 // device, or a silent one when no sound device can be opened, so the game
 // always runs.
 #pragma once
@@ -67,12 +68,15 @@ class SdlMixerAudioDevice : public AudioDevice {
   // The clip made from a file's bytes (decoding a short one): any thread; null when unusable.
   static std::unique_ptr<Clip> clipFrom(std::string bytes);
   int channelOf(int voice) const;  // -1 when the voice no longer holds a channel
+  int freeChannel() const;         // -1 when every channel sounds
   bool holdsStream(int voice) const;
   Mix_Chunk* chunkOf(Clip& c);
   int newVoice(int slot);
   std::vector<std::unique_ptr<Clip>> clips_;  // clip handle = index + 1
   std::vector<int> owner_;                    // voice holding each channel (0: none)
   int streamVoice_ = 0;                       // voice on the music stream (0: none)
+  std::vector<unsigned> endsAtPlay_;          // each channel's count of ends when its voice started
+  unsigned streamEndsAtPlay_ = 0;             // the stream's, when its voice started
   int nextPlay_ = 0;
   bool paused_ = false;
   bool leaveOpen_ = false;
