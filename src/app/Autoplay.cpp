@@ -352,14 +352,17 @@ class Visits {
     if (engine().activeScene() != "IceCreamMaking") return false;
     std::optional<Vec2> yes, no, notice;
     const char* noticeHook = nullptr;
-    for (Button* b : engine().findObjectsOfType<Button>()) {
-      if (!b->isActiveAndEnabled()) continue;
-      if (Finger::boundArg(*b, "YesPressed")) yes = finger_.reach(*b);
-      else if (Finger::boundArg(*b, "NoPressed")) no = finger_.reach(*b);
-      else
-        for (const char* hook : {"OKButtonPressedForNoInternet", "OkButtonPressedForRewardedVideoNotAvailable"})
-          if (Finger::boundArg(*b, hook))
-            if (auto p = finger_.reach(*b)) notice = p, noticeHook = hook;
+    {
+      next::Look look(engine());  // the buttons are looked at together, nothing tapped meanwhile
+      for (Button* b : engine().findObjectsOfType<Button>()) {
+        if (!b->isActiveAndEnabled()) continue;
+        if (Finger::boundArg(*b, "YesPressed")) yes = finger_.reach(*b);
+        else if (Finger::boundArg(*b, "NoPressed")) no = finger_.reach(*b);
+        else
+          for (const char* hook : {"OKButtonPressedForNoInternet", "OkButtonPressedForRewardedVideoNotAvailable"})
+            if (Finger::boundArg(*b, hook))
+              if (auto p = finger_.reach(*b)) notice = p, noticeHook = hook;
+      }
     }
     if (notice) return tapHook(noticeHook, notice);
     if (!yes || !no) return false;
@@ -394,6 +397,7 @@ class Visits {
   // A button bound to `hook` with this int argument.
   std::function<std::optional<Vec2>()> button(const std::string& hook, int arg) {
     return [this, hook, arg]() -> std::optional<Vec2> {
+      next::Look look(engine());
       for (Button* b : finger_.buttons(hook)) {
         const int* bound = std::get_if<int>(Finger::boundArg(*b, hook));
         if (bound && *bound == arg)
@@ -405,6 +409,7 @@ class Visits {
   // Every button of `hook` that can be reached now, in scene order.
   std::vector<std::pair<Button*, Vec2>> reachable(const std::string& hook) {
     std::vector<std::pair<Button*, Vec2>> out;
+    next::Look look(engine());
     for (Button* b : finger_.buttons(hook))
       if (auto p = finger_.reach(*b)) out.push_back({b, *p});
     return out;

@@ -58,6 +58,7 @@ std::optional<Vec2> Finger::reach(Button& b) {
 
 std::optional<std::pair<Button*, Vec2>> Finger::reachAny(const std::string& hook) {
   std::optional<std::pair<Button*, Vec2>> found;
+  next::Look look(engine());  // one view of the scene for all of them
   for (Button* b : buttons(hook))  // every one is looked at, so each keeps its steadiness count
     if (auto p = reach(*b); p && !found) found = std::make_pair(b, *p);
   return found;

@@ -47,11 +47,13 @@ const char* const kGrownUpHooks[] = {
 const char* const kChoiceHooks[] = {"decorationCupEventClick", "decorationStickEventClick",
                                     "decorationSprinklesEventClick"};
 
-// While an action is worked out nothing changes the scene, so it is walked
-// once: the active objects (in walk order), buttons, UI targets, camera and
-// view frame are kept for the whole question, and the UI hit tests share one
-// draw list. The
-// question is asked every frame, and each of its searches walked the whole scene.
+}  // namespace
+
+// While an action is worked out nothing changes the scene, so the buttons, UI
+// targets, camera and view frame are kept for the whole question, and the UI
+// hit tests share one draw list. The question is asked every frame. (The
+// active objects and the components by type come from the engine's lists,
+// kept between changes of the scene's structure.)
 class Scan {
  public:
   explicit Scan(Engine& e) : engine_(&e), view_(e), hits_(e), outer_(current_) { current_ = this; }
@@ -62,24 +64,9 @@ class Scan {
   // The scan under way on this engine, or nullptr.
   static Scan* of(const Engine& e) { return current_ && current_->engine_ == &e ? current_ : nullptr; }
 
-  // Active objects depth first, as Engine::forEachActive visits them.
-  const std::vector<SceneObject*>& active() {
-    if (!active_) {
-      active_.emplace();
-      engine_->forEachActive([&](SceneObject& o) {
-        active_->push_back(&o);
-        return true;
-      });
-    }
-    return *active_;
-  }
   template <class T>
   const std::vector<T*>& all(std::optional<std::vector<T*>>& kept) {
-    if (!kept) {
-      kept.emplace();
-      for (SceneObject* o : active())
-        for (T* t : o->getComponents<T>()) kept->push_back(t);
-    }
+    if (!kept) kept = engine_->findObjectsOfType<T>();
     return *kept;
   }
   Camera* camera() {
@@ -98,11 +85,7 @@ class Scan {
   }
   template <class T>
   static T* first(Engine& e) {
-    Scan* s = of(e);
-    if (!s) return e.findObjectOfType<T>();
-    for (SceneObject* o : s->active())
-      if (T* t = o->getComponent<T>()) return t;
-    return nullptr;
+    return e.findObjectOfType<T>();
   }
   static Camera* camera(const Engine& e) {
     Scan* s = of(e);
@@ -114,7 +97,6 @@ class Scan {
   ViewFrameBatch view_;
   UiRaycastBatch hits_;
   Scan* outer_;
-  std::optional<std::vector<SceneObject*>> active_;
   std::optional<std::vector<Button*>> buttons_;
   std::optional<std::vector<UiPointerTarget*>> targets_;
   Camera* camera_ = nullptr;
@@ -122,6 +104,11 @@ class Scan {
   static thread_local Scan* current_;
 };
 thread_local Scan* Scan::current_ = nullptr;
+
+Look::Look(Engine& e) : scan_(std::make_unique<Scan>(e)) {}
+Look::~Look() = default;
+
+namespace {
 
 bool grownUpPopupOpen(Engine& e) {
   std::vector<Button*> fresh;
@@ -294,8 +281,9 @@ std::optional<Vec2> buttonPixel(Engine& e, Button& b) {
   Rect r = g->localRect();
   std::vector<UiPointerTarget*> fresh;
   const std::vector<UiPointerTarget*>& targets = Scan::targets(e, fresh);
+  const Affine toWorld = g->object().localToWorld();
   for (Vec2 s : kSpots) {
-    Vec3 world = g->object().transformPoint({r.x + s.x * r.w, r.y + s.y * r.h, 0});
+    Vec3 world = toWorld.apply({r.x + s.x * r.w, r.y + s.y * r.h, 0});
     Vec3 p = toPixel.apply(world);
     Vec2 pixel{p.x, p.y};
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= w || pixel.y >= h || onAd(e, pixel)) continue;
@@ -331,17 +319,9 @@ Button* reachableButton(Engine& e, const std::string& hook, std::optional<int> a
 // --- the world -----------------------------------------------------------------
 
 SceneObject* findActive(Engine& e, const std::function<bool(SceneObject&)>& want) {
-  if (Scan* scan = Scan::of(e)) {
-    for (SceneObject* o : scan->active())
-      if (!o->isBeingDestroyed() && want(*o)) return o;
-    return nullptr;
-  }
-  SceneObject* found = nullptr;
-  e.forEachActive([&](SceneObject& o) {
-    if (!o.isBeingDestroyed() && want(o)) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  for (SceneObject* o : e.activeObjects())
+    if (!o->isBeingDestroyed() && want(*o)) return o;
+  return nullptr;
 }
 
 Collider* liveCollider(const SceneObject& o) {

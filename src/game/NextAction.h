@@ -12,11 +12,13 @@
 // Pixels are game-view pixels from the top-left; world points are in world units.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/content/Schema.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
 namespace cr {
@@ -49,21 +51,36 @@ std::optional<Vec2> buttonPixel(Engine& e, Button& b);
 Button* reachableButton(Engine& e, const std::string& hook, std::optional<int> arg = std::nullopt);
 
 // --- the world -----------------------------------------------------------------
-// The first active object (depth first, scene order) for which `want` holds.
+// The first active object (depth first, scene order) for which `want` holds
+// (`want` only reads: it runs over the engine's kept list of active objects).
 SceneObject* findActive(Engine& e, const std::function<bool(SceneObject&)>& want);
 // The enabled collider of an active object, or nullptr.
 Collider* liveCollider(const SceneObject& o);
 Vec3 centreOf(const Collider& c);
 
+// The first active object (in walk order) with a component T for which `want`
+// holds: as findActive with `o.getComponent<T>() && want(o)`, looking only at
+// the objects that have a T (the engine's kept list of them).
+template <class T, class Want>
+SceneObject* findActiveWith(Engine& e, Want&& want) {
+  const SceneObject* last = nullptr;
+  for (T* t : e.findObjectsOfType<T>()) {
+    SceneObject& o = t->object();
+    if (&o == last) continue;  // an object with two of them is looked at once
+    last = &o;
+    if (!o.isBeingDestroyed() && want(o)) return &o;
+  }
+  return nullptr;
+}
 // A piece on offer: an active object with this drag component and an enabled collider.
 template <class Drag>
 SceneObject* pieceOnOffer(Engine& e, const std::function<bool(SceneObject&)>& also = {}) {
-  return findActive(e, [&](SceneObject& o) { return o.getComponent<Drag>() && liveCollider(o) && (!also || also(o)); });
+  return findActiveWith<Drag>(e, [&](SceneObject& o) { return liveCollider(o) && (!also || also(o)); });
 }
 // The open collider of an object that takes pieces: this contact component, enabled.
 template <class Taker>
 Collider* takerCollider(Engine& e) {
-  SceneObject* o = findActive(e, [](SceneObject& s) { return s.getComponent<Taker>() && liveCollider(s); });
+  SceneObject* o = findActiveWith<Taker>(e, [](SceneObject& s) { return liveCollider(s) != nullptr; });
   return o ? liveCollider(*o) : nullptr;
 }
 
@@ -77,6 +94,23 @@ std::optional<Vec3> mixtureCentre(Engine& e);
 // The ice cream of the eating step (the cup's rolls that still show), as world
 // rectangles; empty before the bites count or once it is all eaten.
 std::vector<Rect> iceCreamToEat(Engine& e);
+
+// --- a run of questions ---------------------------------------------------------
+class Scan;
+// While one lives, the questions above on its engine share one view of the
+// scene (its buttons, UI targets, camera, view frame and the UI's draw order)
+// instead of each making its own: for a run of questions between two frames,
+// with nothing changing the scene while it lives.
+class Look {
+ public:
+  explicit Look(Engine& e);
+  ~Look();
+  Look(const Look&) = delete;
+  Look& operator=(const Look&) = delete;
+
+ private:
+  std::unique_ptr<Scan> scan_;
+};
 
 // --- the action ----------------------------------------------------------------
 struct Action {

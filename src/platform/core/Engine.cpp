@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 #include "platform/audio/Audio.h"
@@ -77,6 +78,7 @@ Engine::~Engine() {
   // Scene objects first (their components may still talk to modules), then modules.
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) destroyNow(it->get());
   roots_.clear();
+  structureChanged();
   resourceRoots_.clear();
   resourceHolder_.reset();
   renderer_.reset();
@@ -169,6 +171,7 @@ void Engine::loadSceneFileNow(const std::filesystem::path& file) {
   }
   auto old = std::move(roots_);
   roots_ = std::move(keep);
+  structureChanged();
   for (auto it = old.rbegin(); it != old.rend(); ++it)
     if (*it) destroyNow(it->get());
   old.clear();
@@ -180,6 +183,7 @@ void Engine::loadSceneFileNow(const std::filesystem::path& file) {
     added.push_back(b.get());
     roots_.push_back(std::move(b));
   }
+  structureChanged();
   activeScene_ = file.stem().string();
   ++sceneLoads_;
   for (SceneObject* r : added) runLifecycleFor(*r);
@@ -229,6 +233,7 @@ SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
   obj->parent_ = parent;
   if (parent) parent->children_.push_back(std::move(obj));
   else roots_.push_back(std::move(obj));
+  structureChanged();
   raw->lifecycleLive_ = parent ? parent->lifecycleLive_ : true;
   return raw;
 }
@@ -271,6 +276,7 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
   SceneObject* raw = root.get();
   if (parent) parent->children_.push_back(std::move(root));
   else roots_.push_back(std::move(root));
+  structureChanged();
   if (!parent || parent->lifecycleLive_) runLifecycleFor(*raw);
   return raw;
 }
@@ -303,6 +309,7 @@ void Engine::destroyNow(SceneObject* o) {
       }
       if (c->awoken_) c->onDestroy();
       c->removing_ = true;
+      structureChanged();
     }
   };
   notify(*o);
@@ -311,17 +318,15 @@ void Engine::destroyNow(SceneObject* o) {
     if (it->get() == o) {
       std::unique_ptr<SceneObject> dead = std::move(*it);
       list.erase(it);
+      structureChanged();
       return;  // deleted here
     }
 }
 
 SceneObject* Engine::find(const std::string& name) const {
-  SceneObject* found = nullptr;
-  forEachActive([&](SceneObject& o) {
-    if (o.name() == name && !o.isBeingDestroyed()) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  for (SceneObject* o : activeObjects())
+    if (o->name() == name && !o->isBeingDestroyed()) return o;
+  return nullptr;
 }
 
 namespace {
@@ -340,14 +345,63 @@ void Engine::forEachActive(const std::function<bool(SceneObject&)>& visit) const
     if (!walkActive(*roots_[i], visit)) return;
 }
 
+namespace {
+void listActive(SceneObject& o, std::vector<SceneObject*>& out) {
+  if (!o.activeSelf()) return;
+  out.push_back(&o);
+  for (size_t i = 0; i < o.childCount(); ++i) listActive(*o.child(i), out);
+}
+}  // namespace
+
+const std::vector<SceneObject*>& Engine::activeObjects() const {
+  if (activeVersion_ != structure_) {
+    active_.clear();
+    for (auto& r : roots_) listActive(*r, active_);
+    activeVersion_ = structure_;
+  }
+#ifndef NDEBUG
+  // A change that forgot structureChanged() would leave the kept list stale.
+  // (Checked against a fresh walk without allocating: tests measure memory.)
+  size_t at = 0;
+  bool same = true;
+  for (auto& r : roots_) same = same && matchesWalk(*r, active_, at);
+  assert(same && at == active_.size() && "the scene's structure changed without Engine::structureChanged()");
+#endif
+  return active_;
+}
+
+#ifndef NDEBUG
+bool Engine::matchesWalk(const SceneObject& o, const std::vector<SceneObject*>& list, size_t& at) {
+  if (!o.activeSelf()) return true;
+  if (at >= list.size() || list[at] != &o) return false;
+  ++at;
+  for (size_t i = 0; i < o.childCount(); ++i)
+    if (!matchesWalk(*o.child(i), list, at)) return false;
+  return true;
+}
+
+void Engine::checkTypeList(const TypeList& l, void* (*cast)(Component*)) const {
+  size_t at = 0;
+  bool same = true;
+  for (SceneObject* o : activeObjects())
+    for (auto& c : o->components())
+      if (!c->isBeingRemoved())
+        if (void* t = cast(c.get())) same = same && at < l.items.size() && l.items[at++] == t;
+  assert(same && at == l.items.size() && "the scene's components changed without Engine::structureChanged()");
+}
+#endif
+
 Camera* Engine::mainCamera() const {
-  Camera* cam = nullptr;
-  forEachActive([&](SceneObject& o) {
-    if (o.tag() == "MainCamera")
-      if (auto* c = o.getComponent<Camera>(); c && c->enabled()) cam = c;
-    return cam == nullptr;
-  });
-  return cam;
+  // The first active object tagged "MainCamera" whose first camera is enabled.
+  const SceneObject* last = nullptr;
+  for (void* p : typeList<Camera>()) {
+    auto* c = static_cast<Camera*>(p);
+    const SceneObject* o = &c->object();
+    if (o == last) continue;  // only an object's first camera counts
+    last = o;
+    if (o->tag() == "MainCamera" && c->enabled()) return c;
+  }
+  return nullptr;
 }
 
 SceneObject* Engine::resource(const std::string& path) {
@@ -424,6 +478,7 @@ void Engine::flushDestruction() {
     for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
       if (it->get() == c) {
         o.components_.erase(it);
+        structureChanged();
         break;
       }
   }

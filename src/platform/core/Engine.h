@@ -173,25 +173,26 @@ class Engine {
   SceneObject* find(const std::string& name) const;
   template <class T>
   T* findObjectOfType() const {
-    T* found = nullptr;
-    forEachActive([&](SceneObject& o) {
-      if (!found) found = o.getComponent<T>();
-      return found == nullptr;
-    });
-    return found;
+    const std::vector<void*>& all = typeList<T>();
+    return all.empty() ? nullptr : static_cast<T*>(all.front());
   }
   template <class T>
   std::vector<T*> findObjectsOfType() const {
+    const std::vector<void*>& all = typeList<T>();
     std::vector<T*> out;
-    forEachActive([&](SceneObject& o) {
-      for (T* t : o.getComponents<T>()) out.push_back(t);
-      return true;
-    });
+    out.reserve(all.size());
+    for (void* t : all) out.push_back(static_cast<T*>(t));
     return out;
   }
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   // Visits active objects depth first; the visitor returns false to stop.
   void forEachActive(const std::function<bool(SceneObject&)>& visit) const;
+  // The objects forEachActive visits, in its order. The list is kept until the
+  // scene's structure changes (an object made, destroyed, moved or
+  // (de)activated, a component added or removed), so the lookups by type and
+  // name asked many times a frame walk the scene once; it is only valid until
+  // then, so iterate it without changing the scene.
+  const std::vector<SceneObject*>& activeObjects() const;
   Camera* mainCamera() const;
 
   // Resources: template objects and settings assets from content/resources/*.json,
@@ -243,6 +244,39 @@ class Engine {
   void runLifecycleFor(SceneObject& root);
 
   void requireServices() const;
+  // Every structural change of the scene calls this (objects made, destroyed,
+  // moved, (de)activated; components added or removed): the kept lists of
+  // active objects and of components by type are made again when next asked.
+  void structureChanged() { ++structure_; }
+  // The non-removed components of the active objects that convert to T, in
+  // walk order and each object's component order (as T*), kept like activeObjects().
+  template <class T>
+  const std::vector<void*>& typeList() const {
+    const size_t id = CastCache::targetOf<T>();
+    if (id >= typeLists_.size()) typeLists_.resize(id + 1);
+    if (!typeLists_[id]) typeLists_[id] = std::make_unique<TypeList>();
+    TypeList& l = *typeLists_[id];
+    if (l.version != structure_) {
+      l.items.clear();
+      for (SceneObject* o : activeObjects())
+        for (auto& c : o->components())
+          if (!c->isBeingRemoved())
+            if (T* t = componentCast<T>(c.get())) l.items.push_back(t);
+      l.version = structure_;
+    }
+#ifndef NDEBUG
+    checkTypeList(l, [](Component* c) -> void* { return componentCast<T>(c); });
+#endif
+    return l.items;
+  }
+  struct TypeList {
+    uint64_t version = 0;
+    std::vector<void*> items;
+  };
+#ifndef NDEBUG
+  static bool matchesWalk(const SceneObject& o, const std::vector<SceneObject*>& list, size_t& at);
+  void checkTypeList(const TypeList& l, void* (*cast)(Component*)) const;
+#endif
   void setDeviceLayout(const DeviceLayout& d);
   void runPendingStarts();
   void runUpdates();
@@ -270,6 +304,10 @@ class Engine {
   DeviceLayout device_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
+  uint64_t structure_ = 1;
+  mutable uint64_t activeVersion_ = 0;
+  mutable std::vector<SceneObject*> active_;
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by CastCache::targetOf<T>()
   std::vector<std::unique_ptr<SceneObject>> resourceRoots_;  // templates, settings assets
   std::unique_ptr<SceneObject> resourceHolder_;
   std::vector<Ref<Component>> updateList_;

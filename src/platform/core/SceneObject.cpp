@@ -74,6 +74,7 @@ void SceneObject::setActive(bool on) {
   if (active_ == on) return;
   bool wasActive = activeInHierarchy();
   active_ = on;
+  engine_->structureChanged();
   bool nowActive = activeInHierarchy();
   if (!lifecycleLive_ || wasActive == nowActive) return;
   propagateActive(nowActive);
@@ -141,6 +142,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(std::move(self));
   else engine_->roots_.push_back(std::move(self));
+  engine_->structureChanged();
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);
@@ -212,6 +214,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
   raw->type_ = type ? type : engine_->registry().typeOf(*raw);
   raw->casts_ = raw->type_ ? &raw->type_->casts : nullptr;
   components_.push_back(std::move(c));
+  engine_->structureChanged();
   if (lifecycleLive_) {
     engine_->componentAttached(*raw);
     if (activeInHierarchy() && !destroying_) {
@@ -230,6 +233,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
 void SceneObject::removeComponent(Component* c) {
   if (!c || c->removing_ || &c->object() != this) return;
   c->removing_ = true;
+  engine_->structureChanged();
   engine_->sequences().stopAllOf(c);
   engine_->queueRemoval(*c);
 }

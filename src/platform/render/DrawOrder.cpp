@@ -20,8 +20,14 @@ enum Kind : uint8_t { kSprite = 1, kParticles = 2, kGraphic = 4, kMask = 8, kCan
 // What a component is to the draw list: each answer comes from the class's cast
 // cache, so a component costs a few table reads instead of a chain of failing
 // dynamic_casts (the walk runs every frame over every component of the scene).
+template <bool UiOnly>
 uint8_t kindOf(Component* c) {
   uint8_t k = 0;
+  if constexpr (UiOnly) {
+    if (componentCast<Graphic>(c)) k |= kGraphic;
+    if (componentCast<Canvas>(c)) k |= kCanvas;
+    return k;
+  }
   if (componentCast<SpriteRenderer>(c)) k |= kSprite;
   if (componentCast<ParticleSystem>(c)) k |= kParticles;
   if (componentCast<Graphic>(c)) k |= kGraphic;
@@ -31,6 +37,9 @@ uint8_t kindOf(Component* c) {
   return k;
 }
 
+// UiOnly: only the canvas items and their graphics (what a UI hit test reads),
+// in the same order; no sprites, particles, masks, canvas or button lists.
+template <bool UiOnly>
 struct Walker {
   DrawList& out;
   size_t index = 0;
@@ -44,8 +53,8 @@ struct Walker {
     const auto& comps = o.components();
     std::array<uint8_t, 8> kinds{};  // of the first components, so each is looked up once
     auto kind = [&](size_t i) -> uint8_t {
-      if (i >= kinds.size()) return kindOf(comps[i].get());
-      if (!kinds[i]) kinds[i] = static_cast<uint8_t>(kindOf(comps[i].get()) | 128);
+      if (i >= kinds.size()) return kindOf<UiOnly>(comps[i].get());
+      if (!kinds[i]) kinds[i] = static_cast<uint8_t>(kindOf<UiOnly>(comps[i].get()) | 128);
       return static_cast<uint8_t>(kinds[i] & 127);
     };
     Canvas* canvas = nullptr;  // the first one, as getComponent<Canvas> finds it
@@ -54,9 +63,10 @@ struct Walker {
       uint8_t k = kind(i);
       if (k & kCanvas) {
         if (!canvas) canvas = static_cast<Canvas*>(comps[i].get());
-        out.canvases.push_back(static_cast<Canvas*>(comps[i].get()));
+        if constexpr (!UiOnly) out.canvases.push_back(static_cast<Canvas*>(comps[i].get()));
       }
-      if (k & kButton) out.buttons.push_back(static_cast<Button*>(comps[i].get()));
+      if constexpr (!UiOnly)
+        if (k & kButton) out.buttons.push_back(static_cast<Button*>(comps[i].get()));
     }
     if (drawn) {
       size_t here = index++;
@@ -86,14 +96,14 @@ struct Walker {
     for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), group, drawn);
   }
 };
-}  // namespace
 
-void buildDrawList(Engine& e, DrawList& list) {
+template <bool UiOnly>
+void build(Engine& e, DrawList& list) {
   list.items.clear();
   list.masks.clear();
   list.canvases.clear();
   list.buttons.clear();
-  Walker w{list};
+  Walker<UiOnly> w{list};
   for (size_t i = 0; i < e.roots().size(); ++i) w.walk(*e.roots()[i], -1, true);
   std::stable_sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -101,6 +111,11 @@ void buildDrawList(Engine& e, DrawList& list) {
     return a.sceneIndex < b.sceneIndex;
   });
 }
+}  // namespace
+
+void buildDrawList(Engine& e, DrawList& list) { build<false>(e, list); }
+
+void buildUiDrawOrder(Engine& e, DrawList& list) { build<true>(e, list); }
 
 DrawList buildDrawList(Engine& e) {
   DrawList list;

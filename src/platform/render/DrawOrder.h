@@ -41,5 +41,9 @@ struct DrawList {
 DrawList buildDrawList(Engine& e);
 // The same into `out`, reusing its storage (the renderer builds one a frame).
 void buildDrawList(Engine& e, DrawList& out);
+// Only the canvas items with their graphics, in the order buildDrawList gives
+// them (sprites, particles, masks and the canvas and button lists left out):
+// what a UI hit test reads, for a fraction of the walk.
+void buildUiDrawOrder(Engine& e, DrawList& out);
 
 }  // namespace cr

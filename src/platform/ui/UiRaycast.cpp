@@ -21,10 +21,10 @@ Graphic* walkTopDown(Engine& e, Visit&& stopAt) {
   DrawList own;
   UiRaycastBatch::State* shared = batch && batch->engine == &e ? batch : nullptr;
   if (shared && !shared->built) {
-    buildDrawList(e, shared->list);
+    buildUiDrawOrder(e, shared->list);
     shared->built = true;
   }
-  if (!shared) buildDrawList(e, own);
+  if (!shared) buildUiDrawOrder(e, own);
   const DrawList& list = shared ? shared->list : own;
   for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
     if (it->kind != DrawItem::CanvasGroup) continue;

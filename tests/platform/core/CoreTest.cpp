@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestComponents.h"
 #include "platform/adsdk/SecondAdSdk.h"
 #include "platform/backends/local/LocalServices.h"
@@ -65,6 +67,59 @@ TEST(Lifecycle, FindSeesOnlyActiveObjectsByExactName) {
   EXPECT_NE(h->engine().find("C"), nullptr);
   h->engine().find("B")->setActive(false);
   EXPECT_EQ(h->engine().find("C"), nullptr);  // parent inactive
+}
+
+// The lookups by type and name answer from lists the engine keeps between
+// changes of the scene: after every kind of change they must give what a walk
+// of the scene gives now, in the same order.
+TEST(Lookups, FollowEveryChangeOfTheSceneInWalkOrder) {
+  TempContent c;
+  c.write("scenes/S.json", kTwoObjects);
+  auto h = bootOn(c, "S");
+  Engine& e = h->engine();
+  auto walked = [&] {
+    std::vector<std::string> out;
+    e.forEachActive([&](SceneObject& o) {
+      for (Recorder* r : o.getComponents<Recorder>()) out.push_back(r->label);
+      return true;
+    });
+    return out;
+  };
+  auto looked = [&] {
+    std::vector<std::string> out;
+    for (Recorder* r : e.findObjectsOfType<Recorder>()) out.push_back(r->label);
+    return out;
+  };
+  SceneObject* made = nullptr;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"deactivate a parent", [&] { e.find("B")->setActive(false); }},
+      {"activate it again", [&] { e.roots()[1]->setActive(true); }},
+      {"activate a child", [&] { e.find("B")->child(0)->setActive(true); }},
+      {"make an object", [&] { made = e.createObject("D", e.find("A")); }},
+      {"add a component", [&] { made->addComponent<Recorder>()->label = "d"; }},
+      {"move an object", [&] { e.find("C")->setParent(e.find("A")); }},
+      {"move it to the root", [&] { e.find("C")->setParent(nullptr); }},
+      {"remove a component", [&] { e.find("A")->removeComponent(e.find("A")->getComponent<Recorder>()); }},
+      {"copy an object", [&] { e.instantiate(*e.find("B")); }},
+      {"destroy an object", [&] { e.destroy(e.find("D")); }},
+      {"end the frame", [&] { h->step(1); }},
+      {"load the scene again", [&] { e.loadSceneNow("S"); }},
+  };
+  ASSERT_EQ(looked(), walked());
+  for (auto& [what, change] : changes) {
+    change();
+    EXPECT_EQ(looked(), walked()) << "after: " << what;
+    Recorder* first = e.findObjectOfType<Recorder>();
+    EXPECT_EQ(first ? first->label : "", walked().empty() ? "" : walked().front()) << "after: " << what;
+    std::vector<SceneObject*> objects;
+    e.forEachActive([&](SceneObject& o) {
+      objects.push_back(&o);
+      return true;
+    });
+    EXPECT_EQ(e.activeObjects(), objects) << "after: " << what;
+  }
+  EXPECT_EQ(walked(), (std::vector<std::string>{"a", "b", "off"}));
+  EXPECT_EQ(e.find("C"), nullptr);
 }
 
 TEST(Destruction, IsDeferredToTheEndOfTheFrameAndRefsEmptyAfterwards) {
