@@ -96,6 +96,7 @@ struct Physics::Impl {
     std::vector<Collider*> colliders;
     float calm = 0;      // seconds in a row below the library's sleep tolerances
     uint32_t visit = 0;  // the step's search for groups of calm bodies met it
+    bool outOfReach = false;  // fell below every shape: left out of the simulation
   };
 
   struct Contact {
@@ -239,13 +240,23 @@ struct Physics::Impl {
       r.body->SetType(type);
       r.massDirty = true;
     }
-    if (r.body->IsEnabled() != live) r.body->SetEnabled(live);
+    if (r.outOfReach && (type != b2_dynamicBody || (rb && (rb->velocityPending_ || rb->angularPending_ ||
+                                                           r.body->GetGravityScale() != rb->gravityScale))))
+      r.outOfReach = false;
+    if (r.outOfReach && moved) {
+      // Moved down with its parent (the cup going down), it stays out of reach;
+      // moved up into reach, it comes back.
+      placeFromObject(r, *o);
+      if (!wellBelow(r.body, fallOutLine)) r.outOfReach = false;
+    }
+    const bool enabled = live && !r.outOfReach;
+    if (r.body->IsEnabled() != enabled) r.body->SetEnabled(enabled);
     if (moved) {
       placeFromObject(r, *o);
       r.scale = o->lossyScale();
       r.version = version;
       r.parent = o->parent();
-      if (live) {
+      if (live && !r.outOfReach) {
         if (type == b2_dynamicBody) wake(r.body);
         else wakeAround(r.body);
       }
@@ -407,9 +418,15 @@ struct Physics::Impl {
   uint32_t visit = 0;  // marks the bodies already met by this step's search for groups
   // A body that has fallen well below every shape it could meet (any collider
   // that is not itself falling, trigger or solid) and still falls, touching
-  // nothing, can only fall on forever; it is put to sleep there (a sprinkle that
-  // went over the table's edge, out of view). Anything that moves it wakes it.
+  // nothing but other such bodies, can only fall on forever: it is put to sleep
+  // there (a sprinkle that went over the table's edge, out of view) and left out
+  // of the simulation, so the ones that follow it over the edge fall past
+  // instead of piling up on it. Sprinkles that spill over together fall in
+  // clumps, touching one another all the way down; a clump goes as its bodies
+  // pass the line. A move up into reach, a velocity or a new gravity scale given
+  // by code brings a body back.
   static constexpr float kFallOutDepth = 10;  // units below the lowest such shape
+  float fallOutLine = -b2_maxFloat;           // as the last step drew it
   float lowestShape() {
     float lowest = b2_maxFloat;
     for (b2Body* b : fixedBodies) {
@@ -421,16 +438,21 @@ struct Physics::Impl {
     }
     return lowest;
   }
-  static bool fellOut(b2Body* b, b2Vec2 gravity, float below) {
-    if (gravity.x != 0 || gravity.y * b->GetGravityScale() >= 0 || b->GetLinearVelocity().y >= 0) return false;
-    // The depth first: it rules out a body in a heap without walking its contacts.
+  static bool wellBelow(b2Body* b, float line) {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       b2AABB box;
       f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
-      if (box.upperBound.y > below) return false;
+      if (box.upperBound.y > line) return false;
     }
+    return true;
+  }
+  static bool fellOut(b2Body* b, b2Vec2 gravity, float line) {
+    if (gravity.x != 0 || gravity.y * b->GetGravityScale() >= 0 || b->GetLinearVelocity().y >= 0) return false;
+    // The depth first: it rules out a body in a heap without walking its contacts.
+    if (!wellBelow(b, line)) return false;
     for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
-      if (e->contact->IsTouching()) return false;
+      if (e->contact->IsTouching() && (e->other->GetType() != b2_dynamicBody || !wellBelow(e->other, line)))
+        return false;
     return true;
   }
 
@@ -440,6 +462,7 @@ struct Physics::Impl {
     constexpr float kAng2 = b2_angularSleepTolerance * b2_angularSleepTolerance;
     const float lowest = lowestShape();
     const float below = lowest == b2_maxFloat ? -b2_maxFloat : lowest - kFallOutDepth;
+    fallOutLine = below;
     const b2Vec2 gravity = world.GetGravity();
     awake.clear();
     bool anyCalm = false;
@@ -452,7 +475,13 @@ struct Physics::Impl {
       if (!b->IsAwake()) continue;
       if (b->GetType() == b2_dynamicBody && b->IsSleepingAllowed() && fellOut(b, gravity, below)) {
         b->SetAwake(false);
-        if (r.rb) r.rb->sleeping_ = true;
+        b->SetEnabled(false);  // its contacts go with it
+        r.outOfReach = true;
+        if (r.rb) {
+          r.rb->sleeping_ = true;
+          if (!r.rb->velocityPending_) r.rb->velocity_ = {};
+          if (!r.rb->angularPending_) r.rb->angularVelocity_ = 0;
+        }
         continue;
       }
       b2Vec2 v = b->GetLinearVelocity();
@@ -621,6 +650,7 @@ Vec2 Physics::gravity() const {
 
 void Physics::setGravity(Vec2 g) {
   impl_->world.SetGravity(b2Vec2(g.x, g.y));
+  for (auto& r : impl_->bodies) r->outOfReach = false;
   for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) Impl::wake(b);
 }
 

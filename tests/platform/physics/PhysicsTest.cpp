@@ -278,6 +278,45 @@ TEST(Rest, ABodyThatFellFarBelowEveryShapeSleepsThereAndAMoveWakesIt) {
   EXPECT_NEAR(objectNamed(*h, "OnTable").position().y, 0.25f + 0.2f, 0.03f);
 }
 
+// Bodies that go over the edge together fall touching one another; they sleep
+// out of reach all the same, and stay put while the next body over the edge
+// falls down to them and sleeps too.
+TEST(Rest, AClumpThatFellOutOfReachSleepsThereAndAMoveUpBringsItBack) {
+  TempContent content;
+  auto h = bootScene(content, scene({object("Table", 0, 0, {box(4, 0.5f)}),
+                                     object("Lower", 5, 1, {circle(0.2f), body("Dynamic")}),
+                                     object("Upper", 5, 1.39f, {circle(0.2f), body("Dynamic")})}));
+  h->runGameSeconds(2.5);
+  SceneObject& lower = objectNamed(*h, "Lower");
+  SceneObject& upper = objectNamed(*h, "Upper");
+  ASSERT_TRUE(lower.getComponent<Rigidbody2D>()->isSleeping());
+  ASSERT_TRUE(upper.getComponent<Rigidbody2D>()->isSleeping());
+  EXPECT_LT(upper.position().y, -0.25f - 10.0f);
+  EXPECT_NEAR(upper.position().y - lower.position().y, 0.4f, 0.05f) << "they fell as one clump";
+  EXPECT_EQ(lower.getComponent<Rigidbody2D>()->velocity(), Vec2{});
+
+  const Vec3 lowerAt = lower.position(), upperAt = upper.position();
+  SceneObject* next = h->engine().createObject("Next");
+  next->setPosition({5, 1, 0});
+  next->addComponent<CircleCollider2D>()->radius = 0.2f;
+  next->addComponent<Rigidbody2D>();
+  h->runGameSeconds(3.0);
+  EXPECT_TRUE(next->getComponent<Rigidbody2D>()->isSleeping());
+  EXPECT_LT(next->position().y, -0.25f - 10.0f);
+  EXPECT_EQ(lower.position(), lowerAt);
+  EXPECT_EQ(upper.position(), upperAt);
+
+  // Moved further down it stays asleep; moved back above the table, it falls
+  // onto the table and rests there.
+  lower.setPosition(lowerAt - Vec3{0, 2, 0});
+  h->runGameSeconds(0.5);
+  EXPECT_TRUE(lower.getComponent<Rigidbody2D>()->isSleeping());
+  EXPECT_EQ(lower.position(), (lowerAt - Vec3{0, 2, 0}));
+  upper.setPosition({1, 2, 0});
+  h->runGameSeconds(3.0);
+  EXPECT_NEAR(upper.position().y, 0.25f + 0.2f, 0.03f);
+}
+
 // Colliders under a point, as the pointer picks them: shapes follow position,
 // rotation, scale (the object's and its parents') and offset, even between steps.
 TEST(ColliderGeometry, OverlapPointFollowsTheTransform) {
