@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/core/SdlLibrary.h"
+
 namespace cr::net {
 
 namespace {
@@ -74,7 +76,7 @@ std::optional<Header> readJpegHeader(const unsigned char* p, std::size_t n, std:
 }
 
 struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* s) const { sdlLib().SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
@@ -130,17 +132,19 @@ std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLim
   if (png && !pngChunksFit(bytes, encoded.size()))
     return fail("cannot decode image: a PNG chunk runs past the end of the data");
 
-  SDL_RWops* source = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-  if (source == nullptr) return fail(std::string("cannot read image: ") + SDL_GetError());
+  std::string missing;
+  if (!sdlApi(&missing)) return fail("cannot decode image: " + missing);
+  SDL_RWops* source = sdlLib().SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
+  if (source == nullptr) return fail(std::string("cannot read image: ") + sdlLib().SDL_GetError());
   // The format's own check and loader: the generic loader goes on to try every
   // format SDL2_image knows (SVG, BMP, ...) on data that the PNG or JPEG check
   // turns down. The JPEG check walks the segments to the end marker, so a
   // cut-off JPEG is refused rather than decoded with grey filling its rest.
   SurfacePtr decoded;
-  if (png ? IMG_isPNG(source) : IMG_isJPG(source)) decoded.reset(png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source));
-  else SDL_SetError("the data does not pass the %s check", header->type);
-  SDL_RWclose(source);
-  if (!decoded) return fail(std::string("cannot decode image: ") + IMG_GetError());
+  if (png ? sdlLib().IMG_isPNG(source) : sdlLib().IMG_isJPG(source)) decoded.reset(png ? sdlLib().IMG_LoadPNG_RW(source) : sdlLib().IMG_LoadJPG_RW(source));
+  else sdlLib().SDL_SetError("the data does not pass the %s check", header->type);
+  sdlLib().SDL_RWclose(source);
+  if (!decoded) return fail(std::string("cannot decode image: ") + sdlLib().SDL_GetError());
   if (decoded->w != header->width || decoded->h != header->height) return fail("image size does not match its header");
 
   // Straight into the result: one copy of the picture besides the decoder's own
@@ -150,17 +154,17 @@ std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLim
   image.width = decoded->w;
   image.height = decoded->h;
   const std::size_t rowBytes = static_cast<std::size_t>(decoded->w) * 4;
-  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) || SDL_HasColorKey(decoded.get())) {
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return fail(std::string("cannot convert image: ") + SDL_GetError());
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) || sdlLib().SDL_HasColorKey(decoded.get())) {
+    SurfacePtr rgba(sdlLib().SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return fail(std::string("cannot convert image: ") + sdlLib().SDL_GetError());
     decoded = std::move(rgba);
   }
   image.rgba.resize(rowBytes * static_cast<std::size_t>(decoded->h));
-  if (SDL_MUSTLOCK(decoded.get())) SDL_LockSurface(decoded.get());
-  int rc = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+  if (SDL_MUSTLOCK(decoded.get())) sdlLib().SDL_LockSurface(decoded.get());
+  int rc = sdlLib().SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
                              SDL_PIXELFORMAT_RGBA32, image.rgba.data(), static_cast<int>(rowBytes));
-  if (SDL_MUSTLOCK(decoded.get())) SDL_UnlockSurface(decoded.get());
-  if (rc != 0) return fail(std::string("cannot convert image: ") + SDL_GetError());
+  if (SDL_MUSTLOCK(decoded.get())) sdlLib().SDL_UnlockSurface(decoded.get());
+  if (rc != 0) return fail(std::string("cannot convert image: ") + sdlLib().SDL_GetError());
   return image;
 }
 

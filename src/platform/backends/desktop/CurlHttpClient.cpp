@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include "platform/backends/desktop/CurlLibrary.h"
+#include "platform/core/SdlLibrary.h"
 
 #include <algorithm>
 #include <utility>
@@ -216,7 +217,7 @@ void CurlHttpClient::startDecoder() {
   if (decoder_.joinable()) return;
   // Loads the codecs here, on the calling thread, so the worker never races
   // another thread's first image load over SDL2_image's initialisation.
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  if (sdlApi()) sdlLib().IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   decoder_ = std::thread([this] { decoderLoop(); });
 }
 

@@ -12,15 +12,16 @@
 #include "platform/input/Input.h"
 #include "platform/backends/desktop/WindowLoss.h"
 #include "platform/backends/sdl/SdlRenderer.h"
+#include "platform/core/SdlLibrary.h"
 
 namespace cr {
 
 namespace {
 
 int renderDriverIndex(const char* name) {
-  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+  for (int i = 0; i < sdlLib().SDL_GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, name) == 0) return i;
+    if (sdlLib().SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, name) == 0) return i;
   }
   return -1;
 }
@@ -31,34 +32,36 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& o, Log*
     if (error) *error = why;
     return nullptr;
   };
-  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // no made-up touches from the mouse
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video: ") + SDL_GetError());
+  std::string why;
+  if (!sdlApi(&why)) return fail("no video: " + why);
+  sdlLib().SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  sdlLib().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // no made-up touches from the mouse
+  if (sdlLib().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video: ") + sdlLib().SDL_GetError());
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   w->opts_ = o;
   w->log_ = log;
-  if (const char* d = SDL_GetCurrentVideoDriver()) w->videoDriver_ = d;
-  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+  if (const char* d = sdlLib().SDL_GetCurrentVideoDriver()) w->videoDriver_ = d;
+  w->window_ = sdlLib().SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
                                 std::max(1, o.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) {
-    std::string why = std::string("no window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::string why = std::string("no window: ") + sdlLib().SDL_GetError();
+    sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(why);
   }
-  SDL_SetWindowMinimumSize(w->window_, 160, 240);
+  sdlLib().SDL_SetWindowMinimumSize(w->window_, 160, 240);
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   for (const char* name : {"opengl", "opengles2"}) {
     int idx = renderDriverIndex(name);
-    if (idx >= 0 && (w->sdl_ = SDL_CreateRenderer(w->window_, idx, flags | SDL_RENDERER_ACCELERATED))) break;
+    if (idx >= 0 && (w->sdl_ = sdlLib().SDL_CreateRenderer(w->window_, idx, flags | SDL_RENDERER_ACCELERATED))) break;
   }
   if (!w->sdl_) {
     // Any renderer rather than none; sprite masks need a GL one.
-    w->sdl_ = SDL_CreateRenderer(w->window_, -1, flags);
+    w->sdl_ = sdlLib().SDL_CreateRenderer(w->window_, -1, flags);
     if (w->sdl_ && log) log->warning("no GL renderer: drawing without sprite masks");
   }
-  if (!w->sdl_) return fail(std::string("no renderer: ") + SDL_GetError());  // the destructor closes the window
+  if (!w->sdl_) return fail(std::string("no renderer: ") + sdlLib().SDL_GetError());  // the destructor closes the window
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(w->sdl_, &info) == 0) {
+  if (sdlLib().SDL_GetRendererInfo(w->sdl_, &info) == 0) {
     w->rendererName_ = info.name ? info.name : "";
     w->vsyncOn_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
@@ -68,10 +71,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& o, Log*
 }
 
 DesktopWindow::~DesktopWindow() {
-  if (sdl_) SDL_DestroyRenderer(sdl_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (sdl_) sdlLib().SDL_DestroyRenderer(sdl_);
+  if (window_) sdlLib().SDL_DestroyWindow(window_);
   windowloss::settle();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   windowloss::unwatch();
 }
 
@@ -79,8 +82,8 @@ bool DesktopWindow::windowGone() const { return windowloss::gone(); }
 
 void DesktopWindow::updateSize(Engine* engine) {
   int ww = 1, wh = 1, dw = 1, dh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  if (SDL_GetRendererOutputSize(sdl_, &dw, &dh) != 0) dw = ww, dh = wh;
+  sdlLib().SDL_GetWindowSize(window_, &ww, &wh);
+  if (sdlLib().SDL_GetRendererOutputSize(sdl_, &dw, &dh) != 0) dw = ww, dh = wh;
   input_.setWindow(ww, wh, dw, dh);
   if (engine) engine->setDeviceSize(deviceWidth(), deviceHeight());
 }
@@ -103,15 +106,15 @@ long long DesktopWindow::run(Engine& engine) {
   auto owned = std::make_unique<SdlRenderer>(sdl_, log_ ? log_ : &engine.log());
   SdlRenderer* renderer = owned.get();
   engine.attachRenderer(std::move(owned));
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(sdlLib().SDL_GetPerformanceFrequency());
+  Uint64 last = sdlLib().SDL_GetPerformanceCounter();
   long long frames = 0;
   bool quit = false;
   // A lost display connection leaves no way back to this loop: the engine is told there.
   windowloss::onConnectionLost([&engine] { engine.notifyQuit(); });
   while (!quit) {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    while (sdlLib().SDL_PollEvent(&ev)) {
       windowloss::see(ev, window_);
       switch (input_.handle(ev, engine.input())) {
         case DesktopInput::Action::Quit: quit = true; break;
@@ -129,11 +132,11 @@ long long DesktopWindow::run(Engine& engine) {
     if (quit) break;
     if (background_) {
       // Held: no frames, no game or real time passing for the game.
-      SDL_WaitEventTimeout(nullptr, 100);
-      last = SDL_GetPerformanceCounter();
+      sdlLib().SDL_WaitEventTimeout(nullptr, 100);
+      last = sdlLib().SDL_GetPerformanceCounter();
       continue;
     }
-    Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 now = sdlLib().SDL_GetPerformanceCounter();
     double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, opts_.maxFrameSeconds);
     last = now;
     engine.frame(dt);
@@ -144,10 +147,10 @@ long long DesktopWindow::run(Engine& engine) {
     if (opts_.afterFrame) opts_.afterFrame(engine, *renderer);
     if (engine.quitRequested() || (opts_.maxFrames > 0 && frames >= opts_.maxFrames)) break;
     // Pace the loop where vsync does not (virtual displays, vsync refused).
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    double spent = static_cast<double>(sdlLib().SDL_GetPerformanceCounter() - now) / freq;
     if (!vsyncOn_ || spent < opts_.frameSeconds * 0.5) {
       double wait = opts_.frameSeconds - spent;
-      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+      if (wait > 0.001) sdlLib().SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
   }
   engine.notifyQuit();

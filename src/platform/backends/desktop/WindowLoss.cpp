@@ -1,4 +1,5 @@
 #include "platform/backends/desktop/WindowLoss.h"
+#include "platform/core/SdlLibrary.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -65,7 +66,7 @@ void watch(SDL_Window* window) {
 #ifdef CHILLY_WATCH_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!window || !sdlLib().SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   auto setError = x11Function<XErrorHandlerFn (*)(XErrorHandlerFn)>("XSetErrorHandler");
   auto setIO = x11Function<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>("XSetIOErrorHandler");
   if (!setError || !setIO || g_watching) return;
@@ -74,7 +75,7 @@ void watch(SDL_Window* window) {
   g_watching = true;
   g_xWindow = info.info.x11.window;
   g_display = info.info.x11.display;
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for the DestroyNotify
+  sdlLib().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for the DestroyNotify
 #else
   (void)window;
 #endif

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/SdlLibrary.h"
+
 namespace cr {
 
 DrawReplay::Step DrawReplay::plainStep(const DrawRecord& r) {
@@ -31,7 +33,7 @@ DrawReplay::Step DrawReplay::copyStep(const DrawRecord& r) {
   bool mirrored = ux * vy - uy * vx < 0;  // the height axis points up the rotated rectangle
 
   int tw = 0, th = 0;
-  if (r.texture) SDL_QueryTexture(r.texture, nullptr, nullptr, &tw, &th);
+  if (r.texture) sdlLib().SDL_QueryTexture(r.texture, nullptr, nullptr, &tw, &th);
   float u0 = std::min(ul.tex_coord.x, ur.tex_coord.x), u1 = std::max(ul.tex_coord.x, ur.tex_coord.x);
   float v0 = std::min(ul.tex_coord.y, ll.tex_coord.y), v1 = std::max(ul.tex_coord.y, ll.tex_coord.y);
   int x0 = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
@@ -58,30 +60,30 @@ DrawReplay::DrawReplay(const std::vector<DrawRecord>& records) {
   }
 }
 
-size_t DrawReplay::run(SDL_Renderer* sdl) const {
+size_t DrawReplay::run(SDL_Renderer* target) const {
   size_t copies = 0;
   for (const Step& s : steps_) {
     switch (s.kind) {
       case DrawRecord::Quad:
-        SDL_SetTextureColorMod(s.texture, s.color.r, s.color.g, s.color.b);
-        SDL_SetTextureAlphaMod(s.texture, s.color.a);
-        SDL_RenderCopyExF(sdl, s.texture, &s.src, &s.dst, s.angle, nullptr, s.flip);
+        sdlLib().SDL_SetTextureColorMod(s.texture, s.color.r, s.color.g, s.color.b);
+        sdlLib().SDL_SetTextureAlphaMod(s.texture, s.color.a);
+        sdlLib().SDL_RenderCopyExF(target, s.texture, &s.src, &s.dst, s.angle, nullptr, s.flip);
         ++copies;
         break;
-      case DrawRecord::Triangle: SDL_RenderGeometry(sdl, s.texture, s.tri, 3, nullptr, 0); break;
-      case DrawRecord::Target: SDL_SetRenderTarget(sdl, s.texture); break;
+      case DrawRecord::Triangle: sdlLib().SDL_RenderGeometry(target, s.texture, s.tri, 3, nullptr, 0); break;
+      case DrawRecord::Target: sdlLib().SDL_SetRenderTarget(target, s.texture); break;
       case DrawRecord::Clear:
-        SDL_SetRenderDrawColor(sdl, s.color.r, s.color.g, s.color.b, s.color.a);
-        SDL_RenderClear(sdl);
+        sdlLib().SDL_SetRenderDrawColor(target, s.color.r, s.color.g, s.color.b, s.color.a);
+        sdlLib().SDL_RenderClear(target);
         break;
-      case DrawRecord::Clip: SDL_RenderSetClipRect(sdl, s.hasRect ? &s.src : nullptr); break;
+      case DrawRecord::Clip: sdlLib().SDL_RenderSetClipRect(target, s.hasRect ? &s.src : nullptr); break;
       case DrawRecord::Fill:
-        SDL_SetRenderDrawBlendMode(sdl, static_cast<SDL_BlendMode>(s.blend));
-        SDL_SetRenderDrawColor(sdl, s.color.r, s.color.g, s.color.b, s.color.a);
-        SDL_RenderFillRect(sdl, &s.src);
+        sdlLib().SDL_SetRenderDrawBlendMode(target, static_cast<SDL_BlendMode>(s.blend));
+        sdlLib().SDL_SetRenderDrawColor(target, s.color.r, s.color.g, s.color.b, s.color.a);
+        sdlLib().SDL_RenderFillRect(target, &s.src);
         break;
-      case DrawRecord::TextureBlend: SDL_SetTextureBlendMode(s.texture, static_cast<SDL_BlendMode>(s.blend)); break;
-      case DrawRecord::Copy: SDL_RenderCopy(sdl, s.texture, &s.src, &s.src); break;
+      case DrawRecord::TextureBlend: sdlLib().SDL_SetTextureBlendMode(s.texture, static_cast<SDL_BlendMode>(s.blend)); break;
+      case DrawRecord::Copy: sdlLib().SDL_RenderCopy(target, s.texture, &s.src, &s.src); break;
     }
   }
   return copies;

@@ -40,9 +40,9 @@ class DrawReplay {
   // nearest to it.
   explicit DrawReplay(const std::vector<DrawRecord>& records);
 
-  // Issues the calls on `sdl`, whose textures the records name; returns how
+  // Issues the calls on `target`, whose textures the records name; returns how
   // many SDL_RenderCopyExF calls it made.
-  size_t run(SDL_Renderer* sdl) const;
+  size_t run(SDL_Renderer* target) const;
 
   size_t copies() const { return copies_; }
 

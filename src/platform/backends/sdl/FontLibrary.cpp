@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/core/SdlLibrary.h"
 
 extern char** environ;
 
@@ -122,9 +123,9 @@ FontFiles findFontFiles() {
 FontLibrary::FontLibrary(Log* log) : log_(log) {}
 
 FontLibrary::~FontLibrary() {
-  for (auto& [k, f] : open_) TTF_CloseFont(f);
+  for (auto& [k, f] : open_) sdlLib().TTF_CloseFont(f);
   open_.clear();
-  if (ttfUp_) TTF_Quit();
+  if (ttfUp_) sdlLib().TTF_Quit();
 }
 
 void FontLibrary::ensureFiles() {
@@ -133,8 +134,11 @@ void FontLibrary::ensureFiles() {
   files_ = findFontFiles();
   if (!files_.found() && log_) log_->error("no font found for texts: install fonts-comic-neue or fonts-sil-andika, or set CHILLY_FONT");
   if (files_.found() && !ttfUp_) {
-    if (TTF_Init() == 0) ttfUp_ = true;
-    else if (log_) log_->error(std::string("fonts: TTF_Init failed: ") + TTF_GetError());
+    std::string why;
+    if (!sdlApi(&why)) {
+      if (log_) log_->error("fonts: " + why);
+    } else if (sdlLib().TTF_Init() == 0) ttfUp_ = true;
+    else if (log_) log_->error(std::string("fonts: TTF_Init failed: ") + sdlLib().SDL_GetError());
   }
 }
 
@@ -154,29 +158,29 @@ TTF_Font* FontLibrary::font(bool bold, int px) {
   auto key = std::make_pair(bold, px);
   if (auto it = open_.find(key); it != open_.end()) return it->second;
   const std::string& file = bold ? files_.bold : files_.regular;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+  TTF_Font* f = sdlLib().TTF_OpenFont(file.c_str(), px);
   if (!f) {
-    if (log_ && !warned_) log_->error("font '" + file + "' could not be opened: " + TTF_GetError());
+    if (log_ && !warned_) log_->error("font '" + file + "' could not be opened: " + sdlLib().SDL_GetError());
     warned_ = true;
     return nullptr;
   }
   // Many sizes may be asked for while a text scales; keep the set bounded.
   if (open_.size() > 48) {
-    for (auto& [k, old] : open_) TTF_CloseFont(old);
+    for (auto& [k, old] : open_) sdlLib().TTF_CloseFont(old);
     open_.clear();
   }
   open_[key] = f;
   return f;
 }
 
-int FontLibrary::lineSkip(TTF_Font* f) const { return f ? TTF_FontLineSkip(f) : 0; }
+int FontLibrary::lineSkip(TTF_Font* f) const { return f ? sdlLib().TTF_FontLineSkip(f) : 0; }
 
 std::vector<TextLine> FontLibrary::layout(TTF_Font* f, const std::string& text, int maxWidthPx) const {
   std::vector<TextLine> lines;
   if (!f) return lines;
   auto width = [&](const std::string& s) {
     int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    if (s.empty() || sdlLib().TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
     return w;
   };
   std::string para;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/backends/sdl/SdlRenderer.h"
+#include "platform/core/SdlLibrary.h"
 
 namespace cr {
 
@@ -16,55 +17,60 @@ void setError(std::string* error, const std::string& what) {
 }
 
 int renderDriverIndex(const char* name) {
-  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+  for (int i = 0; i < sdlLib().SDL_GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo info{};
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, name) == 0) return i;
+    if (sdlLib().SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, name) == 0) return i;
   }
   return -1;
 }
 }  // namespace
 
 std::unique_ptr<Renderer> makeOffscreenRenderer(const OffscreenOptions& o, std::string* error) {
-  bool started = false;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a later window picks its own driver
-    if (!started) {
-      setError(error, std::string("offscreen video driver: ") + SDL_GetError());
-      return nullptr;
-    }
-  } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    started = true;  // one more reference on the running driver
-  }
-  SDL_Window* win = SDL_CreateWindow("Chilly Rolls (offscreen)", 0, 0, std::max(1, o.width), std::max(1, o.height),
-                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (!win) win = SDL_CreateWindow("Chilly Rolls (offscreen)", 0, 0, std::max(1, o.width), std::max(1, o.height), SDL_WINDOW_HIDDEN);
-  if (!win) {
-    setError(error, std::string("offscreen window: ") + SDL_GetError());
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  std::string why;
+  if (!sdlApi(&why)) {
+    setError(error, "offscreen video driver: " + why);
     return nullptr;
   }
-  SDL_Renderer* sdl = nullptr;
+  bool started = false;
+  if (!sdlLib().SDL_WasInit(SDL_INIT_VIDEO)) {
+    sdlLib().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    started = sdlLib().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    sdlLib().SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a later window picks its own driver
+    if (!started) {
+      setError(error, std::string("offscreen video driver: ") + sdlLib().SDL_GetError());
+      return nullptr;
+    }
+  } else if (sdlLib().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    started = true;  // one more reference on the running driver
+  }
+  SDL_Window* win = sdlLib().SDL_CreateWindow("Chilly Rolls (offscreen)", 0, 0, std::max(1, o.width), std::max(1, o.height),
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!win) win = sdlLib().SDL_CreateWindow("Chilly Rolls (offscreen)", 0, 0, std::max(1, o.width), std::max(1, o.height), SDL_WINDOW_HIDDEN);
+  if (!win) {
+    setError(error, std::string("offscreen window: ") + sdlLib().SDL_GetError());
+    if (started) sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* renderer = nullptr;
   std::string tried;
   for (const char* name : {"opengl", "opengles2", "software"}) {
     if (std::strcmp(name, "software") == 0 && !o.allowSoftware) break;
     int idx = renderDriverIndex(name);
     if (idx < 0) continue;
-    sdl = SDL_CreateRenderer(win, idx, SDL_RENDERER_TARGETTEXTURE);
-    if (sdl) break;
-    tried += std::string(tried.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+    renderer = sdlLib().SDL_CreateRenderer(win, idx, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer) break;
+    tried += std::string(tried.empty() ? "" : "; ") + name + ": " + sdlLib().SDL_GetError();
   }
-  if (!sdl) {
+  if (!renderer) {
     setError(error, "no GL renderer on the offscreen window" + (tried.empty() ? std::string() : " (" + tried + ")"));
-    SDL_DestroyWindow(win);
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdlLib().SDL_DestroyWindow(win);
+    if (started) sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return std::make_unique<SdlRenderer>(sdl, o.log, [sdl, win, started] {
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(win);
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return std::make_unique<SdlRenderer>(renderer, o.log, [renderer, win, started] {
+    sdlLib().SDL_DestroyRenderer(renderer);
+    sdlLib().SDL_DestroyWindow(win);
+    if (started) sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   });
 }
 
@@ -76,16 +82,16 @@ bool savePng(const Texture& pixels, const std::filesystem::path& file, std::stri
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
+  SDL_Surface* s = sdlLib().SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
                                                       pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) {
-    setError(error, std::string("surface: ") + SDL_GetError());
+    setError(error, std::string("surface: ") + sdlLib().SDL_GetError());
     return false;
   }
-  int rc = IMG_SavePNG(s, file.string().c_str());
-  SDL_FreeSurface(s);
+  int rc = sdlLib().IMG_SavePNG(s, file.string().c_str());
+  sdlLib().SDL_FreeSurface(s);
   if (rc != 0) {
-    setError(error, "could not write " + file.string() + ": " + IMG_GetError());
+    setError(error, "could not write " + file.string() + ": " + sdlLib().SDL_GetError());
     return false;
   }
   return true;

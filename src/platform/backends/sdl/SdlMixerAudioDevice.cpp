@@ -12,6 +12,7 @@
 #include "platform/audio/ClipLength.h"
 #include "platform/content/ContentFile.h"
 #include "platform/core/Math.h"
+#include "platform/core/SdlLibrary.h"
 
 namespace cr {
 
@@ -43,43 +44,45 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::open(const std::string
     if (error) *error = why;
     return nullptr;
   };
+  std::string why;
+  if (!sdlApi(&why)) return fail("no sound device: " + why);
   if (g_open.exchange(true)) return fail("the sound mixer is already open in this process");
-  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-  int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
-  if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!driver.empty()) sdlLib().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  int rc = sdlLib().SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (!driver.empty()) sdlLib().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (rc != 0) {
     g_open = false;
-    return fail(std::string("no sound device: ") + SDL_GetError());
+    return fail(std::string("no sound device: ") + sdlLib().SDL_GetError());
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::string why = std::string("the sound mixer could not open: ") + Mix_GetError();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdlLib().Mix_Init(MIX_INIT_OGG);
+  if (sdlLib().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string why = std::string("the sound mixer could not open: ") + sdlLib().SDL_GetError();
+    sdlLib().Mix_Quit();
+    sdlLib().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
     return fail(why);
   }
   std::unique_ptr<SdlMixerAudioDevice> d(new SdlMixerAudioDevice());
-  d->owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)), 0);
+  d->owner_.assign(static_cast<size_t>(sdlLib().Mix_AllocateChannels(kStartChannels)), 0);
   d->endsAtPlay_.assign(kMaxChannels, 0);
-  Mix_ChannelFinished(channelEnded);
-  Mix_HookMusicFinished(streamEnded);
+  sdlLib().Mix_ChannelFinished(channelEnded);
+  sdlLib().Mix_HookMusicFinished(streamEnded);
   return d;
 }
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  sdlLib().Mix_HaltChannel(-1);
+  sdlLib().Mix_HaltMusic();
   for (auto& c : clips_) {
-    if (c->chunk) Mix_FreeChunk(c->chunk);
-    if (c->music) Mix_FreeMusic(c->music);
+    if (c->chunk) sdlLib().Mix_FreeChunk(c->chunk);
+    if (c->music) sdlLib().Mix_FreeMusic(c->music);
   }
   // Halted, the mixer's callback reads no clip any more; it runs on, mixing
   // silence, until the process ends.
   if (leaveOpen_) return;
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdlLib().Mix_CloseAudio();
+  sdlLib().Mix_Quit();
+  sdlLib().SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
 
@@ -90,8 +93,8 @@ std::unique_ptr<SdlMixerAudioDevice::Clip> SdlMixerAudioDevice::clipFrom(std::st
     // The stream reads the bytes as it plays: they stay with the clip, opened on the main thread.
     c->bytes = std::move(bytes);
   } else {
-    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    c->chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+    SDL_RWops* in = sdlLib().SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    c->chunk = in ? sdlLib().Mix_LoadWAV_RW(in, 1) : nullptr;
     if (!c->chunk) return nullptr;
   }
   return c;
@@ -102,7 +105,7 @@ int SdlMixerAudioDevice::loadClip(const std::filesystem::path& file) { return ad
 struct SdlMixerAudioDevice::Read : AudioDevice::DecodedClip {
   std::unique_ptr<Clip> clip;
   ~Read() override {
-    if (clip && clip->chunk) Mix_FreeChunk(clip->chunk);
+    if (clip && clip->chunk) sdlLib().Mix_FreeChunk(clip->chunk);
   }
 };
 
@@ -122,8 +125,8 @@ int SdlMixerAudioDevice::addClip(std::unique_ptr<DecodedClip> d) {
   if (!r || !r->clip) return 0;
   std::unique_ptr<Clip> c = std::move(r->clip);
   if (!c->bytes.empty()) {
-    SDL_RWops* in = SDL_RWFromConstMem(c->bytes.data(), static_cast<int>(c->bytes.size()));
-    c->music = in ? Mix_LoadMUS_RW(in, 1) : nullptr;
+    SDL_RWops* in = sdlLib().SDL_RWFromConstMem(c->bytes.data(), static_cast<int>(c->bytes.size()));
+    c->music = in ? sdlLib().Mix_LoadMUS_RW(in, 1) : nullptr;
     if (!c->music) return 0;
   }
   clips_.push_back(std::move(c));
@@ -132,8 +135,8 @@ int SdlMixerAudioDevice::addClip(std::unique_ptr<DecodedClip> d) {
 
 Mix_Chunk* SdlMixerAudioDevice::chunkOf(Clip& c) {
   if (!c.chunk && !c.bytes.empty()) {
-    SDL_RWops* in = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
-    c.chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+    SDL_RWops* in = sdlLib().SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
+    c.chunk = in ? sdlLib().Mix_LoadWAV_RW(in, 1) : nullptr;
   }
   return c.chunk;
 }
@@ -174,12 +177,12 @@ int SdlMixerAudioDevice::play(int clip, bool loop, float volume) {
   if (clip <= 0 || clip > static_cast<int>(clips_.size())) return 0;
   Clip& c = *clips_[static_cast<size_t>(clip - 1)];
   if (c.music && !streaming(streamVoice_)) {
-    Mix_VolumeMusic(mixVolume(volume));
+    sdlLib().Mix_VolumeMusic(mixVolume(volume));
     // Counted before the play: the stream's last end is in (it ended or was halted), this one's is not yet.
     unsigned ends = g_streamEnds.load(std::memory_order_acquire);
-    if (Mix_PlayMusic(c.music, loop ? -1 : 1) == 0) {
+    if (sdlLib().Mix_PlayMusic(c.music, loop ? -1 : 1) == 0) {
       streamEndsAtPlay_ = ends;
-      if (paused_) Mix_PauseMusic();  // a sound started in the background waits with the rest
+      if (paused_) sdlLib().Mix_PauseMusic();  // a sound started in the background waits with the rest
       streamVoice_ = newVoice(kStreamSlot);
       return streamVoice_;
     }
@@ -191,16 +194,16 @@ int SdlMixerAudioDevice::play(int clip, bool loop, float volume) {
   if (ch < 0 && static_cast<int>(owner_.size()) < kMaxChannels) {
     // Every channel is busy: add more rather than drop the sound.
     int n = std::min(kMaxChannels, static_cast<int>(owner_.size()) * 2);
-    owner_.resize(static_cast<size_t>(Mix_AllocateChannels(n)), 0);
+    owner_.resize(static_cast<size_t>(sdlLib().Mix_AllocateChannels(n)), 0);
     ch = freeChannel();
   }
   if (ch < 0) return 0;
   // Counted before the play, so an end that comes at once is never missed.
   unsigned ends = g_channelEnds[ch].load(std::memory_order_acquire);
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return 0;
+  if (sdlLib().Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return 0;
   endsAtPlay_[static_cast<size_t>(ch)] = ends;
-  Mix_Volume(ch, mixVolume(volume));
-  if (paused_) Mix_Pause(ch);  // a sound started in the background waits with the rest
+  sdlLib().Mix_Volume(ch, mixVolume(volume));
+  if (paused_) sdlLib().Mix_Pause(ch);  // a sound started in the background waits with the rest
   int voice = newVoice(ch);
   owner_[static_cast<size_t>(ch)] = voice;
   return voice;
@@ -208,13 +211,13 @@ int SdlMixerAudioDevice::play(int clip, bool loop, float volume) {
 
 void SdlMixerAudioDevice::stop(int voice) {
   if (holdsStream(voice)) {
-    Mix_HaltMusic();
+    sdlLib().Mix_HaltMusic();
     streamVoice_ = 0;
     return;
   }
   int ch = channelOf(voice);
   if (ch < 0) return;
-  Mix_HaltChannel(ch);
+  sdlLib().Mix_HaltChannel(ch);
   owner_[static_cast<size_t>(ch)] = 0;
 }
 
@@ -224,27 +227,27 @@ bool SdlMixerAudioDevice::playing(int voice) const {
   return ch >= 0 && g_channelEnds[ch].load(std::memory_order_acquire) == endsAtPlay_[static_cast<size_t>(ch)];
 }
 
-int SdlMixerAudioDevice::soundingChannels() const { return Mix_Playing(-1); }
+int SdlMixerAudioDevice::soundingChannels() const { return sdlLib().Mix_Playing(-1); }
 
 void SdlMixerAudioDevice::setVolume(int voice, float volume) {
   if (holdsStream(voice)) {
-    Mix_VolumeMusic(mixVolume(volume));
+    sdlLib().Mix_VolumeMusic(mixVolume(volume));
     return;
   }
   int ch = channelOf(voice);
-  if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
+  if (ch >= 0) sdlLib().Mix_Volume(ch, mixVolume(volume));
 }
 
 void SdlMixerAudioDevice::pauseAll() {
   paused_ = true;
-  Mix_Pause(-1);
-  Mix_PauseMusic();
+  sdlLib().Mix_Pause(-1);
+  sdlLib().Mix_PauseMusic();
 }
 
 void SdlMixerAudioDevice::resumeAll() {
   paused_ = false;
-  Mix_Resume(-1);
-  Mix_ResumeMusic();
+  sdlLib().Mix_Resume(-1);
+  sdlLib().Mix_ResumeMusic();
 }
 
 std::unique_ptr<AudioDevice> openAudioDevice(const std::function<void(const std::string&)>& warn,

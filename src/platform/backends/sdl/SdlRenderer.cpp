@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/core/SdlLibrary.h"
 
 namespace cr {
 
@@ -68,13 +69,13 @@ UvRect spriteUv(const Sprite& s) {
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, Log* log, std::function<void()> onClose)
     : sdl_(sdl), log_(log), onClose_(std::move(onClose)), fonts_(log) {
   SDL_RendererInfo info{};
-  if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && info.name) backend_ = info.name;
-  eraseBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+  if (sdl_ && sdlLib().SDL_GetRendererInfo(sdl_, &info) == 0 && info.name) backend_ = info.name;
+  eraseBlend_ = sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                            SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
                                            SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  multiplyBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+  multiplyBlend_ = sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  premultipliedBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+  premultipliedBlend_ = sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
@@ -86,16 +87,16 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::releaseAll() {
   for (auto& [k, c] : textures_) {
-    if (c.tex) SDL_DestroyTexture(c.tex);
+    if (c.tex) sdlLib().SDL_DestroyTexture(c.tex);
     if (auto t = c.source.lock()) t->uploaded = false;
   }
   textures_.clear();
   for (auto& [k, t] : texts_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
+    if (t.tex) sdlLib().SDL_DestroyTexture(t.tex);
   texts_.clear();
   for (SDL_Texture** t : {&view_, &layer_, &coverage_, &deviceFrame_})
     if (*t) {
-      SDL_DestroyTexture(*t);
+      sdlLib().SDL_DestroyTexture(*t);
       *t = nullptr;
     }
   viewW_ = viewH_ = deviceW_ = deviceH_ = 0;
@@ -113,19 +114,19 @@ bool SdlRenderer::ensureTargets(int w, int h) {
   if (view_ && viewW_ == w && viewH_ == h) return true;
   for (SDL_Texture** t : {&view_, &layer_, &coverage_})
     if (*t) {
-      SDL_DestroyTexture(*t);
+      sdlLib().SDL_DestroyTexture(*t);
       *t = nullptr;
     }
   auto make = [&](int blend) {
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (t) SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(blend));
+    SDL_Texture* t = sdlLib().SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t) sdlLib().SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(blend));
     return t;
   };
   view_ = make(SDL_BLENDMODE_NONE);
   layer_ = make(premultipliedBlend_);
   coverage_ = make(multiplyBlend_);
   if (!view_ || !layer_ || !coverage_) {
-    if (log_ && !warnedTarget_) log_->error(std::string("renderer: no render target: ") + SDL_GetError());
+    if (log_ && !warnedTarget_) log_->error(std::string("renderer: no render target: ") + sdlLib().SDL_GetError());
     warnedTarget_ = true;
     return false;
   }
@@ -136,15 +137,15 @@ bool SdlRenderer::ensureTargets(int w, int h) {
 
 bool SdlRenderer::ensureFrame(int w, int h) {
   if (deviceFrame_ && deviceW_ == w && deviceH_ == h) return true;
-  if (deviceFrame_) SDL_DestroyTexture(deviceFrame_);
-  deviceFrame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (deviceFrame_) sdlLib().SDL_DestroyTexture(deviceFrame_);
+  deviceFrame_ = sdlLib().SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!deviceFrame_) {
-    if (log_ && !warnedTarget_) log_->error(std::string("renderer: no device frame: ") + SDL_GetError());
+    if (log_ && !warnedTarget_) log_->error(std::string("renderer: no device frame: ") + sdlLib().SDL_GetError());
     warnedTarget_ = true;
     deviceW_ = deviceH_ = 0;
     return false;
   }
-  SDL_SetTextureBlendMode(deviceFrame_, SDL_BLENDMODE_NONE);
+  sdlLib().SDL_SetTextureBlendMode(deviceFrame_, SDL_BLENDMODE_NONE);
   deviceW_ = w;
   deviceH_ = h;
   return true;
@@ -156,7 +157,7 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
   auto it = textures_.find(key);
   if (it != textures_.end()) {
     if (it->second.source.lock().get() == t.get() && it->second.raw == t.get()) return it->second.tex;
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    if (it->second.tex) sdlLib().SDL_DestroyTexture(it->second.tex);
     textures_.erase(it);
   }
   // Room first: recent art nothing holds goes before a new picture comes in.
@@ -170,15 +171,15 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
   // Art decodes here, on its first upload, unless its decode ran ahead on a worker.
   const std::vector<uint8_t>& px = t->pixels();
   if (px.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) return nullptr;
-  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+  SDL_Texture* tex = sdlLib().SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
   if (!tex) {
-    if (log_) log_->error("renderer: texture '" + t->name + "' could not be made: " + SDL_GetError());
+    if (log_) log_->error("renderer: texture '" + t->name + "' could not be made: " + sdlLib().SDL_GetError());
     textures_[key] = {nullptr, t, t.get()};  // not asked again while it lives
     return nullptr;
   }
-  SDL_UpdateTexture(tex, nullptr, px.data(), t->width * 4);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  sdlLib().SDL_UpdateTexture(tex, nullptr, px.data(), t->width * 4);
+  sdlLib().SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  sdlLib().SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   textures_[key] = {tex, t, t.get()};
   ++uploads_;
   // The GPU copy is the one drawn from: art lets its decoded pixels go (a
@@ -217,7 +218,7 @@ SDL_Texture* SdlRenderer::dot() {
 void SdlRenderer::sweepTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.source.expired()) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.tex) sdlLib().SDL_DestroyTexture(it->second.tex);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -229,7 +230,7 @@ void SdlRenderer::sweep() {
   sweepTextures();
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > 300) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.tex) sdlLib().SDL_DestroyTexture(it->second.tex);
       it = texts_.erase(it);
     } else {
       ++it;
@@ -257,7 +258,7 @@ DrawRecord step(DrawRecord::Kind kind, SDL_Texture* tex = nullptr, const SDL_Rec
 
 void SdlRenderer::flush() {
   if (!verts_.empty() && batchTex_) {
-    SDL_RenderGeometry(sdl_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+    sdlLib().SDL_RenderGeometry(sdl_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
     ++batchesThisFrame_;
   }
   verts_.clear();
@@ -386,7 +387,7 @@ void SdlRenderer::drawMaskShapes(const std::vector<SpriteMask*>& masks, const Af
     SDL_Texture* tex = gpu(s.texture);
     if (!tex) continue;
     flush();
-    SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blend));
+    sdlLib().SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blend));
     if (record_) note(step(DrawRecord::TextureBlend, tex, nullptr, {}, blend));
     Affine m = worldToPx * mask->object().localToWorld();
     Vec2 sz = s.sizeInUnits();
@@ -394,7 +395,7 @@ void SdlRenderer::drawMaskShapes(const std::vector<SpriteMask*>& masks, const Af
     quad(tex, m, -s.pivot.x * sz.x, -s.pivot.y * sz.y, (1 - s.pivot.x) * sz.x, (1 - s.pivot.y) * sz.y, uv.u0, uv.v0,
          uv.u1, uv.v1, Color::white());
     flush();
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    sdlLib().SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (record_) note(step(DrawRecord::TextureBlend, tex, nullptr, {}, SDL_BLENDMODE_BLEND));
   }
 }
@@ -420,11 +421,11 @@ void SdlRenderer::drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run
   if (x1 <= x0 || y1 <= y0) return;  // wholly off screen
   SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
   auto clearArea = [&](SDL_Texture* target) {
-    SDL_SetRenderTarget(sdl_, target);
-    SDL_RenderSetClipRect(sdl_, &area);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderFillRect(sdl_, &area);
+    sdlLib().SDL_SetRenderTarget(sdl_, target);
+    sdlLib().SDL_RenderSetClipRect(sdl_, &area);
+    sdlLib().SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    sdlLib().SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    sdlLib().SDL_RenderFillRect(sdl_, &area);
     if (record_) {
       note(step(DrawRecord::Target, target));
       note(step(DrawRecord::Clip, nullptr, &area));
@@ -439,9 +440,9 @@ void SdlRenderer::drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run
     // What the masks cover, as alpha; the layer keeps only that much.
     clearArea(coverage_);
     drawMaskShapes(masks, worldToPx, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(sdl_, layer_);
-    SDL_RenderSetClipRect(sdl_, &area);
-    SDL_RenderCopy(sdl_, coverage_, &area, &area);
+    sdlLib().SDL_SetRenderTarget(sdl_, layer_);
+    sdlLib().SDL_RenderSetClipRect(sdl_, &area);
+    sdlLib().SDL_RenderCopy(sdl_, coverage_, &area, &area);
     if (record_) {
       note(step(DrawRecord::Target, layer_));
       note(step(DrawRecord::Clip, nullptr, &area));
@@ -450,9 +451,9 @@ void SdlRenderer::drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run
   } else {
     drawMaskShapes(masks, worldToPx, eraseBlend_);
   }
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_SetRenderTarget(sdl_, view_);
-  SDL_RenderCopy(sdl_, layer_, &area, &area);
+  sdlLib().SDL_RenderSetClipRect(sdl_, nullptr);
+  sdlLib().SDL_SetRenderTarget(sdl_, view_);
+  sdlLib().SDL_RenderCopy(sdl_, layer_, &area, &area);
   if (record_) {
     note(step(DrawRecord::Clip));
     note(step(DrawRecord::Target, view_));
@@ -559,14 +560,14 @@ SdlRenderer::TextTexture* SdlRenderer::lineTexture(bool bold, int px, const std:
   TextTexture tt;
   tt.lastUsed = frame_;
   if (TTF_Font* f = fonts_.font(bold, px)) {
-    if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
-      tt.tex = SDL_CreateTextureFromSurface(sdl_, surf);
+    if (SDL_Surface* surf = sdlLib().TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+      tt.tex = sdlLib().SDL_CreateTextureFromSurface(sdl_, surf);
       tt.w = surf->w;
       tt.h = surf->h;
-      SDL_FreeSurface(surf);
+      sdlLib().SDL_FreeSurface(surf);
       if (tt.tex) {
-        SDL_SetTextureBlendMode(tt.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tt.tex, SDL_ScaleModeLinear);
+        sdlLib().SDL_SetTextureBlendMode(tt.tex, SDL_BLENDMODE_BLEND);
+        sdlLib().SDL_SetTextureScaleMode(tt.tex, SDL_ScaleModeLinear);
       }
     }
   }
@@ -695,11 +696,11 @@ void SdlRenderer::render(Engine& e) {
   for (Button* b : list.buttons)
     if (b->enabled()) b->refreshTint();
 
-  SDL_SetRenderTarget(sdl_, view_);
+  sdlLib().SDL_SetRenderTarget(sdl_, view_);
   ViewFrame vf = viewFrame(e);
   SDL_Color bg = sdlColor(vf.hasCamera ? vf.background : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(sdl_);
+  sdlLib().SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+  sdlLib().SDL_RenderClear(sdl_);
   if (record_) {
     note(step(DrawRecord::Target, view_));
     note(step(DrawRecord::Clear, nullptr, nullptr, {bg.r, bg.g, bg.b, 255}));
@@ -731,7 +732,7 @@ void SdlRenderer::render(Engine& e) {
   drawGui(e);
   flush();
   batches_ = batchesThisFrame_;
-  SDL_SetRenderTarget(sdl_, nullptr);
+  sdlLib().SDL_SetRenderTarget(sdl_, nullptr);
   if (record_) note(step(DrawRecord::Target));
   // What the device frame shows with this view, composed when it is shown or read.
   frameLayout_ = e.device();
@@ -750,12 +751,12 @@ void SdlRenderer::composeFrame(SDL_Texture* target) {
   // costs no more than showing the view did; not part of a recorded frame
   // (DrawReplay redraws the view's work only).
   std::vector<DrawRecord>* recording = std::exchange(record_, nullptr);
-  SDL_SetRenderTarget(sdl_, target);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
+  sdlLib().SDL_SetRenderTarget(sdl_, target);
+  sdlLib().SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  sdlLib().SDL_RenderClear(sdl_);
   const PixelRect& v = frameLayout_.view;
   const SDL_Rect at{v.x, v.y, viewW_, viewH_};
-  SDL_RenderCopy(sdl_, view_, nullptr, &at);
+  sdlLib().SDL_RenderCopy(sdl_, view_, nullptr, &at);
   drawAdOverlay();
   flush();
   batchTex_ = nullptr;
@@ -766,11 +767,11 @@ bool SdlRenderer::readBack(SDL_Texture* tex, int w, int h, Texture& out, const c
   out.width = w;
   out.height = h;
   out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-  SDL_SetRenderTarget(sdl_, tex);
-  int rc = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), w * 4);
-  SDL_SetRenderTarget(sdl_, nullptr);
+  sdlLib().SDL_SetRenderTarget(sdl_, tex);
+  int rc = sdlLib().SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), w * 4);
+  sdlLib().SDL_SetRenderTarget(sdl_, nullptr);
   if (rc != 0) {
-    if (log_) log_->error(std::string("renderer: the ") + what + " could not be read back: " + SDL_GetError());
+    if (log_) log_->error(std::string("renderer: the ") + what + " could not be read back: " + sdlLib().SDL_GetError());
     return false;
   }
   return true;
@@ -792,11 +793,11 @@ void SdlRenderer::present() {
   if (rendered_ && view_) {
     composeFrame(nullptr);
   } else {
-    SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    sdlLib().SDL_SetRenderTarget(sdl_, nullptr);
+    sdlLib().SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    sdlLib().SDL_RenderClear(sdl_);
   }
-  SDL_RenderPresent(sdl_);
+  sdlLib().SDL_RenderPresent(sdl_);
 }
 
 }  // namespace cr
