@@ -114,8 +114,11 @@ bool grownUpPopupOpen(Engine& e) {
   std::vector<Button*> fresh;
   for (Button* b : Scan::buttons(e, fresh)) {
     if (!b->isActiveAndEnabled()) continue;
-    for (const char* hook : kGrownUpHooks)
-      if (boundArg(*b, hook)) return true;
+    // A button bound to any of the hooks (boundArg for each, without a string made per hook).
+    for (const HookCall& call : b->onClick.calls())
+      if (call.hook)
+        for (const char* hook : kGrownUpHooks)
+          if (call.hook->name == hook) return true;
   }
   return false;
 }
