@@ -96,3 +96,26 @@ TEST_F(SceneSwitchArt, TheNextScenesArtIsReadyWhenTheBarHandsOver) {
     EXPECT_TRUE(h->engine().assets().sprite(art)->texture->uploaded) << art;
   for (auto& l : h->log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
+
+// The grown-up check can be asked for over any scene and is made on first
+// need: its pictures are prepared with each scene and kept while it is shown,
+// so its first showing (here in the workshop, where it was decoded on the spot
+// for 20-75 ms) decodes nothing on the main thread.
+TEST_F(SceneSwitchArt, TheGrownUpCheckIsReadyBeforeItsFirstShowing) {
+  Engine& e = h->engine();
+  auto [art, sound] = handOver(scenes::kIceCreamMaking);
+  EXPECT_EQ(art, 0);
+  // Its pictures went up a slice at a time while the scene ran.
+  for (int i = 0; i < 60 && e.preparingAhead(); ++i) {
+    h->step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  crtest::pinLoadedLibraries();
+  EXPECT_TRUE(e.assets().sprite("ui/popup_grown_up")->texture->uploaded);
+  long long late = e.assets().decodesOnTheSpot(), lateSounds = e.audio().loadsOnTheSpot();
+  ASSERT_TRUE(e.askGrownUp("https://example.org/", nullptr));
+  h->step(3);
+  EXPECT_EQ(e.assets().decodesOnTheSpot() - late, 0) << "the check's pictures were ready";
+  EXPECT_EQ(e.audio().loadsOnTheSpot() - lateSounds, 0) << "and its sounds";
+  for (auto& l : h->log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}

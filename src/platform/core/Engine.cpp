@@ -31,6 +31,11 @@
 
 namespace cr {
 
+namespace {
+// The resource the grown-up check is made from, on first need.
+constexpr const char* kGrownUpCheck = "GrownUpCheck";
+}  // namespace
+
 EngineServices::EngineServices() = default;
 EngineServices::EngineServices(EngineServices&&) noexcept = default;
 EngineServices& EngineServices::operator=(EngineServices&&) noexcept = default;
@@ -61,6 +66,8 @@ Engine::Engine(EngineConfig config, EngineServices services)
   resourceHolder_ = std::make_unique<SceneObject>(*this, "(resources)");
   resourceHolder_->active_ = false;
   loadBuildOrder();
+  // The grown-up check can be asked for over any scene.
+  keepResourceReady(kGrownUpCheck);
 }
 
 void Engine::requireServices() const {
@@ -93,7 +100,12 @@ void Engine::attachRenderer(std::unique_ptr<Renderer> r) {
 void Engine::prepareScene(const std::string& name) {
   if (!assets_->decodeAhead()) return;
   if (std::find(buildOrder_.begin(), buildOrder_.end(), name) == buildOrder_.end()) return;
-  assets_->prepareScene(name, sceneFile(name));
+  assets_->prepareScene(name, sceneFile(name), true, readyResources_);
+}
+
+void Engine::keepResourceReady(const std::string& name) {
+  if (std::find(readyResources_.begin(), readyResources_.end(), name) == readyResources_.end())
+    readyResources_.push_back(name);
 }
 
 bool Engine::preparingAhead() const { return assets_->workAhead() || audio_->preparing(); }
@@ -154,7 +166,7 @@ void Engine::loadSceneNow(const std::string& name) { loadSceneFileNow(sceneFile(
 void Engine::loadSceneFileNow(const std::filesystem::path& file) {
   // While drawing, a scene nobody prepared starts its art decoding as it is built.
   if (assets_->decodeAhead() && !assets_->prepared(file.stem().string()))
-    assets_->prepareScene(file.stem().string(), file, false);
+    assets_->prepareScene(file.stem().string(), file, false, readyResources_);
   SceneLoader loader(*this);
   ++loading_;
   std::vector<std::unique_ptr<SceneObject>> built;
@@ -493,7 +505,7 @@ net::UrlGate* Engine::urlGate() {
   if (urlGate_) return urlGate_;
   try {
     // Its component registers itself as it wakes, and keeps its object for the run.
-    if (SceneObject* t = resource("GrownUpCheck")) instantiate(*t);
+    if (SceneObject* t = resource(kGrownUpCheck)) instantiate(*t);
   } catch (const ContentError& e) {
     log_.error(e.what());
   }

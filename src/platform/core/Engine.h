@@ -155,6 +155,10 @@ class Engine {
   // held until the scene loads. Nothing the game sees changes; without a
   // renderer it does nothing.
   void prepareScene(const std::string& name);
+  // Resources that game code makes on demand in any scene (a popup): their art
+  // and sounds are prepared with every scene and kept while it is shown, so a
+  // popup's first showing decodes nothing. The grown-up check is one already.
+  void keepResourceReady(const std::string& name);
   // Whether work of prepareScene is still out (listings, decodes, uploads, sounds).
   bool preparingAhead() const;
   const std::string& activeScene() const { return activeScene_; }
@@ -322,6 +326,7 @@ class Engine {
   bool quit_ = false;
   bool quitNotified_ = false;
   net::UrlGate* urlGate_ = nullptr;
+  std::vector<std::string> readyResources_;  // see keepResourceReady
   std::vector<std::function<void(const std::string&)>> sceneListeners_;
   std::vector<std::function<void()>> quitListeners_;
   std::vector<std::function<void()>> teardownListeners_;

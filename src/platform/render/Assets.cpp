@@ -90,9 +90,10 @@ bool readArtSize(const std::filesystem::path& file, int& w, int& h, std::string&
 // at run time by name is met by the cache, or decoded when first drawn. The
 // decodes start here, in the order listed, for art not in `skip`.
 Assets::Listing listScene(const std::filesystem::path& dir, const std::filesystem::path& file,
-                          const std::map<std::string, std::string>& pages, const std::set<std::string>& skip,
-                          WorkerPool* pool) {
+                          const std::vector<std::string>& shown, const std::map<std::string, std::string>& pages,
+                          const std::set<std::string>& skip, WorkerPool* pool) {
   Assets::Listing out;
+  bool walkingShown = false;  // sprites found now go to out.shownSprites
   std::set<std::string> seen, walked, files;
   std::function<void(const std::filesystem::path&)> walkFile;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
@@ -114,7 +115,7 @@ Assets::Listing listScene(const std::filesystem::path& dir, const std::filesyste
     if (!pathExists(dir / "art" / (s + ".png")))
       if (auto p = pages.find(s); p != pages.end()) art = p->second;
     if (auto png = dir / "art" / (art + ".png"); pathExists(png)) {
-      out.sprites.push_back(s);
+      (walkingShown ? out.shownSprites : out.sprites).push_back(s);
       if (!files.insert(art).second) return;
       Assets::Listing::Art a;
       std::string why;
@@ -143,6 +144,9 @@ Assets::Listing listScene(const std::filesystem::path& dir, const std::filesyste
     }
   };
   walkFile(file);
+  walkingShown = true;
+  for (const auto& res : shown)
+    if (isSafeContentName(res)) walkFile(dir / "resources" / (res + ".json"));
   return out;
 }
 
@@ -452,6 +456,12 @@ size_t Assets::releaseUnused() {
 }
 
 void Assets::sceneLoaded(const std::string& scene) {
+  // The popups the new scene can show are held while it is; the old scene's let go.
+  std::vector<SpriteRef> shown;
+  for (Prepare& p : prepares_)
+    if (p.scene == scene && !p.listing) shown.insert(shown.end(), p.shown.begin(), p.shown.end());
+  shown_ = std::move(shown);
+  current_ = scene;
   // What was prepared for this scene, the scene holds now.
   std::erase_if(prepares_, [&](const Prepare& p) { return !p.listing && p.scene == scene; });
   for (Prepare& p : prepares_)
@@ -504,7 +514,8 @@ bool Assets::prepared(const std::string& scene) const {
   return std::any_of(prepares_.begin(), prepares_.end(), [&](const Prepare& p) { return p.scene == scene; });
 }
 
-void Assets::prepareScene(const std::string& scene, const std::filesystem::path& file, bool hold) {
+void Assets::prepareScene(const std::string& scene, const std::filesystem::path& file, bool hold,
+                          const std::vector<std::string>& shown) {
   if (!decodeAhead()) return;
   // Art in memory, on the GPU or already decoding is not decoded again.
   std::set<std::string> skip;
@@ -521,8 +532,8 @@ void Assets::prepareScene(const std::string& scene, const std::filesystem::path&
   p.since = switches_;
   p.hold = hold;
   p.listing = pool_->submit<Listing>(
-      [dir = dir_, file, pages = std::move(pages), skip = std::move(skip), pool = pool_] {
-        return listScene(dir, file, pages, skip, pool);
+      [dir = dir_, file, shown, pages = std::move(pages), skip = std::move(skip), pool = pool_] {
+        return listScene(dir, file, shown, pages, skip, pool);
       });
   prepares_.push_back(std::move(p));
 }
@@ -531,7 +542,7 @@ void Assets::pump() {
   for (Prepare& p : prepares_)
     if (p.listing && p.listing->done()) absorb(p);
   // A prepare that holds nothing is done once taken in.
-  std::erase_if(prepares_, [&](const Prepare& p) { return !p.listing && p.held.empty(); });
+  std::erase_if(prepares_, [&](const Prepare& p) { return !p.listing && p.held.empty() && p.shown.empty(); });
 }
 
 void Assets::absorb(Prepare& p) {
@@ -540,6 +551,10 @@ void Assets::absorb(Prepare& p) {
   for (auto& a : listing.art) pngSizes_.try_emplace(a.file, a.w, a.h);  // the listing read the headers
   for (const auto& name : listing.sprites)
     if (SpriteRef s = sprite(name); s && hold) p.held.push_back(s);
+  // A scene loaded before its listing came in holds its popups' art from now on.
+  const bool shownNow = p.scene == current_ && switches_ > p.since;
+  for (const auto& name : listing.shownSprites)
+    if (SpriteRef s = sprite(name)) (shownNow ? shown_ : p.shown).push_back(s);
   for (auto& a : listing.art)
     if (auto f = files_.find(a.file); f != files_.end()) decodeAheadOf(f->second, a.file, std::move(a.decode), a.w, a.h);
   for (auto& c : listing.clips)
@@ -559,11 +574,19 @@ void Assets::decodeAheadOf(File& f, const std::string& name, std::shared_ptr<Tas
   f.slot->task = std::move(started);
 }
 
+std::set<const Texture*> Assets::heldTextures() const {
+  std::set<const Texture*> held;
+  for (const Prepare& p : prepares_) {
+    for (const SpriteRef& s : p.held) held.insert(s->texture.get());
+    for (const SpriteRef& s : p.shown) held.insert(s->texture.get());
+  }
+  for (const SpriteRef& s : shown_) held.insert(s->texture.get());
+  return held;
+}
+
 std::vector<TextureRef> Assets::readyToUpload() const {
   std::vector<TextureRef> out;
-  std::set<const Texture*> held;
-  for (const Prepare& p : prepares_)
-    for (const SpriteRef& s : p.held) held.insert(s->texture.get());
+  std::set<const Texture*> held = heldTextures();
   for (const auto& [name, f] : files_) {
     if (!held.count(f.texture.get()) || !f.slot->task || f.texture->uploaded) continue;
     // Only good pixels go ahead; a file that failed is met (and reported) where it is drawn.
@@ -575,9 +598,7 @@ std::vector<TextureRef> Assets::readyToUpload() const {
 
 bool Assets::workAhead() const {
   if (preparing()) return true;
-  std::set<const Texture*> held;
-  for (const Prepare& p : prepares_)
-    for (const SpriteRef& s : p.held) held.insert(s->texture.get());
+  std::set<const Texture*> held = heldTextures();
   for (const auto& [name, f] : files_) {
     if (!held.count(f.texture.get()) || !f.slot->task || f.texture->uploaded) continue;
     const Decoded* d = f.slot->task->peek();

@@ -36,6 +36,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -110,8 +111,12 @@ class Assets {
   // Starts listing and decoding the art of the scene `scene` (its file `file`)
   // on the pool. With `hold`, the art is held until that scene is next loaded
   // (asked again, the new listing replaces the old); without, the decodes only go to
-  // the textures (the scene being loaded holds its own).
-  void prepareScene(const std::string& scene, const std::filesystem::path& file, bool hold = true);
+  // the textures (the scene being loaded holds its own). The art of `shown`
+  // (resource files that any scene can make on demand, such as a popup) is
+  // listed too and held while that scene is shown, so the popup's first
+  // showing finds its pictures decoded and uploaded.
+  void prepareScene(const std::string& scene, const std::filesystem::path& file, bool hold = true,
+                    const std::vector<std::string>& shown = {});
   // Once a frame: takes in the scene listings that are done (never waits).
   void pump();
   // Prepared textures whose pixels are decoded and not uploaded yet, in the order listed.
@@ -143,6 +148,7 @@ class Assets {
     };
     std::vector<Art> art;
     std::vector<std::string> sprites;  // the sprite names that reached these files
+    std::vector<std::string> shownSprites;  // those only the on-demand resources name
     std::vector<std::string> clips;
   };
 
@@ -204,8 +210,13 @@ class Assets {
     bool hold = true;
     std::shared_ptr<Task<Listing>> listing;  // null once taken in
     std::vector<SpriteRef> held;
+    std::vector<SpriteRef> shown;  // the on-demand resources' art, for while the scene is shown
   };
+  // The set of textures prepared art holds (held for a coming scene, or shown with this one).
+  std::set<const Texture*> heldTextures() const;
   std::vector<Prepare> prepares_;
+  std::vector<SpriteRef> shown_;  // the on-demand resources' art, held while the scene loaded last is shown
+  std::string current_;           // that scene
   std::vector<std::string> preparedClips_;
   std::shared_ptr<long long> lateDecodes_;  // shared with the decoders (main thread only)
   // Lets a texture that decodes after this cache is gone skip the log it can no longer reach.
