@@ -7,7 +7,12 @@
 // the microseconds of a frame spent inside the physics library itself (wall time).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "DecorationScene.h"
 #include "platform/physics/Physics.h"
@@ -17,6 +22,30 @@
 #endif
 namespace {
 
+// Profiling only the timed frames: with CHILLY_PERF_CTL and CHILLY_PERF_ACK
+// naming the fifos of `perf record -D -1 --control fifo:CTL,ACK`, the frames
+// are bracketed by "enable" and "disable"; callgrind can toggle on timedFrames.
+void perfControl(const char* command) {
+  const char* ctl = std::getenv("CHILLY_PERF_CTL");
+  const char* ack = std::getenv("CHILLY_PERF_ACK");
+  if (!ctl || !ack) return;
+  if (int fd = open(ctl, O_WRONLY); fd >= 0) {
+    if (write(fd, command, std::strlen(command)) < 0) {
+    }
+    close(fd);
+  }
+  if (int fd = open(ack, O_RDONLY); fd >= 0) {
+    char reply[8];
+    if (read(fd, reply, sizeof reply) < 0) {
+    }
+    close(fd);
+  }
+}
+
+__attribute__((noinline)) void timedFrames(cr::HeadlessRunner& h, benchmark::State& state) {
+  for (auto _ : state) h.step(1);
+}
+
 void BM_DecorationFrame(benchmark::State& state) {
   auto h = benchscene::bootGame();
   benchscene::playToDecoration(*h);
@@ -24,7 +53,9 @@ void BM_DecorationFrame(benchmark::State& state) {
   benchscene::dropSprinkles(*h, n);
   if (state.range(1)) h->runGameSeconds(5.0);
   const double library = h->engine().physics().librarySeconds();
-  for (auto _ : state) h->step(1);
+  perfControl("enable\n");
+  timedFrames(*h, state);
+  perfControl("disable\n");
   state.counters["library_us"] =
       1e6 * (h->engine().physics().librarySeconds() - library) / static_cast<double>(state.iterations());
   state.counters["sprinkles"] = benchscene::sprinkleBodies(h->engine());
