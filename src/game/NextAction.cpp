@@ -1,6 +1,7 @@
 #include "game/NextAction.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "eating/Eating.h"
 #include "machine/IceCreamMaking.h"
@@ -38,7 +39,7 @@ constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.5f
 
 // Popups a grown-up answers (privacy, consent, exit, rating, video offers):
 // while one is open the child is not shown what to tap.
-const char* const kGrownUpHooks[] = {
+constexpr std::string_view kGrownUpHooks[] = {
     "PrivacyOkay", "Accept", "Decline", "btnOk", "btnYesClicked", "btnNoClicked", "SendButtonClick",
     "NotNowButton", "NeverButton", "StarClicked", "LaterButtonClick", "YesButtonClick", "NoButtonClick",
     "btnRateUsEventClick", "btnLaterEventClick", "YesPressed", "NoPressed",
@@ -117,7 +118,7 @@ bool grownUpPopupOpen(Engine& e) {
     // A button bound to any of the hooks (boundArg for each, without a string made per hook).
     for (const HookCall& call : b->onClick.calls())
       if (call.hook)
-        for (const char* hook : kGrownUpHooks)
+        for (std::string_view hook : kGrownUpHooks)
           if (call.hook->name == hook) return true;
   }
   return false;
