@@ -75,7 +75,7 @@ class Scan {
     return camera_;
   }
 
-  // As the engine's findObjectsOfType / findObjectOfType / mainCamera, from the scan when there is one.
+  // As the engine's findObjectsOfType / mainCamera, from the scan when there is one.
   static const std::vector<Button*>& buttons(Engine& e, std::vector<Button*>& fresh) {
     Scan* s = of(e);
     return s ? s->all(s->buttons_) : (fresh = e.findObjectsOfType<Button>());
@@ -83,10 +83,6 @@ class Scan {
   static const std::vector<UiPointerTarget*>& targets(Engine& e, std::vector<UiPointerTarget*>& fresh) {
     Scan* s = of(e);
     return s ? s->all(s->targets_) : (fresh = e.findObjectsOfType<UiPointerTarget>());
-  }
-  template <class T>
-  static T* first(Engine& e) {
-    return e.findObjectOfType<T>();
   }
   static Camera* camera(const Engine& e) {
     Scan* s = of(e);
@@ -149,7 +145,7 @@ Action dragOf(Engine& e, const char* step, SceneObject& piece, Vec3 working, Vec
 }
 
 Action workshopAction(Engine& e) {
-  if (Eating* eating = Scan::first<Eating>(e); eating && eating->isActiveAndEnabled()) {
+  if (Eating* eating = e.findObjectOfType<Eating>(); eating && eating->isActiveAndEnabled()) {
     if (Button* b = reachableButton(e, "SelectionBtn"); b && eating->eatenUp()) return tapOn(e, "eating", *b);
     std::vector<Rect> food = iceCreamToEat(e);
     if (!eating->bite || food.empty()) return {};
@@ -349,13 +345,13 @@ Collider* bladeOf(SceneObject& scraper) {
 }
 
 SceneObject* machineOnButton(Engine& e) {
-  IceCreamMaking* machine = Scan::first<IceCreamMaking>(e);
+  IceCreamMaking* machine = e.findObjectOfType<IceCreamMaking>();
   SceneObject* button = machine ? machine->btnMachineOn.get() : nullptr;
   return button && liveCollider(*button) ? button : nullptr;
 }
 
 std::optional<Vec3> mixtureCentre(Engine& e) {
-  IceCreamMakingProcess* process = Scan::first<IceCreamMakingProcess>(e);
+  IceCreamMakingProcess* process = e.findObjectOfType<IceCreamMakingProcess>();
   if (!process) return std::nullopt;
   Vec3 sum;
   int n = 0;
@@ -367,7 +363,7 @@ std::optional<Vec3> mixtureCentre(Engine& e) {
 
 std::vector<Rect> iceCreamToEat(Engine& e) {
   std::vector<Rect> out;
-  Eating* eating = Scan::first<Eating>(e);
+  Eating* eating = e.findObjectOfType<Eating>();
   if (!eating || eating->eatenUp()) return out;
   for (SceneObject* part : eating->iceCreamLeft())
     if (auto* r = part->getComponent<SpriteRenderer>()) {

@@ -74,17 +74,15 @@ int Audio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   int id = 0;
   if (auto p = pending_.find(name); p != pending_.end()) {
+    // Loaded ahead: taken at once (waited for if its decode is still running).
     auto task = std::move(p->second);
     pending_.erase(p);
     if (!task->done()) ++lateLoads_;
     id = device_.addClip(task->take());
-    if (!id) log_.warning("sound clip '" + name + "' is missing or unreadable");
-    clips_[name] = id;
-    return id;
+  } else if (auto file = assets_.audioFile(name); !file.empty()) {
+    ++lateLoads_;
+    id = device_.loadClip(file);
   }
-  auto file = assets_.audioFile(name);
-  if (!file.empty()) ++lateLoads_;
-  id = file.empty() ? 0 : device_.loadClip(file);
   if (!id) log_.warning("sound clip '" + name + "' is missing or unreadable");
   clips_[name] = id;
   return id;

@@ -342,7 +342,7 @@ SceneObject* Engine::find(const std::string& name) const {
 }
 
 namespace {
-// Plain recursion: this walk runs for every lookup by name or type, many times a frame.
+// A fresh walk of the scene (the lookups by name and type read the kept lists instead).
 bool walkActive(SceneObject& o, const std::function<bool(SceneObject&)>& visit) {
   if (!o.activeSelf()) return true;
   if (!visit(o)) return false;

@@ -584,27 +584,37 @@ std::set<const Texture*> Assets::heldTextures() const {
   return held;
 }
 
+template <class Visit>
+void Assets::forEachHeldDecode(Visit&& visit) const {
+  // Asked every drawn frame: the held set is only made once some file has a
+  // decode that is not uploaded yet.
+  std::set<const Texture*> held;
+  bool listed = false;
+  for (const auto& [name, f] : files_) {
+    if (!f.slot->task || f.texture->uploaded) continue;
+    if (!listed) held = heldTextures(), listed = true;
+    if (held.count(f.texture.get()) && !visit(f, f.slot->task->peek())) return;
+  }
+}
+
 std::vector<TextureRef> Assets::readyToUpload() const {
   std::vector<TextureRef> out;
-  std::set<const Texture*> held = heldTextures();
-  for (const auto& [name, f] : files_) {
-    if (!held.count(f.texture.get()) || !f.slot->task || f.texture->uploaded) continue;
+  forEachHeldDecode([&](const File& f, const Decoded* d) {
     // Only good pixels go ahead; a file that failed is met (and reported) where it is drawn.
-    const Decoded* d = f.slot->task->peek();
     if (d && !d->rgba.empty()) out.push_back(f.texture);
-  }
+    return true;
+  });
   return out;
 }
 
 bool Assets::workAhead() const {
   if (preparing()) return true;
-  std::set<const Texture*> held = heldTextures();
-  for (const auto& [name, f] : files_) {
-    if (!held.count(f.texture.get()) || !f.slot->task || f.texture->uploaded) continue;
-    const Decoded* d = f.slot->task->peek();
-    if (!d || !d->rgba.empty()) return true;
-  }
-  return !preparedClips_.empty();
+  bool pending = false;
+  forEachHeldDecode([&](const File&, const Decoded* d) {
+    pending = !d || !d->rgba.empty();  // still decoding, or decoded and not uploaded
+    return !pending;
+  });
+  return pending || !preparedClips_.empty();
 }
 
 std::vector<std::string> Assets::takePreparedClips() { return std::exchange(preparedClips_, {}); }

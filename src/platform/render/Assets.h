@@ -214,6 +214,10 @@ class Assets {
   };
   // The set of textures prepared art holds (held for a coming scene, or shown with this one).
   std::set<const Texture*> heldTextures() const;
+  // Calls visit(file, its decode's result or nullptr while it runs) for each
+  // held file decoded ahead and not uploaded yet, in file order, until it returns false.
+  template <class Visit>
+  void forEachHeldDecode(Visit&& visit) const;
   std::vector<Prepare> prepares_;
   std::vector<SpriteRef> shown_;  // the on-demand resources' art, held while the scene loaded last is shown
   std::string current_;           // that scene
