@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of a list that are missing (sudo when not root).
-# Usage: setup.sh [LIST] — default scripts/packages.txt, what the game needs to build, play and test.
+# Installs the Debian packages of one or more lists that are missing (sudo when not root).
+# Usage: setup.sh [LIST...] — default scripts/packages.txt, what the game needs to build, play and test.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-list="${1:-$here/packages.txt}"
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$list")
+[ $# -gt 0 ] || set -- "$here/packages.txt"
+mapfile -t wanted < <(cat "$@" | grep -vE '^\s*(#|$)')
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

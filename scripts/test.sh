@@ -5,7 +5,9 @@
 # then fuzz each parser for CHILLY_FUZZ_SECONDS (default 60; 0 skips) when clang is present.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
+# What the tests use: the game's packages and the content tools' (the art kit's tests run
+# ImageMagick and rsvg-convert).
+"$root/scripts/setup.sh" "$root/scripts/packages.txt" "$root/tools/packages.txt"
 cmake --preset asan -S "$root" >/dev/null
 cmake --build --preset asan -j "$(nproc)"
 cd "$root/build/asan"

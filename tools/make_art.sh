@@ -18,6 +18,7 @@ art="$root/content/art"
 src="$art/src"
 [ "${1:-}" = "--no-install" ] || "$here/ensure_tools.sh"
 export LC_ALL=C
+montage="$(python3 "$here/art/atlas.py" --which montage)"
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 
@@ -35,7 +36,7 @@ while IFS= read -r -d '' png; do
   rel="${png#$stage/}"
   labels+=(-label "${rel%.png}" "$png")
 done < <(find "$stage" -name '*.png' -print0 | sort -z)
-montage -font "$(fc-match -f '%{file}' 'Andika')" -pointsize 12 -background '#ECE6F2' -fill '#3D2B4F' \
+"$montage" -font "$(fc-match -f '%{file}' 'Andika')" -pointsize 12 -background '#ECE6F2' -fill '#3D2B4F' \
   "${labels[@]}" -geometry '176x150>+6+6' -tile 11x -strip \
   -define png:exclude-chunks=date,time -define png:compression-level=9 \
   -dither None -colors 256 "PNG8:$art/contact-sheet.png"

@@ -10,12 +10,13 @@ out="$root/packaging/screenshots"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 SDL_AUDIODRIVER=dummy "$game" --headless --autoplay 1 --seed 3 --screenshots "$tmp" >/dev/null
+convert="$(python3 "$root/tools/art/atlas.py" --which convert)"
 mkdir -p "$out"
 for step in order mixing decoration; do
   shot="$(ls "$tmp"/visit1-*-"$step".png | head -n 1)"
   # The play view only: the banner's strip above it (a test ad) is cut off. Stripped
   # of time stamps, so a rerun on an unchanged game writes the same bytes.
-  convert "$shot" -gravity south -crop 720x1080+0+0 +repage -strip -define png:exclude-chunks=date,time \
+  "$convert" "$shot" -gravity south -crop 720x1080+0+0 +repage -strip -define png:exclude-chunks=date,time \
     "$out/$step.png"
 done
 ls -l "$out"

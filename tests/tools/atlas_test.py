@@ -3,8 +3,9 @@
 a second run; each sprite's pixels are on its page unchanged inside a margin of
 its own edge pixels, and no two margins overlap; an area too large for one
 page goes onto several in name order; a sprite too large to pack stays a loose
-PNG, and a PNG of a sprite that is packed now leaves the art folder.
-Exit 77 (skipped) without ImageMagick."""
+PNG, and a PNG of a sprite that is packed now leaves the art folder. ImageMagick is found
+by what a program says it is, not by its name. The test command installs
+ImageMagick, so its absence fails here."""
 
 import filecmp
 import json
@@ -18,8 +19,8 @@ sys.dont_write_bytecode = True
 import atlas  # noqa: E402
 
 if not atlas.CONVERT:
-    print("atlas test: skipped, no ImageMagick")
-    sys.exit(77)
+    print("atlas test: FAILED: " + atlas.MISSING)
+    sys.exit(1)
 
 failures = []
 
@@ -55,7 +56,36 @@ def fixture(tmp):
     return stage, sources
 
 
+def program(folder, name, body):
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\n" + body + "\n")
+    os.chmod(path, 0o755)
+
+
+def check_finding():
+    """Which program in a folder is taken for ImageMagick's convert."""
+    real = "exec %s \"$@\"" % atlas.CONVERT
+    cases = [  # (programs in the folder, the one taken)
+        ({"convert": real}, "convert"),
+        ({"convert-im6.q16": real, "convert": real}, "convert-im6.q16"),
+        # a stand-in that only decodes, and names ImageMagick in its complaint
+        ({"convert": "echo 'convert: ImageMagick is not installed here' >&2; exit 1"}, None),
+        ({"convert": "echo 'Version: 2.1 (not ImageMagick)'"}, None),
+        ({"convert-im6.q16": "exit 0", "convert": real}, "convert"),
+        ({}, None),
+    ]
+    for programs, want in cases:
+        with tempfile.TemporaryDirectory() as folder:
+            for name, body in programs.items():
+                program(folder, name, body)
+            got = atlas.imagemagick("convert", path=folder)
+            got = got and os.path.basename(got)
+            check(got == want, "with %s in the PATH, found %s, want %s" % (sorted(programs), got, want))
+
+
 def main():
+    check_finding()
     atlas.PAGE_MAX = 48  # small pages: area "a" needs two
     atlas.STEP = 8
     with tempfile.TemporaryDirectory() as tmp:

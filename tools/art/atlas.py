@@ -5,6 +5,9 @@ sprites from one texture.
 Usage: atlas.py STAGE OUT
   STAGE  the rasterised sprites, STAGE/<name>.png (make_art.sh writes them)
   OUT    the art folder to write (content/art, or a scratch folder to compare)
+       atlas.py --which TOOL
+  prints the path of ImageMagick's TOOL (convert, montage), or fails saying
+  how to install it; the content scripts find ImageMagick this way
 
 Writes OUT/atlas/<area>_<n>.png (the pages), OUT/atlas.json (which page and
 rectangle each packed sprite is, with a hash of its SVG source and of every
@@ -41,8 +44,28 @@ PAGE_MAX = 2048
 EXTRUDE = 2
 STEP = 64  # candidate page sizes go in steps of this many pixels
 
-# ImageMagick 6 from Debian; the plain name may be a wrapper that alters pictures.
-CONVERT = shutil.which("convert-im6.q16") or shutil.which("convert")
+MISSING = ("ImageMagick is not installed (no convert-im6.q16 or convert on the PATH says it is ImageMagick); "
+           "tools/ensure_tools.sh installs it with the other content tools (tools/packages.txt)")
+
+
+def imagemagick(tool, path=None):
+    """The path of ImageMagick's TOOL (convert, montage), or None. Debian's
+    versioned name comes first; a program is taken only when its -version
+    says it is ImageMagick, since another program may own the plain name."""
+    for name in (tool + "-im6.q16", tool):
+        found = shutil.which(name, path=path)
+        if not found:
+            continue
+        try:
+            run = subprocess.run([found, "-version"], capture_output=True, text=True, timeout=30)
+        except (OSError, subprocess.TimeoutExpired):
+            continue
+        if run.returncode == 0 and run.stdout.startswith("Version: ImageMagick "):
+            return found
+    return None
+
+
+CONVERT = imagemagick("convert")
 ENCODE = ["-define", "png:compression-level=9", "-define", "png:compression-filter=5",
           "-define", "png:compression-strategy=1", "-define", "png:exclude-chunks=date,time", "-strip"]
 
@@ -55,9 +78,15 @@ def png_size(path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
+def convert():
+    if not CONVERT:
+        raise SystemExit("atlas: " + MISSING)
+    return CONVERT
+
+
 def decode(path, w, h):
     """RGBA8 rows from the top."""
-    px = subprocess.run([CONVERT, "PNG:" + path, "-depth", "8", "RGBA:-"], check=True, capture_output=True).stdout
+    px = subprocess.run([convert(), "PNG:" + path, "-depth", "8", "RGBA:-"], check=True, capture_output=True).stdout
     if len(px) != w * h * 4:
         raise ValueError("%s: decoded %d bytes, want %d" % (path, len(px), w * h * 4))
     return px
@@ -65,7 +94,7 @@ def decode(path, w, h):
 
 def encode(px, w, h, path):
     tmp = path + ".tmp"
-    subprocess.run([CONVERT, "-size", "%dx%d" % (w, h), "-depth", "8", "RGBA:-", *ENCODE, "PNG32:" + tmp],
+    subprocess.run([convert(), "-size", "%dx%d" % (w, h), "-depth", "8", "RGBA:-", *ENCODE, "PNG32:" + tmp],
                    input=bytes(px), check=True)
     os.replace(tmp, path)
 
@@ -289,6 +318,13 @@ def stage_sources(stage, src):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--which":
+        found = imagemagick(sys.argv[2])
+        if not found:
+            print("atlas: " + MISSING, file=sys.stderr)
+            return 1
+        print(found)
+        return 0
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
