@@ -1,8 +1,12 @@
 #include "process/IceCreamMakingProcess.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ads/MobAdsNetwork.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Assets.h"
 #include "platform/render/SpriteRenderer.h"
@@ -272,17 +276,62 @@ const std::vector<Ref<SceneObject>>* IceCreamMakingProcess::sprinkleFamily(const
   return nullptr;
 }
 
+// The sprinkles in the cup now, as circles in the world. The cup's transform
+// is made once: a big heap holds a couple of thousand.
+std::vector<IceCreamMakingProcess::SprinkleSpot> IceCreamMakingProcess::sprinkleSpots() const {
+  std::vector<SprinkleSpot> spots;
+  if (!iceCreamCup) return spots;
+  const Affine toWorld = iceCreamCup->localToWorld();
+  const float cupScale = std::fabs(iceCreamCup->lossyScale().x);
+  for (const auto& c : iceCreamCup->children()) {
+    if (c->isBeingDestroyed() || !c->activeSelf() || !c->getComponent<Rigidbody2D>()) continue;
+    Vec3 p = toWorld.apply(c->localPosition());
+    spots.push_back({p.x, p.y, sprinkleRadius(*c) * cupScale});
+  }
+  return spots;
+}
+
+float IceCreamMakingProcess::sprinkleRadius(const SceneObject& sprinkle) {
+  if (auto* circle = sprinkle.getComponent<CircleCollider2D>())
+    return circle->radius * std::max(std::fabs(sprinkle.localScale().x), std::fabs(sprinkle.localScale().y));
+  return 0;
+}
+
+// The drop height for a sprinkle of `radius` at x: y 5.6, or just above the
+// sprinkles that would hold it there (a heap grown up to the drop line, or the
+// last tap's copies still under it), so a new copy never starts inside others
+// and is never flung out by the push apart.
+float IceCreamMakingProcess::clearDropY(const std::vector<SprinkleSpot>& spots, float x, float radius) {
+  float y = kSprinkleY;
+  for (int pass = 0; pass < 64; ++pass) {
+    float top = y;
+    for (const SprinkleSpot& s : spots) {
+      const float reach = s.radius + radius;
+      const float dx = s.x - x, dy = s.y - y;
+      if (dx * dx + dy * dy >= reach * reach) continue;
+      top = std::max(top, s.y + std::sqrt(reach * reach - dx * dx));
+    }
+    if (top == y) return y;
+    y = top + 1e-3f;
+  }
+  return y;
+}
+
 void IceCreamMakingProcess::decorationSprinklesEventClick(const std::string& myObject) {
   playSound(engine(), "Toppings");
   workshop::playParticles(engine(), "DecoreParticles");
   if (const auto* family = sprinkleFamily(myObject)) {
     Random& random = engine().random();
+    std::vector<SprinkleSpot> spots = sprinkleSpots();
     for (const auto& templ : *family) {
       if (!templ) continue;
       float x = random.range(kSprinkleMinX, kSprinkleMaxX);
       SceneObject* copy = engine().instantiate(*templ);
-      copy->setPosition({x, kSprinkleY, 0});
+      const float radius = sprinkleRadius(*copy);
+      const float y = clearDropY(spots, x, radius);
+      copy->setPosition({x, y, 0});
       copy->setRotation(0);
+      spots.push_back({x, y, radius});
       float gravity = random.range(kSprinkleMinGravity, kSprinkleMaxGravity);
       if (auto* body = copy->getComponent<Rigidbody2D>()) body->gravityScale = gravity;
       setMaskInteraction(copy, MaskInteraction::VisibleOutsideMask);

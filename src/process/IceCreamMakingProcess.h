@@ -131,6 +131,12 @@ class IceCreamMakingProcess : public Component {
   void rollLanded(Ref<SceneObject> roll);
   void allRollsPlaced();
   const std::vector<Ref<SceneObject>>* sprinkleFamily(const std::string& name) const;
+  struct SprinkleSpot {
+    float x, y, radius;
+  };
+  std::vector<SprinkleSpot> sprinkleSpots() const;
+  static float sprinkleRadius(const SceneObject& sprinkle);
+  static float clearDropY(const std::vector<SprinkleSpot>& spots, float x, float radius);
 
   // The topping step's next button was tapped: the topping bar is on its way
   // out, and a topping tapped now (the bar still under the finger) must not

@@ -9,6 +9,7 @@
 #include "machine/WorkshopDriver.h"
 #include "platform/content/Settings.h"
 #include "support/Fixture.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -133,10 +134,12 @@ TEST_F(DecorationTest, ASprinkleTapDropsOneCopyPerTemplateIntoTheCup) {
 // fall speed, hidden under masks, as a child of the cup.
 TEST_F(DecorationTest, CopiesStartAboveTheCupWithTheirOwnFallSpeed) {
   std::set<float> xs, gravities;
+  std::set<SceneObject*> seen;
   for (int round = 0; round < 4; ++round) {
     w.process().decorationSprinklesEventClick("Circles");
     for (SceneObject* s : sprinkles()) {
-      if (s->position().y != 5.6f) continue;  // from an earlier round, already falling
+      if (!seen.insert(s).second) continue;  // from an earlier round, already falling
+      EXPECT_GE(s->position().y, 5.6f) << "above the last round's copies where they are still under it";
       EXPECT_GE(s->position().x, -1.5f);
       EXPECT_LE(s->position().x, 0.59f);
       EXPECT_EQ(s->rotation(), 0.0f);
@@ -153,6 +156,40 @@ TEST_F(DecorationTest, CopiesStartAboveTheCupWithTheirOwnFallSpeed) {
   const size_t made = 4 * w.process().toppingsListCircles.size();
   EXPECT_EQ(xs.size(), made) << "a new place for every copy";
   EXPECT_EQ(gravities.size(), made);
+}
+
+// A heap grown up to the drop line, or copies still under it: a new copy starts
+// just above them, never inside one, and at y 5.6 where the line is free.
+TEST_F(DecorationTest, ACopyStartsAboveWhatFillsItsDropLine) {
+  Ref<SceneObject> templ = w.process().toppingsListCircles.front();
+  const float r = templ->getComponent<CircleCollider2D>()->radius;
+  // A row of still copies across the whole drop range, on the drop line.
+  for (float x = -1.8f; x <= 0.9f; x += 2 * r) {
+    SceneObject* s = w.engine().instantiate(*templ);
+    s->setPosition({x, 5.6f, 0});
+    s->getComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+    s->setParent(&cup(), true);
+  }
+  const size_t row = sprinkles().size();
+  w.process().decorationSprinklesEventClick("Bears");
+  auto all = sprinkles();
+  ASSERT_GT(all.size(), row);
+  for (size_t i = row; i < all.size(); ++i) {
+    const float ri = all[i]->getComponent<CircleCollider2D>()->radius;
+    EXPECT_GE(all[i]->position().y, 5.9f) << i << ": resting on the row at the least";
+    for (size_t j = 0; j < all.size(); ++j) {
+      if (j == i) continue;
+      const float rj = all[j]->getComponent<CircleCollider2D>()->radius;
+      Vec3 d = all[i]->position() - all[j]->position();
+      EXPECT_GE(std::sqrt(d.x * d.x + d.y * d.y), ri + rj - 1e-3f) << i << " starts inside " << j;
+    }
+  }
+  // The row gone, the next copies start on the line again.
+  for (size_t i = 0; i < all.size(); ++i) w.engine().destroy(all[i]);
+  w.frames(1);
+  w.process().decorationSprinklesEventClick("Jellies");
+  ASSERT_FALSE(sprinkles().empty());
+  EXPECT_EQ(sprinkles().front()->position().y, 5.6f);
 }
 
 TEST_F(DecorationTest, RepeatedTapsAddASetEachTime) {
@@ -207,7 +244,7 @@ TEST_F(DecorationTest, OtherNextButtonValuesOnlyHideTheToppingNextButtonAndClick
 // cup's move down for eating wakes the sprinkles and they ride along. The visit
 // is the autoplay child's up to the decoration step, then 300 sprinkles from
 // the jars, as a player drops them: the cup overflows, and those that go over
-// the table's edge fall out of view and sleep where they fell.
+// the table's edge fall out of view and end there.
 TEST(DecorationRest, ACupfulOfSprinklesComesToRestAndSleepsUntilTheCupMoves) {
   struct AtDecoration {};
   cr::resetGameState();
@@ -259,8 +296,10 @@ TEST(DecorationRest, ACupfulOfSprinklesComesToRestAndSleepsUntilTheCupMoves) {
   h->runGameSeconds(1);
   for (size_t i = 0; i < rested.size(); ++i) EXPECT_EQ(sprinkles()[i]->position(), rested[i]) << i;
 
-  // The cup moves: the sprinkles in it wake and go down with it (those far
-  // below, out of view, go down too and fall asleep again at once).
+  // Those that went over the table's edge ended out of view: what is left is in view.
+  for (size_t i = 0; i < rested.size(); ++i) EXPECT_GT(rested[i].y, -7.68f) << i;
+
+  // The cup moves: the sprinkles in it wake and go down with it.
   tap(kDc + "TapToEatButton");
   h->step(2);
   size_t inCup = 0;

@@ -415,6 +415,8 @@ struct Physics::Impl {
   // contact or move wakes them as before.
   std::vector<BodyRec*> awake;
   std::vector<BodyRec*> group;
+  // Objects whose bodies fell out of reach this step and end there (destroyOutOfReach).
+  std::vector<Ref<SceneObject>> outOfReachEnded;
   uint32_t visit = 0;  // marks the bodies already met by this step's search for groups
   // A body that has fallen well below every shape it could meet (any collider
   // that is not itself falling, trigger or solid) and still falls, touching
@@ -474,6 +476,7 @@ struct Physics::Impl {
       writeBack(r);  // one pass over the bodies for both
       if (!b->IsAwake()) continue;
       if (b->GetType() == b2_dynamicBody && b->IsSleepingAllowed() && fellOut(b, gravity, below)) {
+        if (r.rb && r.rb->destroyOutOfReach && r.object) outOfReachEnded.emplace_back(r.object.get());
         b->SetAwake(false);
         b->SetEnabled(false);  // its contacts go with it
         r.outOfReach = true;
@@ -639,6 +642,9 @@ void Physics::step() {
   impl_->world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
   librarySeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   impl_->settle(Time::fixedDeltaTime);
+  for (auto& o : impl_->outOfReachEnded)
+    if (o && !o->isBeingDestroyed()) engine_.destroy(o.get());
+  impl_->outOfReachEnded.clear();
   // Handlers may create, move, disable or destroy anything; the next step picks it up.
   for (const auto& e : impl_->findTriggerEvents()) Impl::deliver(e);
 }

@@ -25,6 +25,7 @@ void Rigidbody2D::describe(Schema<Rigidbody2D>& s) {
   s.field("drag", &Rigidbody2D::drag, Range::nonNegative(1000));
   s.field("angularDrag", &Rigidbody2D::angularDrag, Range::nonNegative(1000));
   s.field("freezeRotation", &Rigidbody2D::freezeRotation);
+  s.field("destroyOutOfReach", &Rigidbody2D::destroyOutOfReach);
 }
 
 }  // namespace cr

@@ -24,6 +24,11 @@ class Rigidbody2D : public Component {
   float drag = 0;             // linear damping, 1/s
   float angularDrag = 0.05f;  // 1/s
   bool freezeRotation = false;
+  // A dynamic body that fell out of reach of every shape it could meet (it can
+  // only fall on for ever, out of view) is destroyed with its object instead of
+  // sleeping there: sprinkles flung over the table's edge end as those that
+  // reach the ground do.
+  bool destroyOutOfReach = false;
 
   // Units per second (degrees per second for the angular one), as of the last
   // physics step; a value set here is given to the body before the next step.

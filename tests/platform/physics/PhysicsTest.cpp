@@ -278,6 +278,22 @@ TEST(Rest, ABodyThatFellFarBelowEveryShapeSleepsThereAndAMoveWakesIt) {
   EXPECT_NEAR(objectNamed(*h, "OnTable").position().y, 0.25f + 0.2f, 0.03f);
 }
 
+// A body marked to end out of reach is destroyed where the others sleep; one on
+// the table beside it stays.
+TEST(Rest, ABodyMarkedToEndOutOfReachIsDestroyedThere) {
+  TempContent content;
+  const std::string ends = R"({"type": "Rigidbody2D", "destroyOutOfReach": true})";
+  auto h = bootScene(content, scene({object("Table", 0, 0, {box(4, 0.5f)}),
+                                     object("OnTable", 0, 1, {circle(0.2f), ends}),
+                                     object("OverTheEdge", 5, 1, {circle(0.2f), ends})}));
+  h->runGameSeconds(0.5);
+  ASSERT_NE(h->engine().find("OverTheEdge"), nullptr) << "still near the shapes";
+  h->runGameSeconds(2.0);
+  EXPECT_EQ(h->engine().find("OverTheEdge"), nullptr);
+  ASSERT_NE(h->engine().find("OnTable"), nullptr);
+  EXPECT_EQ(h->engine().physics().bodyCount(), 2u) << "the table and the one on it";
+}
+
 // Bodies that go over the edge together fall touching one another; they sleep
 // out of reach all the same, and stay put while the next body over the edge
 // falls down to them and sleeps too.

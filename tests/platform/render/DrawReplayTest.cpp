@@ -107,3 +107,32 @@ TEST(DrawReplay, PlainCallsFromTheRecordRedrawTheSamePicture) {
   s.frame();
   EXPECT_EQ(s.pixels().rgba, ours.rgba);
 }
+
+// Sprites wholly outside the view cost no quad; one across the view's edge is
+// drawn, and the picture is what it was with the far ones left out.
+TEST(DrawReplay, SpritesOutsideTheViewAreNotDrawn) {
+  TempContent c;
+  writeReplayArt(c);
+  const std::string near = sprite("Edge", "quarters", 0, 0, "", R"("scale": [40, 1, 1])");
+  c.write("scenes/Far.json", scene::file({camera(), sprite("In", "quarters", 1, 1), near,
+                                          sprite("Right", "quarters", 100, 0), sprite("Below", "quarters", 0, -100),
+                                          sprite("Turned", "quarters", -60, 60, "", R"("rotation": 45)")}));
+  c.write("scenes/Near.json", scene::file({camera(), sprite("In", "quarters", 1, 1), near}));
+  std::vector<cr::Texture> pictures;
+  for (const char* name : {"Far", "Near"}) {
+    DrawnScene s(c, name);
+    ASSERT_TRUE(s.ok()) << s.error();
+    auto& renderer = dynamic_cast<cr::SdlRenderer&>(s.renderer());
+    s.frame(2);
+    std::vector<cr::DrawRecord> record;
+    renderer.recordDraws(&record);
+    s.frame();
+    renderer.recordDraws(nullptr);
+    EXPECT_EQ(std::count_if(record.begin(), record.end(),
+                            [](const cr::DrawRecord& r) { return r.kind == cr::DrawRecord::Quad; }),
+              2)
+        << name << ": the sprite in view and the one across its edge";
+    pictures.push_back(s.pixels());
+  }
+  EXPECT_EQ(pictures[0].rgba, pictures[1].rgba);
+}

@@ -350,6 +350,18 @@ void SdlRenderer::drawSprite(const SpriteRenderer& sr, const Affine& worldToPx) 
   Affine m = worldToPx * sr.object().localToWorld();
   Vec2 sz = sr.drawnSize();
   Rect r{-s.pivot.x * sz.x, -s.pivot.y * sz.y, sz.x, sz.y};
+  // A sprite wholly outside the view draws nothing (sprinkles that went over the
+  // table's edge, art parked off screen): its quads would cost vertices and a
+  // draw call for no pixel.
+  {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vec3 corner : {Vec3{r.x, r.y, 0}, Vec3{r.x + r.w, r.y, 0}, Vec3{r.x, r.y + r.h, 0}, Vec3{r.x + r.w, r.y + r.h, 0}}) {
+      Vec3 p = m.apply(corner);
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (maxX <= 0 || maxY <= 0 || minX >= static_cast<float>(viewW_) || minY >= static_cast<float>(viewH_)) return;
+  }
   UvRect uv = spriteUv(s);
   if (sr.flipX) std::swap(uv.u0, uv.u1);
   if (sr.flipY) std::swap(uv.v0, uv.v1);
