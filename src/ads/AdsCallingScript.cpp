@@ -18,7 +18,7 @@ void AdsCallingScript::ShowCustomBanner() { withManager([](MobAdsNetwork& m) { m
 void AdsCallingScript::HideCustomBanner() { withManager([](MobAdsNetwork& m) { m.HideCustomBanner(); }); }
 void AdsCallingScript::ShowInterstitialAd() { withManager([](MobAdsNetwork& m) { m.ShowInterstitial(); }); }
 void AdsCallingScript::ShowRewardedAd() { withManager([](MobAdsNetwork& m) { m.ShowRewardedAd(); }); }
-void AdsCallingScript::ShowRewawrdedInterstitialAd() {
+void AdsCallingScript::ShowRewardedInterstitialAd() {
   withManager([](MobAdsNetwork& m) { m.ShowRewardedInterstitialAd(); });
 }
 void AdsCallingScript::ShowAppOpenAd() { withManager([](MobAdsNetwork& m) { m.ShowAppOpenAd(); }); }
@@ -35,7 +35,7 @@ void AdsCallingScript::describe(Schema<AdsCallingScript>& s) {
   s.hook("HideCustomBanner", &AdsCallingScript::HideCustomBanner);
   s.hook("ShowInterstitialAd", &AdsCallingScript::ShowInterstitialAd);
   s.hook("ShowRewardedAd", &AdsCallingScript::ShowRewardedAd);
-  s.hook("ShowRewawrdedInterstitialAd", &AdsCallingScript::ShowRewawrdedInterstitialAd);
+  s.hook("ShowRewawrdedInterstitialAd", &AdsCallingScript::ShowRewardedInterstitialAd);
   s.hook("ShowAppOpenAd", &AdsCallingScript::ShowAppOpenAd);
   s.hook("ShowNativeAd", &AdsCallingScript::ShowNativeAd);
   s.hook("HideNativeAd", &AdsCallingScript::HideNativeAd);

@@ -16,7 +16,7 @@ class AdsCallingScript : public Component {
   void HideCustomBanner();
   void ShowInterstitialAd();
   void ShowRewardedAd();
-  void ShowRewawrdedInterstitialAd();
+  void ShowRewardedInterstitialAd();
   void ShowAppOpenAd();
   void ShowNativeAd();
   void HideNativeAd();

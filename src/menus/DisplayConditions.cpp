@@ -3,7 +3,7 @@
 namespace cr {
 
 bool DisplayConditions::met(const Counters& c) const {
-  bool sessions = !useSessionsCount || c.sessions >= minSessiosnCount;
+  bool sessions = !useSessionsCount || c.sessions >= minSessionsCount;
   bool events = !useCustomEvents || c.customEvents >= minCustomEvents;
   bool play = !useInGameTime || c.playSeconds >= static_cast<double>(gamePlayTime) * 60.0;
   bool real = !useRealTime || c.hoursSinceOpen >= static_cast<double>(realTime);
@@ -23,7 +23,7 @@ void loadMember(DisplayConditions& d, const json& v, LoadContext& ctx) {
 }
 constexpr ConditionFields kFields[] = {
     {"useSessionsCount", &loadMember<bool, &DisplayConditions::useSessionsCount>},
-    {"minSessiosnCount", &loadMember<int, &DisplayConditions::minSessiosnCount>, Range::between(0, 1000000)},
+    {"minSessiosnCount", &loadMember<int, &DisplayConditions::minSessionsCount>, Range::between(0, 1000000)},
     {"useCustomEvents", &loadMember<bool, &DisplayConditions::useCustomEvents>},
     {"minCustomEvents", &loadMember<int, &DisplayConditions::minCustomEvents>, Range::between(0, 1000000)},
     {"useInGameTime", &loadMember<bool, &DisplayConditions::useInGameTime>},

@@ -9,7 +9,7 @@ namespace cr {
 
 struct DisplayConditions {
   bool useSessionsCount = false;
-  int minSessiosnCount = 0;  // counted sessions >= this
+  int minSessionsCount = 0;  // counted sessions >= this
   bool useCustomEvents = false;
   int minCustomEvents = 0;  // counted custom events >= this
   bool useInGameTime = false;

@@ -13,11 +13,11 @@ void CupCollision::onTriggerEnter(Collider& other) {
   SceneObject& roll = other.object();
   if (auto* drag = roll.getComponent<RollsDrag>()) roll.removeComponent(drag);
   workshop::setColliderEnabled(&object(), false);
-  if (IceCreamMakingProcess* process = icecreamMakingProcess.get()) process->afterCupCollision(&roll, &object());
+  if (IceCreamMakingProcess* process = iceCreamMakingProcess.get()) process->afterCupCollision(&roll, &object());
 }
 
 void CupCollision::describe(Schema<CupCollision>& s) {
-  s.field("icecreamMakingProcess", &CupCollision::icecreamMakingProcess);
+  s.field("icecreamMakingProcess", &CupCollision::iceCreamMakingProcess);
 }
 
 }  // namespace cr

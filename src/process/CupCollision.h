@@ -10,7 +10,7 @@ class IceCreamMakingProcess;
 
 class CupCollision : public Component {
  public:
-  Ref<IceCreamMakingProcess> icecreamMakingProcess;
+  Ref<IceCreamMakingProcess> iceCreamMakingProcess;
 
   void onTriggerEnter(Collider& other) override;
 

@@ -18,20 +18,20 @@ void CuttingSpoonCollision::onTriggerEnter(Collider& other) {
     // over a cutting) would form a roll by itself. Reported, and the cut is
     // kept so the visit goes on.
     auto* drag = scraper->getComponent<SpoonDrag>();
-    if (!drag || !drag->isColide) engine().log().error("CuttingSpoonCollision: a cut by a scraper that nobody holds");
+    if (!drag || !drag->held) engine().log().error("CuttingSpoonCollision: a cut by a scraper that nobody holds");
     // The scraper stops following the pointer and gets no release handling.
     if (drag) scraper->removeComponent(drag);
     workshop::setColliderEnabled(scraper, false);
   }
   workshop::destroyCollider(object());
-  Ref<IceCreamMakingProcess> process = icecreamMakingProcess;
+  Ref<IceCreamMakingProcess> process = iceCreamMakingProcess;
   SceneObject& cutting = object();
   object().removeComponent(this);
   if (process && scraper) process->afterCollision(scraper, &cutting);
 }
 
 void CuttingSpoonCollision::describe(Schema<CuttingSpoonCollision>& s) {
-  s.field("icecreamMakingProcess", &CuttingSpoonCollision::icecreamMakingProcess);
+  s.field("icecreamMakingProcess", &CuttingSpoonCollision::iceCreamMakingProcess);
 }
 
 }  // namespace cr

@@ -10,7 +10,7 @@ class IceCreamMakingProcess;
 
 class CuttingSpoonCollision : public Component {
  public:
-  Ref<IceCreamMakingProcess> icecreamMakingProcess;
+  Ref<IceCreamMakingProcess> iceCreamMakingProcess;
 
   static constexpr const char* kBladeName = "RollsColider";
 

@@ -18,7 +18,7 @@ void FlavorHandling::selectFlavor() {
   else if (flavor == "Chocolate") chocolateSelected();
   else if (flavor == "Pineapple") pineappSelected();
   else if (flavor == "Strawberry") strawberrySelected();
-  else if (flavor == "Orange") ornageSelected();
+  else if (flavor == "Orange") orangeSelected();
   else if (flavor == "Kiwi") kiwiSelected();
 }
 
@@ -34,7 +34,7 @@ void FlavorHandling::pineappSelected() {
 void FlavorHandling::strawberrySelected() {
   paint(strawberrymakingFruitMixture, strawberryhorizontalRolls, strawberryverticalRolls);
 }
-void FlavorHandling::ornageSelected() { paint(orangemakingFruitMixture, orangehorizontalRolls, orangeverticalRolls); }
+void FlavorHandling::orangeSelected() { paint(orangemakingFruitMixture, orangehorizontalRolls, orangeverticalRolls); }
 void FlavorHandling::kiwiSelected() { paint(kiwimakingFruitMixture, kiwihorizontalRolls, kiwiverticalRolls); }
 
 void FlavorHandling::paint(const Sprites& mixture, const Sprites& plateRolls, const Sprites& cupRolls) {
@@ -79,7 +79,7 @@ void FlavorHandling::describe(Schema<FlavorHandling>& s) {
   s.hook("chocolateSelected", &FlavorHandling::chocolateSelected);
   s.hook("pineappSelected", &FlavorHandling::pineappSelected);
   s.hook("strawberrySelected", &FlavorHandling::strawberrySelected);
-  s.hook("ornageSelected", &FlavorHandling::ornageSelected);
+  s.hook("ornageSelected", &FlavorHandling::orangeSelected);
   s.hook("kiwiSelected", &FlavorHandling::kiwiSelected);
 }
 

@@ -34,7 +34,7 @@ class FlavorHandling : public Component {
   void chocolateSelected();
   void pineappSelected();
   void strawberrySelected();
-  void ornageSelected();
+  void orangeSelected();
   void kiwiSelected();
 
   static void describe(Schema<FlavorHandling>& s);

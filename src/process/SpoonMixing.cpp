@@ -75,7 +75,7 @@ void step(SpoonDrag& drag) {
       moveAlpha(drag.milk.get(), kAlphaStep);
     } else {
       setActive(drag.milk.get(), false);
-      setActive(drag.vanila.get(), false);
+      setActive(drag.vanilla.get(), false);
       setActive(drag.sugar.get(), false);
       setActive(s2, false);
       setActive(s4, true);

@@ -10,8 +10,8 @@ namespace cr {
 bool SpoonDrag::isSpoon() const { return object().name() == kSpoonName; }
 
 void SpoonDrag::press() {
-  if (isColide) return;
-  isColide = true;
+  if (held) return;
+  held = true;
   takeOffset();
   saveRestingState();
   engine().log().log("Original;" + std::to_string(originalSortingOrder));
@@ -20,7 +20,7 @@ void SpoonDrag::press() {
 }
 
 void SpoonDrag::dragStep() {
-  if (!isColide) return;
+  if (!held) return;
   DragPiece::dragStep();
 }
 
@@ -29,9 +29,9 @@ void SpoonDrag::afterFollow() {
 }
 
 void SpoonDrag::release() {
-  if (!isColide) return;
+  if (!held) return;
   restorePosition();
-  isColide = false;
+  held = false;
   restoreSorting();
   if (isSpoon()) stopSpoonEffects();
   hideIndicator();
@@ -47,9 +47,9 @@ void SpoonDrag::stopSpoonEffects() {
 void SpoonDrag::describe(Schema<SpoonDrag>& s) {
   s.base<DragPiece>();
   s.field("milk", &SpoonDrag::milk);
-  s.field("vanila", &SpoonDrag::vanila);
+  s.field("vanila", &SpoonDrag::vanilla);
   s.field("sugar", &SpoonDrag::sugar);
-  s.field("isColide", &SpoonDrag::isColide);
+  s.field("isColide", &SpoonDrag::held);
   s.field("iceCreamMakingProcess", &SpoonDrag::iceCreamMakingProcess);
 }
 

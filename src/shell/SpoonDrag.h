@@ -1,5 +1,5 @@
 // Drag component of the mixing spoon (named "Spoon") and the scraper. The
-// common drag cycle with a held flag `isColide`: a press while held is ignored,
+// common drag cycle with a held flag `held` (its content key `isColide`): a press while held is ignored,
 // and drag steps and releases while not held do nothing. The press takes the
 // grip offset first, logs "Original;" with the saved sorting order, and shows
 // the "Indicator" only for the scraper. The release of the spoon also stops
@@ -16,9 +16,9 @@ class IceCreamMakingProcess;
 class SpoonDrag : public DragPiece {
  public:
   Ref<SceneObject> milk;  // poured ingredients on the plate, used by the mixing
-  Ref<SceneObject> vanila;
+  Ref<SceneObject> vanilla;
   Ref<SceneObject> sugar;
-  bool isColide = false;  // true while the piece is held
+  bool held = false;  // true while the piece is held
   Ref<IceCreamMakingProcess> iceCreamMakingProcess;
   // Raised in every drag step of the piece named "Spoon", after it followed
   // the pointer and before ActionMoveEvent.

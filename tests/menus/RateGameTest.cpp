@@ -31,7 +31,7 @@ DisplayConditions noConditions() { return {}; }
 DisplayConditions onlySessions(int n) {
   DisplayConditions d;
   d.useSessionsCount = true;
-  d.minSessiosnCount = n;
+  d.minSessionsCount = n;
   return d;
 }
 

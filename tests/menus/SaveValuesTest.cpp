@@ -121,7 +121,7 @@ TEST(SaveValues, MarkAsSeenRestartsEveryCounterAndTheStoreKeepsThem) {
 TEST(DisplayConditions, EachConditionCountsOnlyWhenItsFlagIsSet) {
   DisplayConditions all;
   all.useSessionsCount = all.useCustomEvents = all.useInGameTime = all.useRealTime = true;
-  all.minSessiosnCount = 3;
+  all.minSessionsCount = 3;
   all.minCustomEvents = 2;
   all.gamePlayTime = 5;  // minutes
   all.realTime = 24;     // hours

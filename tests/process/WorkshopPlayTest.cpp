@@ -113,7 +113,7 @@ TEST(FlavorHandlingTest, OnlyAsManySpritesAsTheProcessHasObjectsAreUsed) {
   const std::string authoredThird = spriteName(w, plateRoll(2)), authoredCupThird = spriteName(w, cupRoll(2));
   auto& p = w.process();
   p.horizontalRolls.resize(2);
-  w.at("GameController").getComponent<FlavorHandling>()->ornageSelected();
+  w.at("GameController").getComponent<FlavorHandling>()->orangeSelected();
   EXPECT_EQ(spriteName(w, plateRoll(1)), "process/roll_orange_1");
   EXPECT_EQ(spriteName(w, cupRoll(1)), "process/cup_roll_orange_1");
   EXPECT_EQ(spriteName(w, plateRoll(2)), authoredThird);

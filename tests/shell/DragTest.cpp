@@ -190,11 +190,11 @@ TEST_F(DragTest, TheSpoonHidesNoIndicatorLogsItsOrderAndStopsItsEffectsOnRelease
     auto* animator = piece->getComponent<Animator>();
     h->engine().find("Ice scapper")->getComponent<AudioSource>()->play();
     pressAt({kRest.x, kRest.y, 0});
-    EXPECT_TRUE(static_cast<SpoonDrag&>(*drag).isColide);
+    EXPECT_TRUE(static_cast<SpoonDrag&>(*drag).held);
     EXPECT_EQ(h->log().count("Original;3"), 1);
     EXPECT_FLOAT_EQ(indicator->color.a, c.indicatorWhileHeld);
     release();
-    EXPECT_FALSE(static_cast<SpoonDrag&>(*drag).isColide);
+    EXPECT_FALSE(static_cast<SpoonDrag&>(*drag).held);
     EXPECT_FLOAT_EQ(indicator->color.a, 0.0f);
     EXPECT_EQ(animator->enabled(), !c.effectsStopped);
     bool stopped = false;
