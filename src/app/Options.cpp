@@ -82,7 +82,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--content") { if (!value(v)) return {}; o.contentDir = v; }
     else if (a == "--data-dir") { if (!value(v)) return {}; o.dataDir = v; }
     else if (a == "--settings") { if (!value(v)) return {}; o.settingsFile = v; }
-    else if (a == "--set") { if (!value(v)) return {}; o.settings.push_back(v); }
+    else if (a == "--set") {
+      if (!value(v)) return {};
+      // Type.field=value, both names given; the value may be empty (an empty string).
+      const auto eq = v.find('='), dot = v.find('.');
+      if (eq == std::string::npos || dot == 0 || dot == std::string::npos || dot + 1 >= eq) {
+        error = "--set needs Type.field=value, got '" + v + "'";
+        return {};
+      }
+      o.settings.push_back(v);
+    }
     else if (a == "--screenshots") { if (!value(v)) return {}; o.screenshots = v; }
     else if (a == "--trace") { if (!value(v)) return {}; o.trace = v; }
     else if (a == "--scene") {
@@ -143,6 +152,36 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   // The hands' visit is always finished by the autoplay: one visit unless more are asked for.
   if (o.monkey && !o.autoplay) o.autoplay = 1;
   return o;
+}
+
+std::string outputInDataFolder(const Options& o, const std::filesystem::path& dataDir) {
+  namespace fs = std::filesystem;
+  if (dataDir.empty()) return {};
+  std::error_code ec;
+  // Links are followed as far as the path exists, so a link to the folder is the folder.
+  const fs::path data = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
+  auto inside = [&](const fs::path& p) {
+    auto d = data.begin(), q = p.begin();
+    for (; d != data.end() && q != p.end(); ++d, ++q)
+      if (*d != *q) return false;
+    return d == data.end();
+  };
+  auto sameFileThere = [&](const fs::path& p) {
+    std::error_code e;
+    if (!fs::is_regular_file(p, e)) return false;
+    for (fs::directory_iterator it(data, e), end; !e && it != end; it.increment(e))
+      if (std::error_code eq; fs::equivalent(p, it->path(), eq)) return true;
+    return false;
+  };
+  const std::pair<const char*, const fs::path*> outputs[] = {{"--trace", &o.trace}, {"--screenshots", &o.screenshots}};
+  for (const auto& [flag, path] : outputs) {
+    if (path->empty()) continue;
+    const fs::path p = fs::weakly_canonical(fs::absolute(*path, ec), ec);
+    if (inside(p) || sameFileThere(*path))
+      return std::string(flag) + " " + path->string() + " is in the data folder " + dataDir.string() +
+             ", where the player's progress is kept; write it somewhere else";
+  }
+  return {};
 }
 
 }  // namespace cr::app

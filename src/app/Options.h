@@ -34,4 +34,9 @@ struct Options {
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
 
+// What to tell when an output of `o` (the trace, the screenshots) would be
+// written into `dataDir`, where the player's progress is kept: by its path,
+// through a link, or as another name of a file there. Empty when none is.
+std::string outputInDataFolder(const Options& o, const std::filesystem::path& dataDir);
+
 }  // namespace cr::app

@@ -7,6 +7,7 @@
 #include "app/Trace.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/backends/sdl/SdlMixerAudioDevice.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/StartTimes.h"
@@ -95,6 +96,12 @@ int runDesktop(const Options& o) {
 }  // namespace
 
 int run(const Options& o) {
+  // Nothing is opened or written before the outputs are known to miss the player's store.
+  const std::string clash = outputInDataFolder(o, o.dataDir.empty() ? prefs::defaultDataDir() : o.dataDir);
+  if (!clash.empty()) {
+    std::cerr << "chillyrolls: " << clash << "\n";
+    return 2;
+  }
   try {
     return o.headless ? runHeadless(o) : runDesktop(o);
   } catch (const ContentError& e) {

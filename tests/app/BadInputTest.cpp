@@ -203,6 +203,12 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
       {"--set of a number out of its field's range", [](const ContentCopy&) {}, {"--set", "ServerIconAD.waitTime=-1"}, 3,
        "field 'waitTime': expected a whole number from 0 to 3600, got -1"},
       // The command line.
+      {"--set without a value", [](const ContentCopy&) {}, {"--set", "MobAdsNetwork.PackageName"}, 2,
+       "--set needs Type.field=value, got 'MobAdsNetwork.PackageName'"},
+      {"--set with an empty name", [](const ContentCopy&) {}, {"--set", "=com.example"}, 2,
+       "--set needs Type.field=value, got '=com.example'"},
+      {"--set with no field", [](const ContentCopy&) {}, {"--set", "MobAdsNetwork.=x"}, 2,
+       "--set needs Type.field=value, got 'MobAdsNetwork.=x'"},
       {"--scene outside content", [](const ContentCopy&) {}, {"--scene", "../../x"}, 2, "--scene needs the name of a scene"},
       {"--scene that is not in the build order", [](const ContentCopy&) {}, {"--scene", "Nope"}, 2,
        "--scene 'Nope' is not a scene of the game"},

@@ -227,4 +227,65 @@ TEST(DataFolderFaults, WritesThatFailDuringTheRunAreReportedOnceAndTheGameRunsOn
   }
 }
 
+// Runs the game in this process with `args`; the exit code and what it said on stderr.
+std::pair<int, std::string> runArgs(const std::vector<std::string>& args) {
+  std::string error;
+  auto o = cr::app::parseOptions(args, error);
+  if (!o) return {2, error};
+  cr::resetGameState();
+  std::ostringstream err;
+  auto* old = std::cerr.rdbuf(err.rdbuf());
+  const int code = cr::app::run(*o);
+  std::cerr.rdbuf(old);
+  cr::resetGameState();
+  return {code, err.str()};
+}
+
+// An output aimed at the player's folder (by its name, through a link to the
+// folder, or as a second name of the store file) is refused before anything is
+// written, and the player's progress is still there at the next start.
+TEST(DataFolderFaults, OutputsAimedAtTheDataFolderAreRefusedAndTouchNothing) {
+  TempDir tmp;
+  const fs::path data = tmp / "data";
+  writePlayer(data);
+  const fs::path store = data / cr::prefs::kPreferenceFileName;
+  fs::create_directory_symlink(data, tmp / "link");
+  fs::create_hard_link(store, tmp / "second-name");
+  const struct {
+    const char* name;
+    std::vector<std::string> output;
+    bool autoplay;
+  } cases[] = {
+      {"the trace on the store", {"--trace", store.string()}, false},
+      {"the trace on the journal", {"--trace", store.string() + "-wal"}, true},
+      {"the trace through a link to the folder", {"--trace", (tmp / "link" / "prefs.sqlite").string()}, false},
+      {"the trace on a second name of the store", {"--trace", (tmp / "second-name").string()}, false},
+      {"a new file in the folder", {"--trace", (data / "trace.tsv").string()}, true},
+      {"screenshots into the folder", {"--screenshots", data.string()}, true},
+      {"screenshots below the folder", {"--screenshots", (data / "shots").string()}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = readFile(store);
+    std::vector<std::string> args = {"--headless", "--offline", "--seed", "1", "--content", crtest::contentDir().string(),
+                                     "--data-dir", data.string()};
+    if (c.autoplay) args.insert(args.end(), {"--autoplay", "1"});
+    else args.insert(args.end(), {"--frames", "5"});
+    args.insert(args.end(), c.output.begin(), c.output.end());
+    const auto [code, err] = runArgs(args);
+    EXPECT_EQ(code, 2) << err;
+    EXPECT_NE(err.find("is in the data folder"), std::string::npos) << err;
+    EXPECT_TRUE(readFile(store) == before) << "the store is untouched";
+    EXPECT_FALSE(fs::exists(data / "trace.tsv"));
+    EXPECT_FALSE(fs::exists(data / "shots"));
+    auto reopened = cr::prefs::openPreferenceStore(data, {});
+    EXPECT_EQ(reopened->getInt("PrivacyShoneOnce", 0), 1);
+  }
+  // Beside the folder is fine.
+  const auto [code, err] = runArgs({"--headless", "--offline", "--frames", "5", "--content",
+                                    crtest::contentDir().string(), "--data-dir", data.string(), "--trace",
+                                    (tmp / "trace.tsv").string()});
+  EXPECT_EQ(code, 0) << err;
+}
+
 }  // namespace
