@@ -1,11 +1,15 @@
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -58,9 +62,63 @@ fs::path moveAside(const fs::path& file, std::string& error) {
   return target;
 }
 
-std::unique_ptr<PreferenceStore> inMemory(const WarningSink& warn, const std::string& why) {
+// Takes the data folder for this process: one copy of the game saves there at a
+// time (two copies saving each its own view of the counters lose visits). The
+// lock is on the folder itself, so that no file is added beside the store, and
+// it goes with the process however it ends. Returns the descriptor holding it,
+// or -1: `taken` tells whether another process holds it; any other failure to
+// lock (a file system without locks) lets the store open unlocked.
+int lockFolder(const fs::path& dir, bool& taken) {
+  taken = false;
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  taken = errno == EWOULDBLOCK;
+  close(fd);
+  return -1;
+}
+
+// What SQLite keeps beside the store (its journals and shared memory) must be
+// a plain file it can use, or nothing. A folder, a link, a pipe or any other
+// thing under one of those names is moved aside (it holds nothing of the
+// store's, and SQLite cannot make its own file there), as is a shared-memory
+// file that cannot be opened (SQLite rebuilds it). A journal that is a file but
+// cannot be opened may hold saved progress: it is left, and `blocked` says so.
+// Returns what was moved, for the warning.
+std::string clearBeside(const fs::path& file, std::string& blocked) {
+  std::string moved;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const fs::path beside = file.string() + suffix;
+    std::error_code ec;
+    const auto type = fs::symlink_status(beside, ec).type();
+    if (ec || type == fs::file_type::not_found) continue;
+    const bool usable = type == fs::file_type::regular && access(beside.c_str(), R_OK | W_OK) == 0;
+    if (usable) continue;
+    if (type == fs::file_type::regular && std::string(suffix) != "-shm") {
+      blocked = beside.string() + " cannot be opened";
+      continue;
+    }
+    const char* what = type == fs::file_type::directory ? "a folder"
+                       : type == fs::file_type::symlink ? "a link"
+                       : type == fs::file_type::regular ? "a file that cannot be opened"
+                                                        : "not a file";
+    const std::string base = beside.string() + ".aside-" + utcStamp();
+    fs::path target = base;
+    for (int n = 1; pathExists(target); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(beside, target, ec);
+    if (ec) {
+      blocked = beside.string() + " is " + what + " and could not be moved aside (" + ec.message() + ")";
+      continue;
+    }
+    moved += (moved.empty() ? "" : "; ") + beside.string() + " was " + what + ", moved it to " + target.string();
+  }
+  return moved;
+}
+
+std::unique_ptr<PreferenceStore> inMemory(const WarningSink& warn, const std::string& why,
+                                          std::unique_ptr<PreferenceStore> memory = nullptr) {
   if (warn) warn("Preference store: " + why + "; settings are kept in memory and will be lost when the game closes");
-  return std::make_unique<MemoryPreferenceStore>();
+  return memory ? std::move(memory) : std::make_unique<MemoryPreferenceStore>();
 }
 
 }  // namespace
@@ -74,6 +132,38 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& dataDir, Wa
   if (!fs::is_directory(dataDir, ec)) return inMemory(warn, dataDir.string() + " is not a directory");
 
   const fs::path file = dataDir / kPreferenceFileName;
+  bool taken = false;
+  const int lock = lockFolder(dataDir, taken);
+  if (taken) {
+    // Another copy of the game saves here: this one shows the progress saved there and saves nothing.
+    auto memory = std::make_unique<MemoryPreferenceStore>();
+    std::string readError;
+    const bool read = SqlitePreferenceStore::readInto(file, *memory, readError);
+    if (warn) {
+      warn("Preference store: another copy of the game is using " + dataDir.string() + "; this copy " +
+           (read ? "shows the progress saved there but " : "") +
+           "saves nothing, and what is played in it is lost when it closes");
+    }
+    return memory;
+  }
+  struct LockGuard {
+    int fd;
+    ~LockGuard() {
+      if (fd >= 0) close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+  } lockGuard{lock};
+  std::string blocked;
+  const std::string moved = clearBeside(file, blocked);
+  if (!blocked.empty()) {
+    auto memory = std::make_unique<MemoryPreferenceStore>();
+    std::string readError;
+    const bool read = SqlitePreferenceStore::readInto(file, *memory, readError);
+    return inMemory(warn, blocked + (moved.empty() ? "" : " (" + moved + ")") + ", so " + file.string() +
+                              " cannot be saved to" + (read ? " (the progress saved there was read)" : ""),
+                    std::move(memory));
+  }
+  if (!moved.empty() && warn) warn("Preference store: " + moved + "; SQLite makes its own there");
   // A store file cut to nothing holds no progress to save; say so, and let it become a new store.
   if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec && warn)
     warn("Preference store: " + file.string() + " is empty (0 bytes), so no saved progress could be read; starting a new store");
@@ -109,6 +199,7 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& dataDir, Wa
     }
     return memory;
   }
+  opened.store->holdLock(lockGuard.release());
   return std::move(opened.store);
 }
 

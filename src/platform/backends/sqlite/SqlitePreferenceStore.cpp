@@ -1,6 +1,7 @@
 #include "platform/backends/sqlite/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -111,10 +112,16 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Warning
     : file_(std::move(file)), warn_(std::move(warn)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  // A last try for changes a full disk held back; nobody is left to hear of a failure.
+  if (db_ != nullptr && upsert_ != nullptr && (!unsaved_.empty() || unsavedDeleteAll_)) {
+    warn_ = {};
+    saveUnsaved("save");
+  }
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
   sqlite3_finalize(eraseAll_);
   sqlite3_close_v2(db_);
+  if (lockFd_ >= 0) close(lockFd_);
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesystem::path& file, WarningSink warn) {
@@ -260,6 +267,11 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
 
   if ((rc = execute(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal");
   if ((rc = execute(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
+  // The journal is folded back into the file every few pages instead of every
+  // thousand, and cut back after a large write: it needs little room on disk.
+  sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
+  const std::string keep = "PRAGMA journal_size_limit=" + std::to_string(kJournalKeepBytes);
+  if ((rc = execute(db_, keep.c_str())) != SQLITE_OK) return fail(rc, "journal size");
   rc = execute(db_,
                "CREATE TABLE IF NOT EXISTS prefs ("
                "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
@@ -278,6 +290,15 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
     rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "prepare");
   }
+
+  // A store whose every save would fail (its journal or shared memory cannot
+  // be made or used) is found now, not at the first save: a write transaction
+  // is begun and ended. Another program holding the write lock for a moment is
+  // no fault of the store.
+  rc = execute(db_, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = execute(db_, "COMMIT");
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) return fail(rc, "write check");
+  if (!sqlite3_get_autocommit(db_)) execute(db_, "ROLLBACK");
 
   if (!loadAll(error)) return OpenFailure::Corrupt;
   return OpenFailure::None;
@@ -309,38 +330,59 @@ bool SqlitePreferenceStore::loadAll(std::string& error) {
   return true;
 }
 
-bool SqlitePreferenceStore::runWrite(sqlite3_stmt* statement, const char* what) {
+int SqlitePreferenceStore::stepOnce(sqlite3_stmt* statement) {
   const int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) {
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool SqlitePreferenceStore::saveUnsaved(const char* what) {
+  int rc = execute(db_, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && unsavedDeleteAll_) rc = stepOnce(eraseAll_);
+  for (const auto& [key, value] : unsaved_) {
+    if (rc != SQLITE_OK) break;
+    if (!value) {
+      sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      rc = stepOnce(erase_);
+      continue;
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const int* i = std::get_if<int>(&*value)) {
+      sqlite3_bind_text(upsert_, 2, kTypeInt, -1, SQLITE_STATIC);
+      sqlite3_bind_int64(upsert_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&*value)) {
+      sqlite3_bind_text(upsert_, 2, kTypeFloat, -1, SQLITE_STATIC);
+      sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    } else {
+      const std::string& text = std::get<std::string>(*value);
+      sqlite3_bind_text(upsert_, 2, kTypeString, -1, SQLITE_STATIC);
+      sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    rc = stepOnce(upsert_);
+  }
+  if (rc == SQLITE_OK) rc = execute(db_, "COMMIT");
+  if (rc == SQLITE_OK) {
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
     lastWriteFailed_ = false;
     return true;
   }
+  const std::string why = describe(db_, rc);
+  if (!sqlite3_get_autocommit(db_)) execute(db_, "ROLLBACK");
   if (!lastWriteFailed_ && warn_) {
-    warn_(std::string("Preference store: could not ") + what + " in " + file_.string() + ": " + describe(db_, rc) +
-          "; the change lasts only until the game closes");
+    warn_(std::string("Preference store: could not ") + what + " in " + file_.string() + ": " + why +
+          "; the game keeps the change and it is tried again at every later save (until one works, it lasts only "
+          "until the game closes)");
   }
   lastWriteFailed_ = true;
   return false;
 }
 
 bool SqlitePreferenceStore::write(const std::string& key, const Value& value) {
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (const int* i = std::get_if<int>(&value)) {
-    sqlite3_bind_text(upsert_, 2, kTypeInt, -1, SQLITE_STATIC);
-    sqlite3_bind_int64(upsert_, 3, *i);
-  } else if (const float* f = std::get_if<float>(&value)) {
-    sqlite3_bind_text(upsert_, 2, kTypeFloat, -1, SQLITE_STATIC);
-    sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
-  } else {
-    const std::string& s = std::get<std::string>(value);
-    sqlite3_bind_text(upsert_, 2, kTypeString, -1, SQLITE_STATIC);
-    sqlite3_bind_text64(upsert_, 3, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-  }
-  const bool ok = runWrite(upsert_, "save a setting");
   values_[key] = value;
-  return ok;
+  unsaved_[key] = value;
+  return saveUnsaved("save a setting");
 }
 
 template <typename T>
@@ -367,16 +409,16 @@ bool SqlitePreferenceStore::setString(const std::string& key, const std::string&
 bool SqlitePreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 bool SqlitePreferenceStore::deleteKey(const std::string& key) {
-  sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  const bool ok = runWrite(erase_, "delete a setting");
   values_.erase(key);
-  return ok;
+  unsaved_[key] = std::nullopt;
+  return saveUnsaved("delete a setting");
 }
 
 bool SqlitePreferenceStore::deleteAll() {
-  const bool ok = runWrite(eraseAll_, "delete all settings");
   values_.clear();
-  return ok;
+  unsaved_.clear();
+  unsavedDeleteAll_ = true;
+  return saveUnsaved("delete all settings");
 }
 
 }  // namespace cr::prefs

@@ -3,13 +3,17 @@
 // Durability: WAL journal with synchronous=FULL, and every setter is its own
 // committed transaction before it returns, so a write that returned survives
 // the process being killed (and, with FULL, a power cut on a sane disk).
-// All values are read once at open and served from memory; writes go to the
-// file first, then to the in-memory copy. Statements are prepared once.
+// The journal is copied back into the file every few pages, so it never grows
+// past a few tens of KiB (a nearly full disk keeps saving).
+// All values are read once at open and served from memory. A write that
+// fails (a full disk) is said once and kept: every later write commits it
+// too, in the same transaction, until one succeeds. Statements are prepared once.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -62,6 +66,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool isPersistent() const override { return true; }
 
   const std::filesystem::path& file() const { return file_; }
+  // Keeps `fd` (a lock on the data folder) open while the store is, closing it after the file.
+  void holdLock(int fd) { lockFd_ = fd; }
+
+  // The journal is copied into the file once it holds this many pages, and
+  // cut back to kJournalKeepBytes when it has grown past it.
+  static constexpr int kCheckpointPages = 4;
+  static constexpr long long kJournalKeepBytes = 32 << 10;
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -72,7 +83,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Opens `file` read-only for readInto and salvage; false with `error` when it cannot.
   bool openReadOnly(std::string& error);
   bool write(const std::string& key, const Value& value);
-  bool runWrite(sqlite3_stmt* statement, const char* what);
+  // Commits every change not yet on disk in one transaction; warns once per run of failures.
+  bool saveUnsaved(const char* what);
+  int stepOnce(sqlite3_stmt* statement);
   template <typename T>
   T read(const std::string& key, const T& defaultValue) const;
 
@@ -83,7 +96,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
   std::map<std::string, Value> values_;
+  // Changes not yet committed (a failed write): the value, or nothing for a delete.
+  std::map<std::string, std::optional<Value>> unsaved_;
+  bool unsavedDeleteAll_ = false;  // a deleteAll not yet committed (before unsaved_)
   bool lastWriteFailed_ = false;  // warn once per run of failing writes
+  int lockFd_ = -1;
 };
 
 }  // namespace cr::prefs
