@@ -733,7 +733,8 @@ class Visits {
     plan_.renderer->render(engine());
     std::string error;
     if (!saveScreenshot(*plan_.renderer, path, &error)) {
-      engine().log().warning("autoplay: " + error);
+      if (plan_.onScreenshotFailed) plan_.onScreenshotFailed("cannot write the screenshot " + path.string() + " (" + error + ")");
+      else engine().log().warning("autoplay: " + error);
       return {};
     }
     return path;

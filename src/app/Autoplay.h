@@ -48,6 +48,8 @@ struct AutoplayPlan {
   std::filesystem::path screenshots;  // a PNG per phase in this folder (needs `renderer`)
   Renderer* renderer = nullptr;       // not attached to the engine: it draws only for screenshots
   std::function<void(const PhaseTime&)> onPhase;  // told as each phase ends
+  // Told when a screenshot cannot be written (what failed); without it, the failure is a log warning.
+  std::function<void(const std::string&)> onScreenshotFailed;
   bool keepPhases = true;  // keep every PhaseTime in the result (long runs told by onPhase need not)
   // Other hands played before (the monkey): the first visit waits for the
   // game to come to rest (a fade or hand-over they began is let finish) before

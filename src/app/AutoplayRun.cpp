@@ -79,8 +79,8 @@ std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const Headl
 
 namespace {
 
-// The trace could not be written: said when it failed; the run stops there.
-struct TraceFailed {};
+// The trace or a screenshot could not be written: said when it failed; the run stops there.
+struct OutputFailed {};
 // The run ends with this exit code (what went wrong was said on `err`).
 struct ExitCode {
   int code;
@@ -131,7 +131,7 @@ class AutoplayRun {
   }
 
   // Checks the content, loads the first scene and plays: the monkey's hands
-  // first when asked, then the child. Throws ContentError, TraceFailed and ExitCode.
+  // first when asked, then the child. Throws ContentError, OutputFailed and ExitCode.
   AutoplayResult play(double phaseLimitSeconds) {
     validateContent(runner_->engine());
     first_ = o_.startScene.empty() ? runner_->engine().buildOrder().front() : o_.startScene;
@@ -214,8 +214,12 @@ class AutoplayRun {
     plan.screenshots = o_.screenshots;
     plan.renderer = renderer_.get();
     plan.keepPhases = false;  // told as they end; a run of thousands of visits keeps only the sums
+    plan.onScreenshotFailed = [this](const std::string& why) {
+      err_ << "chillyrolls: " << why << "\n";
+      throw OutputFailed{};
+    };
     plan.onPhase = [this](const PhaseTime& t) {
-      if (!trace_.failure().empty()) throw TraceFailed{};
+      if (!trace_.failure().empty()) throw OutputFailed{};
       char line[160];
       std::snprintf(line, sizeof line, "visit %d  %s %8.3f s  (%lld frames)", t.visit, pad(t.phase, 11).c_str(),
                     t.gameSeconds, t.frames);
@@ -285,7 +289,7 @@ int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double p
   } catch (const ContentError& ex) {
     err << "chillyrolls: " << ex.what() << "\n";
     return 3;
-  } catch (const TraceFailed&) {
+  } catch (const OutputFailed&) {
     return 1;
   } catch (const ExitCode& exit) {
     return exit.code;

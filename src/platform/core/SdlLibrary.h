@@ -23,10 +23,10 @@ struct SDL_SysWMinfo;  // SDL_syswm.h
 
 // Every SDL, SDL_image, SDL_mixer and SDL_ttf function the game calls.
 #define CR_SDL_FUNCTIONS(X)                                                                                  \
-  X(SDL_ComposeCustomBlendMode) X(SDL_ConvertPixels) X(SDL_ConvertSurfaceFormat)                             \
+  X(SDL_AllocRW) X(SDL_ComposeCustomBlendMode) X(SDL_ConvertPixels) X(SDL_ConvertSurfaceFormat)                             \
   X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateRenderer) X(SDL_CreateTexture)                           \
   X(SDL_CreateTextureFromSurface) X(SDL_CreateWindow) X(SDL_Delay) X(SDL_DestroyRenderer)                    \
-  X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_FreeSurface)                            \
+  X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_FreeRW) X(SDL_FreeSurface)                            \
   X(SDL_GetCurrentVideoDriver) X(SDL_GetError) X(SDL_GetNumRenderDrivers) X(SDL_GetPerformanceCounter)       \
   X(SDL_GetPerformanceFrequency) X(SDL_GetRenderDriverInfo) X(SDL_GetRendererInfo)                           \
   X(SDL_GetRendererOutputSize) X(SDL_GetWindowSize) X(SDL_HasColorKey) X(SDL_InitSubSystem)                  \
@@ -37,7 +37,7 @@ struct SDL_SysWMinfo;  // SDL_syswm.h
   X(SDL_SetRenderDrawColor) X(SDL_SetRenderTarget) X(SDL_SetTextureAlphaMod) X(SDL_SetTextureBlendMode)      \
   X(SDL_SetTextureColorMod) X(SDL_SetTextureScaleMode) X(SDL_SetWindowMinimumSize) X(SDL_UnlockSurface)      \
   X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_WasInit)                                                \
-  X(IMG_Init) X(IMG_LoadJPG_RW) X(IMG_LoadPNG_RW) X(IMG_SavePNG) X(IMG_isJPG) X(IMG_isPNG)                   \
+  X(IMG_Init) X(IMG_LoadJPG_RW) X(IMG_LoadPNG_RW) X(IMG_SavePNG_RW) X(IMG_isJPG) X(IMG_isPNG)                   \
   X(Mix_AllocateChannels) X(Mix_ChannelFinished) X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_FreeMusic)         \
   X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_HookMusicFinished) X(Mix_Init) X(Mix_LoadMUS_RW)                 \
   X(Mix_LoadWAV_RW) X(Mix_OpenAudio) X(Mix_Pause) X(Mix_PauseMusic) X(Mix_PlayChannel) X(Mix_PlayMusic)      \

@@ -3,6 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Engine.h"
@@ -88,10 +93,57 @@ bool savePng(const Texture& pixels, const std::filesystem::path& file, std::stri
     setError(error, std::string("surface: ") + sdlLib().SDL_GetError());
     return false;
   }
-  int rc = sdlLib().IMG_SavePNG(s, file.string().c_str());
+  // Encoded in memory, then written and synced as one file under a temporary
+  // name: a full or read-only disk is an error here, never an empty or cut PNG.
+  std::string png;
+  SDL_RWops* out = sdlLib().SDL_AllocRW();
+  if (!out) {
+    sdlLib().SDL_FreeSurface(s);
+    setError(error, std::string("could not encode: ") + sdlLib().SDL_GetError());
+    return false;
+  }
+  out->type = SDL_RWOPS_UNKNOWN;
+  out->hidden.unknown.data1 = &png;
+  out->hidden.unknown.data2 = nullptr;
+  out->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+  out->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    // Only where the end is: the encoder writes front to back.
+    const auto end = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? end : -1;
+  };
+  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  out->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  out->close = [](SDL_RWops* c) -> int {
+    sdlLib().SDL_FreeRW(c);
+    return 0;
+  };
+  const int rc = sdlLib().IMG_SavePNG_RW(s, out, 1);
   sdlLib().SDL_FreeSurface(s);
-  if (rc != 0) {
-    setError(error, "could not write " + file.string() + ": " + sdlLib().SDL_GetError());
+  if (rc != 0 || png.empty()) {
+    setError(error, "could not encode " + file.string() + ": " + sdlLib().SDL_GetError());
+    return false;
+  }
+  const std::string part = file.string() + ".part";
+  const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    setError(error, "could not write " + file.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  int failure = 0;
+  for (size_t done = 0; done < png.size() && failure == 0;) {
+    const ssize_t n = write(fd, png.data() + done, png.size() - done);
+    if (n > 0) done += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR) failure = errno;
+  }
+  if (failure == 0 && fsync(fd) != 0) failure = errno;
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && rename(part.c_str(), file.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    unlink(part.c_str());
+    setError(error, "could not write " + file.string() + ": " + std::strerror(failure));
     return false;
   }
   return true;
