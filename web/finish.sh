@@ -1,19 +1,54 @@
 #!/bin/sh
-# Writes the page beside a web build: index.html, the manifest, the icons, and the
-# service worker with its cache named after this build's files, and gzipped copies.
+# Writes the page beside a web build: index.html (with its content policy), the page's
+# script and style, the manifest, the icons, content-hashed copies of the big files named
+# in build.json, the service worker named after this build, and gzipped copies.
+#   web/finish.sh WEB_DIR BUILD_DIR SETTINGS_JSON
 set -eu
-web="$1"; out="$2"
-cp "$web/index.html" "$web/manifest.webmanifest" "$web/loader.js" "$out/"
-for size in 192 512; do
-  if [ ! -f "$out/icon-$size.png" ] || [ "$web/icon.svg" -nt "$out/icon-$size.png" ]; then
-    rsvg-convert -w "$size" -h "$size" "$web/icon.svg" -o "$out/icon-$size.png"
-  fi
-done
+web="$1"; out="$2"; settings="$3"
+cp "$web/manifest.webmanifest" "$web/loader.js" "$web/page.css" "$out/"
 cp "$web/icon.svg" "$out/icon.svg"
-build="$(cat "$out/chillyrolls.js" "$out/chillyrolls.wasm" "$out/chillyrolls.data" "$out/index.html" "$out/loader.js" \
-  "$out/manifest.webmanifest" "$web/sw.js" | sha256sum | cut -c1-16)"
-sed "s/@BUILD@/$build/" "$web/sw.js" >"$out/sw.js"
-# Gzipped copies for the server (and the download sizes).
-for f in chillyrolls.js chillyrolls.wasm chillyrolls.data; do
-  gzip -9 -n -c "$out/$f" >"$out/$f.gz"
+# The icon on a full square (home screens mask or round it themselves), its art inside
+# the middle 80 % that every mask keeps.
+{
+  echo '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512"><rect width="512" height="512" fill="#5ec8f2"/>'
+  echo '<g transform="translate(51.2 51.2) scale(0.8)">'
+  sed -e '1d' -e '$d' "$web/icon.svg"
+  echo '</g></svg>'
+} >"$out/icon-full.svg"
+draw() {  # draw SVG SIZE PNG, when the PNG is missing or older than the art
+  if [ ! -f "$3" ] || [ "$web/icon.svg" -nt "$3" ]; then rsvg-convert -w "$2" -h "$2" "$1" -o "$3"; fi
+}
+draw "$web/icon.svg" 192 "$out/icon-192.png"
+draw "$web/icon.svg" 512 "$out/icon-512.png"
+draw "$out/icon-full.svg" 512 "$out/icon-maskable-512.png"
+draw "$out/icon-full.svg" 180 "$out/icon-180.png"
+rm -f "$out/icon-full.svg"
+
+# The big files under names that change with their content: a cached copy is never stale,
+# and one build's files never mix with another's.
+rm -f "$out"/chillyrolls.????????????????.* "$out"/chillyrolls.js.gz "$out"/chillyrolls.wasm.gz "$out"/chillyrolls.data.gz
+entries=""
+for kind in js wasm data; do
+  f="$out/chillyrolls.$kind"
+  hash="$(sha256sum "$f" | cut -c1-16)"
+  name="chillyrolls.$hash.$kind"
+  cp "$f" "$out/$name"
+  gzip -9 -n -c "$f" >"$out/$name.gz"
+  entries="$entries${entries:+, }\"$kind\": {\"name\": \"$name\", \"size\": $(wc -c <"$f")}"
 done
+build="$(cat "$out"/chillyrolls.????????????????.js "$out"/chillyrolls.????????????????.wasm \
+  "$out"/chillyrolls.????????????????.data "$web/index.html" "$web/loader.js" "$web/page.css" \
+  "$web/manifest.webmanifest" "$web/sw.js" "$settings" | sha256sum | cut -c1-16)"
+echo "{\"build\": \"$build\", \"files\": {$entries}}" >"$out/build.json"
+sed "s/@BUILD@/$build/" "$web/sw.js" >"$out/sw.js"
+
+# The content policy: scripts only from this origin (and the runtime's script, which the
+# page downloads itself and starts from memory), compiled WebAssembly, and requests to
+# this origin and to the origins of the studio's catalogue (ServerIconAD.fetchURL) and of
+# web/icon-hosts.txt (where the catalogue's icons live, when not on the catalogue's host).
+catalogue="$(sed -n 's|.*"ServerIconAD\.fetchURL" *: *"\(https\{0,1\}://[^/"]*\).*|\1|p' "$settings")"
+hosts="$(grep -v '^#' "$web/icon-hosts.txt" 2>/dev/null | tr '\n' ' ' || true)"
+csp="default-src 'self'; script-src 'self' blob: 'wasm-unsafe-eval'; connect-src 'self' $catalogue $hosts;"
+csp="$csp img-src 'self'; style-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'"
+csp="$(echo "$csp" | tr -s ' ' | sed 's/ ;/;/')"
+sed "s|@CSP@|$csp|" "$web/index.html" >"$out/index.html"

@@ -1,8 +1,9 @@
 // Serves a web build as plain static files on 127.0.0.1 for playing and for the browser
 // tests: the right types (application/wasm lets the browser compile while it downloads),
 // the build's gzipped files where the browser takes gzip, and revalidation on every load
-// so a new build is seen at once. The game is single-threaded, so no cross-origin
-// isolation headers are needed.
+// so a new build is seen at once (the content-hashed files never change: they may be
+// kept for good). The game is single-threaded, so no cross-origin isolation headers are
+// needed. With CHILLY_SERVE_LOG=1 it prints a line per answer: "served PATH STATUS BYTES".
 //
 //   node web/serve.js DIR [PORT]     PORT 0 picks a free one; prints the address
 'use strict';
@@ -15,8 +16,10 @@ const port = Number(process.argv[3] || 8017);
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.svg': 'image/svg+xml', '.json': 'application/json'
+  '.svg': 'image/svg+xml', '.json': 'application/json', '.css': 'text/css; charset=utf-8'
 };
+const logAnswers = process.env.CHILLY_SERVE_LOG === '1';
+const hashed = /\/chillyrolls\.[0-9a-f]{16}\.(js|wasm|data)$/;
 
 const server = http.createServer((req, res) => {
   let rel;
@@ -39,7 +42,7 @@ const server = http.createServer((req, res) => {
     }
     const headers = {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
+      'Cache-Control': hashed.test(rel) ? 'public, max-age=31536000, immutable' : 'no-cache',
       'X-Content-Type-Options': 'nosniff'
     };
     let send = file;
@@ -52,6 +55,7 @@ const server = http.createServer((req, res) => {
     }
     headers['Content-Length'] = fs.statSync(send).size;
     res.writeHead(200, headers);
+    if (logAnswers) console.log('served ' + rel + ' 200 ' + (req.method === 'HEAD' ? 0 : headers['Content-Length']));
     if (req.method === 'HEAD') res.end();
     else fs.createReadStream(send).pipe(res);
   });

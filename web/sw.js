@@ -1,28 +1,59 @@
-// Keeps this build's files so the game plays offline once loaded. The cache is named
-// after the build (written by web/finish.sh); a new build replaces the old cache.
-var CACHE = 'chillyrolls-@BUILD@';
-var FILES = ['./', 'index.html', 'loader.js', 'chillyrolls.js', 'chillyrolls.wasm', 'chillyrolls.data',
-             'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+// Lets the game start offline once it has been played. The page itself keeps this
+// build's big files (content-hashed names, in the "chillyrolls-files" cache, see
+// loader.js), so nothing is downloaded twice; this worker keeps the small page files
+// of its build and answers from the caches when the network cannot.
+//   - the page, its script, style, manifest, icons and build.json: the network first
+//     (a new build is seen at the next start), the cache when offline;
+//   - content-hashed files: the cache first (a name is one content for ever).
+var BUILD = '@BUILD@';
+var SHELL = 'chillyrolls-shell-' + BUILD;
+var FILES = 'chillyrolls-files';
+var SHELL_FILES = ['./', 'index.html', 'loader.js', 'page.css', 'build.json', 'manifest.webmanifest', 'icon.svg',
+                   'icon-180.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+var HASHED = /\/chillyrolls\.[0-9a-f]{16}\.(js|wasm|data)$/;
+var NETWORK_WAIT_MS = 4000;
 
 self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(CACHE).then(function (c) { return c.addAll(FILES); }).then(function () {
+  event.waitUntil(caches.open(SHELL).then(function (c) { return c.addAll(SHELL_FILES); }).then(function () {
     return self.skipWaiting();
   }));
 });
 
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (keys) {
-    return Promise.all(keys.filter(function (k) { return k.indexOf('chillyrolls-') === 0 && k !== CACHE; })
+    return Promise.all(keys.filter(function (k) { return k.indexOf('chillyrolls-shell-') === 0 && k !== SHELL; })
                            .map(function (k) { return caches.delete(k); }));
   }).then(function () { return self.clients.claim(); }));
 });
 
-// This build's files from the cache (the page's query is an option, not another file);
-// everything else from the network.
+// The network's answer, or a failure after NETWORK_WAIT_MS (a link that hangs counts as none).
+function network(req) {
+  return new Promise(function (resolve, reject) {
+    var timer = setTimeout(function () { reject(new Error('no answer')); }, NETWORK_WAIT_MS);
+    fetch(req).then(function (r) { clearTimeout(timer); resolve(r); }, function (e) { clearTimeout(timer); reject(e); });
+  });
+}
+
 self.addEventListener('fetch', function (event) {
   var req = event.request;
-  if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then(function (c) {
-    return c.match(req, { ignoreSearch: true }).then(function (hit) { return hit || fetch(req); });
+  var url = new URL(req.url);
+  if (req.method !== 'GET' || url.origin !== self.location.origin) return;
+  if (HASHED.test(url.pathname)) {
+    event.respondWith(caches.open(FILES).then(function (c) {
+      return c.match(req).then(function (hit) { return hit || fetch(req); });
+    }));
+    return;
+  }
+  // The page's query is an option, not another file.
+  event.respondWith(network(req).then(function (r) {
+    if (r.ok) {
+      var copy = r.clone();
+      caches.open(SHELL).then(function (c) { return c.put(url.origin + url.pathname, copy); }).catch(function () {});
+    }
+    return r;
+  }, function () {
+    return caches.open(SHELL).then(function (c) { return c.match(req, { ignoreSearch: true }); }).then(function (hit) {
+      return hit || Response.error();
+    });
   }));
 });

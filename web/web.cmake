@@ -36,6 +36,10 @@ target_link_options(chillyrolls PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
+  # A ceiling that fits iOS Safari, which ends a tab that grows too far without a word:
+  # four times what three visits use (they stay in the first 64 MB); the page shows a
+  # friendly screen if it is ever reached.
+  -sMAXIMUM_MEMORY=268435456
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
@@ -46,8 +50,12 @@ target_link_options(chillyrolls PRIVATE
   "SHELL:--preload-file ${WEB_STAGE}/content@/content"
   "SHELL:--preload-file ${WEB_STAGE}/fonts@${WEB_FONT_DIR}")
 
-# The page, its manifest, icons and service worker; the worker's cache is named after
-# this build's files so a new build replaces the old one.
-add_custom_command(TARGET chillyrolls POST_BUILD
-  COMMAND ${WEB_DIR}/finish.sh ${WEB_DIR} ${CMAKE_BINARY_DIR}
+# The page, its manifest, icons and service worker, content-hashed copies of the big files
+# and build.json naming them; written again whenever the build or a page file changes.
+set(WEB_PAGE_FILES ${WEB_DIR}/index.html ${WEB_DIR}/loader.js ${WEB_DIR}/page.css ${WEB_DIR}/sw.js
+    ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/icon.svg ${WEB_DIR}/icon-hosts.txt ${WEB_DIR}/finish.sh)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/build.json
+  COMMAND ${WEB_DIR}/finish.sh ${WEB_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/content/settings.json
+  DEPENDS chillyrolls ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/content/settings.json
   COMMENT "Writing the web page beside the build")
+add_custom_target(chilly_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/build.json)

@@ -1,11 +1,11 @@
-// Entry point of the web build. The page turns its address's query into the command
-// line (name=value as --name value, a bare name as --name; see web/index.html), so
-// the options are the desktop's. Without autoplay, monkey or frames the game plays
+// Entry point of the web build. The page turns the few options its address may carry
+// into the command line (name=value as --name value, a bare name as --name; see
+// web/loader.js, which refuses the rest). Without autoplay, monkey or frames the game plays
 // on the page's canvas, its frames run by the browser (main returns at once and the
 // game lives on); with them it runs headless as on the desktop, printing to the
 // console. trace=console writes the trace to the console, one line per trace line;
 // screenshots=DIR keeps the autoplay's screenshots in the page's memory (/screenshots/DIR).
-// Player data lives in the browser's storage; data-dir names a folder inside it.
+// Player data lives in the browser's storage (an in-memory store where it has none).
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
@@ -97,6 +97,11 @@ EMSCRIPTEN_KEEPALIVE double chilly_probe_game_ms(double* frames) {
 }
 // Whether every write of the player's data has reached the browser's storage.
 EMSCRIPTEN_KEEPALIVE int chilly_probe_saved() { return cr::prefs::WebPreferenceStore::flushedAll() ? 1 : 0; }
+// Whether the player's progress is kept between visits (0: the game plays without saving).
+EMSCRIPTEN_KEEPALIVE int chilly_probe_keeps_progress() {
+  cr::Engine* e = gWindow ? gWindow->engine() : nullptr;
+  return e && e->prefs().isPersistent() ? 1 : 0;
+}
 }
 
 namespace {
@@ -135,6 +140,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!opts->screenshots.empty()) {
+    const std::string dir = opts->screenshots.string();
+    if (dir.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos) {
+      error = "screenshots names a folder in the page's memory (letters, digits, - and _), got '" + dir + "'";
+      std::cerr << "chillyrolls: " << error << "\n";
+      tellPage("error", error);
+      return 2;
+    }
     // Screenshots are drawn with the page's WebGL and kept in the page's memory, where
     // chillyrolls.files(DIR) in the page reads them back.
     opts->screenshots = std::filesystem::path("/screenshots") / opts->screenshots.relative_path();
@@ -158,10 +170,11 @@ int main(int argc, char** argv) {
   }
   try {
     auto engine = cr::app::makeEngine(*opts, window->deviceWidth(), window->deviceHeight(), [](cr::Engine& e) {
-      // Info lines to the console's log, warnings and errors to its warnings and errors.
+      // Warnings and errors to the console's warnings and errors; the game's info lines
+      // stay out of a family's console (trace=console prints them all).
       e.log().addListener([](const cr::LogLine& l) {
-        if (l.level == cr::LogLevel::Info) std::cout << l.text << "\n";
-        else std::cerr << (l.level == cr::LogLevel::Error ? "error: " : "warning: ") << l.text << "\n";
+        if (l.level != cr::LogLevel::Info)
+          std::cerr << (l.level == cr::LogLevel::Error ? "error: " : "warning: ") << l.text << "\n";
       });
     });
     cr::app::validateContent(*engine);

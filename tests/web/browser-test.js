@@ -1,170 +1,315 @@
-// The browser tests of the web build, in Debian's chromium (headless, software WebGL):
-//   trace   the same seed gives the same trace in the browser as natively, byte for byte
-//   touch   real touches on a 768x1024 tablet viewport answer the first-run popups and
-//           tap the play button where the screen shows it; the loading scene follows
-//   reload  the page reloaded in the same profile keeps the player: no privacy popup
-//   console no uncaught error and no console error line in any of these visits
+// The browser tests of the web build, in one engine (tests/web/run.sh runs all three):
+//   trace    the same seed gives the same trace in the browser as natively, byte for byte
+//            (read from the page: chillyrolls.trace()), and the heap it peaked at
+//   touch    taps on a 768x1024 view (touches where the driver has them) answer the
+//            first-run popups and the play button where the screen shows them
+//   reload   the page reloaded in the same profile keeps the player, though the storage
+//            was deleted mid-visit (the next write lands in a new database)
+//   console  no console error and no uncaught error in these visits
+// and, in chromium and firefox, the page's own cases:
+//   options  a link's options beyond the page's few are refused with a message, and a
+//            crafted ?set= fetches nothing from the host it names
+//   storage  no IndexedDB, or an open that throws: the game plays without saving
+// and in chromium:
+//   download the first visit takes each file once from the server; a new build is taken
+//            at the next start, its unchanged files from the cache
 //
-//   node tests/web/browser-test.js NATIVE_CHILLYROLLS
+//   node tests/web/browser-test.js chromium|firefox|webkit NATIVE_TRACE_FILE
 'use strict';
-const { execFileSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 const h = require('./harness');
 
-const native = process.argv[2];
-const tablet = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const seconds = (s) => new Promise((r) => setTimeout(r, s * 1000));
+const engine = process.argv[2];
+const nativeTrace = process.argv[3];
+const tablet = { width: 768, height: 1024 };
+const say = (text) => console.log(engine + ': ' + text);
 
-// A catalogue server on 127.0.0.1 (an empty icon list), so a visit makes no request
-// to the outside, which this machine cannot reach.
-function startCatalogue() {
-  return new Promise((resolve) => {
-    const server = http.createServer((req, res) => {
-      res.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
-      res.end('[]');
-    });
-    server.listen(0, '127.0.0.1', () =>
-      resolve({ url: 'http://127.0.0.1:' + server.address().port + '/icons.json', stop: () => server.close() }));
-  });
-}
-
-async function waitFor(page, fn, arg, what, timeoutSeconds) {
-  try {
-    await page.waitForFunction(fn, { timeout: (timeoutSeconds || 30) * 1000, polling: 100 }, arg);
-  } catch (e) {
-    throw new Error('waited in vain for ' + what);
-  }
-}
-
-const probeReady = () => window.chillyrolls && window.chillyrolls.status === 'playing';
+const ready = () => window.chillyrolls && window.chillyrolls.status === 'playing';
 const located = (p) => window.chillyrolls.probe.locate(p) !== null;
 
-// Taps where the game shows this object, once it has stood still for a moment
-// (popups slide in). Returns the point tapped.
-async function tapObject(page, objectPath) {
-  await waitFor(page, located, objectPath, objectPath + ' on the screen');
+async function checkConsole(p, what) {
+  const bad = await p.consoleErrors();
+  if (bad.length) h.fail(engine + ' ' + what + ': console errors:\n  ' + bad.join('\n  '));
+}
+
+// Taps where the game shows this object, once it has stood still for a moment (popups
+// slide in). Returns the point tapped.
+async function tapObject(p, objectPath) {
+  await h.waitFor(p, located, objectPath, objectPath + ' on the screen');
   let last = null;
   for (let i = 0; i < 50; ++i) {
-    const at = await page.evaluate((p) => window.chillyrolls.probe.locate(p), objectPath);
+    const at = await p.evaluate((q) => window.chillyrolls.probe.locate(q), objectPath);
     if (at && last && Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5) {
-      await page.touchscreen.tap(at.x, at.y);
+      await p.tap(at.x, at.y);
       return at;
     }
     last = at;
-    await seconds(0.1);
+    await h.seconds(0.1);
   }
   throw new Error(objectPath + ' never stood still');
 }
 
 const firstRunAnswers = ['PrivacyPolicyPopup/OkButton', 'AcceptButton'];
-async function answerFirstRunPopups(page) {
+async function answerFirstRunPopups(p) {
+  const showing = () => p.evaluate((paths) => paths.filter((q) => window.chillyrolls.probe.locate(q) !== null),
+                                   firstRunAnswers);
   for (let round = 0; round < 20; ++round) {
-    const showing = await page.evaluate(
-      (paths) => paths.filter((p) => window.chillyrolls.probe.locate(p) !== null), firstRunAnswers);
-    if (showing.length === 0) {
-      await seconds(1.5);  // the next one may still be on its way in
-      const more = await page.evaluate(
-        (paths) => paths.some((p) => window.chillyrolls.probe.locate(p) !== null), firstRunAnswers);
-      if (!more) return;
+    const now = await showing();
+    if (now.length === 0) {
+      await h.seconds(1.5);  // the next one may still be on its way in
+      if ((await showing()).length === 0) return;
       continue;
     }
-    await tapObject(page, showing[0]);
-    await waitFor(page, (p) => window.chillyrolls.probe.locate(p) === null, showing[0], showing[0] + ' to go');
+    await tapObject(p, now[0]);
+    await h.waitFor(p, (q) => window.chillyrolls.probe.locate(q) === null, now[0], now[0] + ' to go');
   }
   throw new Error('the first-run popups kept coming');
 }
 
-function checkConsole(name, log) {
-  const bad = log.lines.filter((l) => l.type === 'error').map((l) => l.text).concat(log.errors);
-  if (bad.length) h.fail(name + ': console errors:\n  ' + bad.join('\n  '));
-}
-
 async function traceTest(server) {
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-trace-')), 'native.trace');
-  execFileSync(native, ['--headless', '--autoplay', '3', '--seed', '11', '--trace', file], {
-    stdio: ['ignore', 'ignore', 'inherit'], env: Object.assign({}, process.env, { SDL_AUDIODRIVER: 'dummy' })
-  });
-  const want = fs.readFileSync(file, 'utf8');
-  const { browser } = await h.launch();
+  const want = fs.readFileSync(nativeTrace, 'utf8');
+  const p = await h.openEngine(engine);
   try {
-    const { page, log } = await h.openPage(browser);
-    await page.goto(server.url + 'index.html?autoplay=3&seed=11&trace=console');
-    await waitFor(page, () => window.chillyrolls.exitCode !== null, null, 'the autoplay to end', 240);
-    const code = await page.evaluate(() => window.chillyrolls.exitCode);
-    const got = log.lines.filter((l) => l.type === 'info').map((l) => l.text + '\n').join('');
-    if (code !== 0) h.fail('trace: the autoplay in the browser exited with ' + code);
-    if (!log.lines.some((l) => l.type === 'log' && /^autoplay: done/.test(l.text)))
-      h.fail('trace: "autoplay: done" did not reach the console');
+    say(p.version);
+    await p.goto(server.url + 'index.html?autoplay=3&seed=11&trace=console');
+    await h.waitFor(p, () => window.chillyrolls.exitCode !== null, null, 'the autoplay to end', 300);
+    const run = await p.evaluate(() => ({
+      code: window.chillyrolls.exitCode, trace: window.chillyrolls.trace(), heap: window.chillyrolls.probe.heapBytes()
+    }));
+    const got = run.trace.map((l) => l + '\n').join('');
+    if (run.code !== 0) h.fail(engine + ' trace: the autoplay in the browser exited with ' + run.code);
     if (got !== want) {
       const a = want.split('\n'), b = got.split('\n');
       let i = 0;
       while (i < a.length && a[i] === b[i]) ++i;
-      fs.writeFileSync(file + '.web', got);
-      h.fail('trace: the browser differs from the native run at line ' + (i + 1) + ':\n  native:  ' + a[i] +
-             '\n  browser: ' + b[i] + '\n  (both in ' + path.dirname(file) + ')');
+      const file = nativeTrace + '.' + engine;
+      fs.writeFileSync(file, got);
+      h.fail(engine + ' trace: the browser differs from the native run at line ' + (i + 1) + ':\n  native:  ' +
+             a[i] + '\n  browser: ' + b[i] + '\n  (' + nativeTrace + ' and ' + file + ')');
     } else {
-      console.log('trace: ' + a_lines(want) + ' lines, identical to the native run');
+      say('trace: ' + run.trace.length + ' lines, identical to the native run; heap peak ' +
+          (run.heap / 1048576).toFixed(0) + ' MB after 3 visits');
     }
-    checkConsole('trace', log);
+    const lines = p.consoleLines();
+    if (lines.length && !lines.some((l) => l.type === 'log' && /^autoplay: done/.test(l.text)))
+      h.fail(engine + ' trace: "autoplay: done" did not reach the console');
+    await checkConsole(p, 'trace');
   } finally {
-    await browser.close();
+    await p.close();
   }
 }
-const a_lines = (t) => t.split('\n').length - 1;
 
-async function touchAndReloadTest(server, catalogue) {
-  const { browser } = await h.launch();  // a fresh profile: a new player
+async function touchAndReloadTest(server) {
+  const p = await h.openEngine(engine, tablet);  // a fresh profile: a new player
   try {
-    const { page, log } = await h.openPage(browser, tablet);
-    const url = server.url + 'index.html?set=ServerIconAD.fetchURL=' + encodeURIComponent(catalogue.url);
-    await page.goto(url);
-    await waitFor(page, probeReady, null, 'the first drawn frame', 60);
-    await waitFor(page, located, 'PrivacyPolicyPopup', 'the privacy popup of a first run');
-    // A grown-up answers the first-run popups with touches, in the order they come: the
-    // privacy popup's OK and the consent's yes.
-    await answerFirstRunPopups(page);
+    // Offline: the shipped catalogue's placeholder host would only fail.
+    await p.goto(server.url + 'index.html?offline');
+    await h.waitFor(p, ready, null, 'the first drawn frame', 90);
+    if ((await p.evaluate(() => window.chillyrolls.storage)) !== 'saved') h.fail(engine + ': the page found no storage');
+    await h.waitFor(p, located, 'PrivacyPolicyPopup', 'the privacy popup of a first run');
+    // The family clears the site's storage while the game runs: the database goes.
+    const deleted = await p.evaluate(() => new Promise((resolve) => {
+      const req = indexedDB.deleteDatabase('/persist');
+      req.onsuccess = () => resolve('deleted');
+      req.onerror = () => resolve('error: ' + req.error);
+      req.onblocked = () => setTimeout(() => resolve('blocked: the game kept the database open'), 3000);
+    }));
+    if (deleted !== 'deleted') h.fail(engine + ' reload: deleting the storage mid-visit: ' + deleted);
+    // A grown-up answers the first-run popups with taps, in the order they come.
+    await answerFirstRunPopups(p);
     // The child taps the play button where it shows; the loading scene follows.
-    await tapObject(page, 'PlayButton');
-    await waitFor(page, () => window.chillyrolls.probe.scene() !== 'MainMenu', null, 'the play button to answer');
-    const scene = await page.evaluate(() => window.chillyrolls.probe.scene());
-    if (scene !== 'LoadingScene') h.fail('touch: the play button led to ' + scene + ', not the loading scene');
-    else console.log('touch: the play button tapped at its place on a 768x1024 touch screen opened LoadingScene');
+    const at = await tapObject(p, 'PlayButton');
+    await h.waitFor(p, () => window.chillyrolls.probe.scene() !== 'MainMenu', null, 'the play button to answer');
+    const scene = await p.evaluate(() => window.chillyrolls.probe.scene());
+    if (scene !== 'LoadingScene') h.fail(engine + ' touch: the play button led to ' + scene + ', not the loading scene');
+    else say('touch: the play button, ' + p.pointer() + '-tapped at (' + at.x.toFixed(1) + ', ' + at.y.toFixed(1) +
+             ') on a 768x1024 view, opened LoadingScene');
 
-    // The answers reached the browser's storage; a reload is the same player.
-    await waitFor(page, () => window.chillyrolls.probe.saved(), null, 'the player data to be saved');
-    await page.reload();
-    await waitFor(page, probeReady, null, 'the first drawn frame after the reload', 60);
-    await waitFor(page, () => window.chillyrolls.probe.locate('PlayButton') !== null, null, 'the menu after the reload');
-    await seconds(2);  // the popup would have shown by now
-    if (await page.evaluate(located, 'PrivacyPolicyPopup')) h.fail('reload: the privacy popup showed again');
-    else console.log('reload: the player was kept (no privacy popup on the second run)');
-    checkConsole('touch/reload', log);
+    // The answers reached the new database; a reload is the same player.
+    await h.waitFor(p, () => window.chillyrolls.probe.saved(), null, 'the player data to be saved');
+    await p.reload();
+    await h.waitFor(p, ready, null, 'the first drawn frame after the reload', 90);
+    await h.waitFor(p, located, 'PlayButton', 'the menu after the reload');
+    await h.seconds(2);  // the popup would have shown by now
+    if (await p.evaluate(located, 'PrivacyPolicyPopup')) h.fail(engine + ' reload: the privacy popup showed again');
+    else say('reload: the player was kept (storage deleted mid-visit, the next writes landed)');
+    await checkConsole(p, 'touch/reload');
   } finally {
-    await browser.close();
+    await p.close();
+  }
+}
+
+// A server that counts what it is asked (the host a crafted link names).
+function startCounter() {
+  return new Promise((resolve) => {
+    const hits = [];
+    const server = http.createServer((req, res) => {
+      hits.push(req.url);
+      res.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+      res.end('[]');
+    });
+    server.listen(0, '127.0.0.1', () =>
+      resolve({ url: 'http://127.0.0.1:' + server.address().port + '/', hits, stop: () => server.close() }));
+  });
+}
+
+async function optionsTest(server) {
+  const other = await startCounter();
+  const p = await h.openEngine(engine, tablet);
+  try {
+    const fetchURL = encodeURIComponent('ServerIconAD.fetchURL=' + other.url + 'icons.json');
+    const refused = [  // query, the names the page shows
+      ['set=' + fetchURL, 'set'],
+      ['set=' + encodeURIComponent('ServerIconAD.storeHost=' + other.url), 'set'],
+      ['settings=/content/settings.json', 'settings'],
+      ['content=/content', 'content'],
+      ['scene=IceCreamMaking', 'scene'],
+      ['data-dir=other', 'data-dir'],
+      ['autoplay=1&help', 'help'],
+      ['trace=/persist/chillyrolls/prefs.sqlite', 'trace=/persist/chillyrolls/prefs.sqlite'],
+      ['screenshots=..%2Fpersist', 'screenshots=../persist'],
+      ['seed=11&utm_source=mail&set=x', 'utm_source, set']
+    ];
+    for (const [query, names] of refused) {
+      await p.goto(server.url + 'index.html?' + query);
+      await h.waitFor(p, () => window.chillyrolls.status === 'refused', null, 'the refusal of ?' + query, 10);
+      const shown = await p.evaluate(() => {
+        const c = document.getElementById('refused');
+        return c.hidden ? '' : c.innerText.replace(/\s+/g, ' ').trim();
+      });
+      if (shown.indexOf(': ' + names + '.') < 0) h.fail(engine + ' options: ?' + query + ' showed "' + shown + '"');
+      else say('options: ?' + decodeURIComponent(query) + ' -> "' + shown + '"');
+    }
+    // The crafted link played anyway (the family taps play): the game uses its own catalogue.
+    await p.goto(server.url + 'index.html?set=' + fetchURL);
+    await h.waitFor(p, () => window.chillyrolls.status === 'refused', null, 'the refusal');
+    await p.evaluate(() => document.getElementById('refused-play').click());
+    await h.waitFor(p, ready, null, 'the game after the refusal', 90);
+    await h.seconds(6);  // the catalogue's first attempts
+    if (other.hits.length) h.fail(engine + ' options: the crafted link reached ' + other.url + ': ' + other.hits.join(' '));
+    else say('options: the crafted ?set= played without it; nothing was asked of ' + other.url);
+  } finally {
+    await p.close();
+    other.stop();
+  }
+}
+
+async function storageTest(server) {
+  const cases = [
+    ['IndexedDB removed', () => { Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true }); }],
+    ['open throwing', () => {
+      IDBFactory.prototype.open = function () { throw new DOMException('storage is turned off', 'SecurityError'); };
+    }],
+    ['open failing', () => {
+      IDBFactory.prototype.open = function () {
+        const req = { result: null, error: new DOMException('quota', 'QuotaExceededError') };
+        setTimeout(() => req.onerror && req.onerror({ preventDefault() {}, target: req }), 10);
+        return req;
+      };
+    }]
+  ];
+  for (const [name, before] of cases) {
+    const p = await h.openEngine(engine, tablet, before);
+    try {
+      await p.goto(server.url + 'index.html?offline');
+      await h.waitFor(p, ready, null, name + ': the first drawn frame', 90);
+      await answerFirstRunPopups(p);
+      const s = await p.evaluate(() => ({
+        storage: window.chillyrolls.storage, keeps: window.chillyrolls.probe.keepsProgress(),
+        cover: ['problem', 'refused'].some((id) => !document.getElementById(id).hidden)
+      }));
+      if (s.storage !== 'unavailable' || s.keeps || s.cover)
+        h.fail(engine + ' storage, ' + name + ': ' + JSON.stringify(s));
+      else say('storage, ' + name + ': the game plays without saving (keepsProgress false, no stop screen)');
+      await checkConsole(p, 'storage, ' + name);
+    } finally {
+      await p.close();
+    }
+  }
+}
+
+// The build served from a copy that a second "deploy" changes.
+async function downloadTest() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-deploy-'));
+  for (const f of fs.readdirSync(h.buildDir)) {
+    const from = path.join(h.buildDir, f);
+    if (fs.statSync(from).isFile() && !/\.a$|\.ninja|CMake|cmake|\.log$|library-funcs/.test(f)) fs.copyFileSync(from, path.join(dir, f));
+  }
+  const server = await h.startServer(dir);
+  const p = await h.openEngine(engine, tablet);
+  try {
+    await p.goto(server.url + 'index.html?offline');
+    await h.waitFor(p, ready, null, 'the first drawn frame', 90);
+    await h.waitFor(p, () => navigator.serviceWorker.controller !== null, null, 'the service worker to take the page');
+    await h.seconds(1);
+    const first = server.answers.splice(0);
+    const sent = first.reduce((s, a) => s + a.bytes, 0);
+    const once = {};
+    for (const a of first) once[a.path] = a.bytes;
+    const bundle = Object.values(once).reduce((s, b) => s + b, 0);
+    const twice = first.filter((a, i) => /\.[0-9a-f]{16}\./.test(a.path) && first.findIndex((b) => b.path === a.path) !== i);
+    if (twice.length || sent > 1.1 * bundle)
+      h.fail(engine + ' download: the first visit took ' + sent + ' bytes for a ' + bundle + '-byte bundle; twice: ' +
+             twice.map((a) => a.path).join(' '));
+    else say('download: first visit ' + first.length + ' requests, ' + sent + ' bytes for a ' + bundle + '-byte bundle');
+
+    // A new build is deployed: a changed script, the same wasm and data.
+    const build = JSON.parse(fs.readFileSync(path.join(dir, 'build.json'), 'utf8'));
+    const js = fs.readFileSync(path.join(dir, build.files.js.name));
+    const newJs = Buffer.concat([js, Buffer.from('\n// the next build\n')]);
+    const newName = 'chillyrolls.' + require('crypto').createHash('sha256').update(newJs).digest('hex').slice(0, 16) + '.js';
+    fs.writeFileSync(path.join(dir, newName), newJs);
+    const next = JSON.parse(JSON.stringify(build));
+    next.build = 'f'.repeat(16);
+    next.files.js = { name: newName, size: newJs.length };
+    fs.writeFileSync(path.join(dir, 'build.json'), JSON.stringify(next));
+    fs.writeFileSync(path.join(dir, 'sw.js'), fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').replace(build.build, next.build));
+    await p.reload();
+    await h.waitFor(p, ready, null, 'the first drawn frame of the next visit', 90);
+    const second = server.answers.splice(0).map((a) => a.path);
+    const got = await p.evaluate(() => window.chillyrolls.build);
+    const refetched = second.filter((q) => q.endsWith(build.files.wasm.name) || q.endsWith(build.files.data.name));
+    if (got !== next.build || refetched.length || !second.some((q) => q.endsWith(newName)))
+      h.fail(engine + ' download: the next visit ran build ' + got + ' and asked for ' + second.join(' '));
+    else say('download: the new build started at the next visit; it asked the server for ' + second.join(' '));
+    const cached = await p.evaluate(() => caches.open('chillyrolls-files').then((c) => c.keys())
+      .then((k) => k.map((r) => r.url.split('/').pop())));
+    if (cached.indexOf(build.files.js.name) >= 0) h.fail(engine + ' download: the old build\'s script stayed cached');
+
+    // Offline: the server is gone, the page still starts from its caches.
+    server.stop();
+    await p.reload();
+    await h.waitFor(p, ready, null, 'the game to start with the server gone', 90);
+    say('download: with the server gone the game started from the caches');
+    await checkConsole(p, 'download');
+  } finally {
+    await p.close();
+    server.stop();
   }
 }
 
 (async () => {
-  if (!native || !fs.existsSync(native)) {
-    h.fail('usage: browser-test.js NATIVE_CHILLYROLLS');
+  if (!['chromium', 'firefox', 'webkit'].includes(engine) || !nativeTrace || !fs.existsSync(nativeTrace)) {
+    h.fail('usage: browser-test.js chromium|firefox|webkit NATIVE_TRACE_FILE');
     return;
   }
   const server = await h.startServer();
-  const catalogue = await startCatalogue();
+  const tests = [['trace', () => traceTest(server)], ['touch', () => touchAndReloadTest(server)]];
+  if (engine !== 'webkit') tests.push(['options', () => optionsTest(server)], ['storage', () => storageTest(server)]);
+  if (engine === 'chromium') tests.push(['download', () => downloadTest()]);
   try {
-    for (const [name, test] of [['trace', () => traceTest(server)], ['touch', () => touchAndReloadTest(server, catalogue)]]) {
+    for (const [name, test] of tests) {
       try {
         await test();
       } catch (e) {
-        h.fail(name + ': ' + (e && e.message ? e.message : e));
+        h.fail(engine + ' ' + name + ': ' + (e && e.message ? e.message : e));
       }
     }
   } finally {
     server.stop();
-    catalogue.stop();
   }
-  console.log(process.exitCode ? 'web tests: FAILED' : 'web tests: passed');
+  say(process.exitCode ? 'web tests FAILED' : 'web tests passed');
 })();

@@ -6,6 +6,9 @@
 // finished (flushedAll()). Writes made while a flush runs are carried by the next
 // one; the page flushes again when it is hidden or closed. A flush that fails is
 // reported to the warning sink once, and the next write tries again.
+// Where the browser gives no storage (no IndexedDB, or it refuses to open or to read),
+// the store is in memory: the game plays without saving, and isPersistent() is false,
+// which is what the grown-ups' note asks.
 #pragma once
 
 #include <memory>
@@ -48,7 +51,8 @@ class WebPreferenceStore final : public PreferenceStore {
 };
 
 // Opens the store in `dataDir` (under kWebPersistentRoot) as openPreferenceStore
-// does, flushed to IndexedDB after every write when it is persistent.
+// does, flushed to IndexedDB after every write when it is persistent; an in-memory
+// store (and `warn` told why) when the page found no usable storage.
 std::unique_ptr<PreferenceStore> openWebPreferenceStore(const std::filesystem::path& dataDir, WarningSink warn);
 
 }  // namespace cr::prefs
