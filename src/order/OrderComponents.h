@@ -1,5 +1,6 @@
 // Registers the order screen's components (LevelSelection, CharacterHandler,
-// CashCounter, CashCounterCollision) and clears their process-wide state.
+// CashCounter, CashCounterCollision, WrongTapShake) and clears their
+// process-wide state.
 #pragma once
 
 namespace cr {
@@ -8,7 +9,8 @@ class ComponentRegistry;
 
 void registerOrderComponents(ComponentRegistry& r);
 
-// Back to a fresh process: the carried order (choosed, flavourSelected).
+// Back to a fresh process: the carried order (the customer who ordered and
+// the tapped flavour, held by LevelSelection).
 void resetOrderState();
 
 }  // namespace cr
