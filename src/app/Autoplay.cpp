@@ -679,11 +679,20 @@ class Visits {
       Eating* meal = engine().findObjectOfType<Eating>();
       return meal && meal->eatenUp();
     };
+    bool endShot = false;
     auto fed = [&] {
       if (!eatenUp()) return false;
       if (eatenAt < 0) eatenAt = now();
-      return now() - eatenAt >= Eating::kCheerDelay + 0.5 &&
-             (finger_.reachAny("SelectionBtn").has_value() || finger_.reachAny("HomeBtn").has_value());
+      const bool done = now() - eatenAt >= Eating::kCheerDelay + 0.5 &&
+                        (finger_.reachAny("SelectionBtn").has_value() || finger_.reachAny("HomeBtn").has_value());
+      if (done && !endShot) {  // the visit's ending: the empty cup and the cheering customer
+        endShot = true;
+        const std::string name = phaseName_;
+        phaseName_ += "-end";
+        shoot();
+        phaseName_ = name;
+      }
+      return done;
     };
     playUntil("the ice cream eaten up and the leave buttons", fed, [&] {
       // The rate-us popup, when it shows: rate or later, as the child likes.

@@ -96,7 +96,7 @@ void IceCreamMaking::afterCollision(SceneObject* myObject) {
   if (makingMachine) workshop::destroyCollider(*makingMachine);
 }
 
-void IceCreamMaking::randomSound() { workshop::randomPraise(engine()); }
+void IceCreamMaking::randomSound() { workshop::randomPraise(*this); }
 
 void IceCreamMaking::describe(Schema<IceCreamMaking>& s) {
   s.field("iceCreamMakingObject", &IceCreamMaking::iceCreamMakingObject);

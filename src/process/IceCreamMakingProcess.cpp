@@ -203,7 +203,7 @@ void IceCreamMakingProcess::allRollsPlaced() {
   setActive(decorationPopup, true);
 }
 
-void IceCreamMakingProcess::randomSound() { workshop::randomPraise(engine()); }
+void IceCreamMakingProcess::randomSound() { workshop::randomPraise(*this); }
 
 void IceCreamMakingProcess::screenFading() { startSequence(fadeOnlySequence()); }
 

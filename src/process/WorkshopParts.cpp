@@ -1,11 +1,15 @@
 #include "process/WorkshopParts.h"
 
+#include <vector>
+
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sequence/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "shell/DragPiece.h"
 
@@ -74,10 +78,34 @@ void placeIndicator(Engine& e, Vec3 world) {
   if (SceneObject* o = e.find("Indicator")) o->setPosition(world);
 }
 
-void randomPraise(Engine& e) {
-  int k = e.random().range(1, 14);  // 1..13
-  playSound(e, "A" + std::to_string(k));
+namespace {
+
+// The praise is heard on its own: what can sound beside it (the scraping
+// sound, the jingle of an earlier praise) is held down while the voice speaks,
+// and its own jingle follows the voice.
+Sequence jingleAfterVoice(Engine& e, std::string voice) {
+  std::vector<Ref<AudioSource>> under;
+  for (const char* name : kSoundsUnderPraise)
+    if (SceneObject* o = e.find(name))
+      if (auto* src = o->getComponent<AudioSource>()) under.emplace_back(src);
+  while (e.audio().isPlaying(voice)) {
+    for (auto& src : under)
+      if (src) src->setPlayingShare(kUnderPraiseShare);
+    co_await nextFrame();
+  }
+  for (auto& src : under)
+    if (src) src->setPlayingShare(1);
   playSound(e, "task");
+}
+
+}  // namespace
+
+void randomPraise(Component& owner) {
+  Engine& e = owner.engine();
+  int k = e.random().range(1, 14);  // 1..13
+  const std::string voice = "A" + std::to_string(k);
+  playSound(e, voice);
+  owner.startSequence(jingleAfterVoice(e, voice));
   int j = e.random().range(1, 5);  // 1..4
   playParticles(e, "hit" + std::to_string(j));
 }

@@ -53,8 +53,14 @@ void fadeAway(SceneObject* o, float seconds = kFadeAwaySeconds);
 void hideIndicator(Engine& e);
 void placeIndicator(Engine& e, Vec3 world);
 
-// Random praise: "A" + 1..13, "task", the particles of "hit" + 1..4.
-void randomPraise(Engine& e);
+// Random praise: the voice "A" + 1..13 and the particles of "hit" + 1..4 at
+// once; the "task" jingle when the voice has ended (a sequence of `owner`).
+// While the voice speaks, kSoundsUnderPraise play at kUnderPraiseShare of
+// their volume (12 dB down; the scraping sound, an earlier jingle, a piece
+// picked up), so nothing covers it.
+constexpr const char* kSoundsUnderPraise[] = {"Ice scapper", "task", "DragSound"};
+constexpr float kUnderPraiseShare = 0.25f;
+void randomPraise(Component& owner);
 
 }  // namespace workshop
 }  // namespace cr

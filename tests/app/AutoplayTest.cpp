@@ -233,8 +233,9 @@ TEST(Autoplay, TheSameSeedGivesTheSameTrace) {
   EXPECT_TRUE(ta == tb) << "two runs with seed 9 differ";
   EXPECT_NE(ta, tc) << "seeds 9 and 10 played the same run";
 
-  // One picture per phase, and one more of any ad card that covered the screen
-  // in it, and of any grown-up check asked in it.
+  // One picture per phase and one of the visit's ending (the emptied cup), and
+  // one more of any ad card that covered the screen in a phase, and of any
+  // grown-up check asked in it.
   std::vector<std::string> shots, adShots, checkShots;
   for (auto& f : fs::directory_iterator(a.screenshots)) {
     std::string name = f.path().filename().string();
@@ -245,7 +246,8 @@ TEST(Autoplay, TheSameSeedGivesTheSameTrace) {
   EXPECT_EQ(shots, (std::vector<std::string>{"visit1-01-menu.png", "visit1-02-order.png", "visit1-03-payment.png",
                                              "visit1-04-machine.png", "visit1-05-mixing.png", "visit1-06-topping.png",
                                              "visit1-07-scraping.png", "visit1-08-cup.png", "visit1-09-decoration.png",
-                                             "visit1-10-eating.png", "visit1-11-home.png"}));
+                                             "visit1-10-eating-end.png", "visit1-10-eating.png",
+                                             "visit1-11-home.png"}));
   for (auto& ad : adShots)
     EXPECT_NE(std::find(shots.begin(), shots.end(), ad.substr(0, ad.size() - 7) + ".png"), shots.end()) << ad;
 }

@@ -177,3 +177,34 @@ TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSett
   EXPECT_FALSE(popup->activeSelf());
   resetGameState();
 }
+
+namespace {
+
+// The ending as the child sees it: every customer stands behind the counter
+// (the foot of the figure is below the counter's top and the counter is drawn
+// over it), and the cup, drawn over the counter, stands on its wooden top when
+// it has moved to its eating height, so an emptied cup never shows a customer
+// standing on or in it.
+TEST(EatingLayout, EveryCustomerStandsBehindTheCounterAndTheCupStandsOnIt) {
+  Workshop w;
+  SpriteRenderer& counter = w.sprite("TapToEat/EatingCounter");
+  SpriteRenderer& cup = w.sprite("IceCreamCup");
+  const Rect top = counter.worldBounds();
+  const float counterTop = top.y + top.h;
+  const float woodDepth = 0.62f;  // the wooden top's surface, above its front edge
+  const Rect c = cup.worldBounds();
+  const float cupBottomAtEating = c.y - w.at("IceCreamCup").position().y + IceCreamMakingProcess::kEatingCupY;
+  EXPECT_LE(cupBottomAtEating, counterTop);
+  EXPECT_GE(cupBottomAtEating, counterTop - woodDepth);
+  EXPECT_GT(cup.sortingOrder, counter.sortingOrder);
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE("Customer" + std::to_string(i));
+    SpriteRenderer& figure = w.sprite("TapToEat/Characters/Customer" + std::to_string(i));
+    EXPECT_LT(figure.worldBounds().y, counterTop - 0.2f) << "its feet are hidden";
+    EXPECT_LT(figure.sortingOrder, counter.sortingOrder);
+    EXPECT_EQ(figure.sortingLayer, counter.sortingLayer);
+  }
+  EXPECT_EQ(counter.sortingLayer, cup.sortingLayer);
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "machine/WorkshopDriver.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "shell/MakingItemsDrag.h"
@@ -241,9 +243,9 @@ TEST(MachineTest, AfterTheLastIngredientTheProcessStartsOnceAndTheMachineTakesNo
 }
 
 // The random praise, the machine's and the process's alike: one of the thirteen
-// voices "A1" to "A13" with the "task" chime, both sounding together, and one of
-// the four "hit" effects; each drawn evenly.
-TEST(Praise, OneOfThirteenVoicesWithTheChimeAndOneOfFourEffects) {
+// voices "A1" to "A13" and one of the four "hit" effects, each drawn evenly; the
+// "task" jingle follows each voice.
+TEST(Praise, OneOfThirteenVoicesAndOneOfFourEffects) {
   Workshop w;
   struct Owner {
     const char* name;
@@ -265,9 +267,7 @@ TEST(Praise, OneOfThirteenVoicesWithTheChimeAndOneOfFourEffects) {
       std::vector<std::string> plays;
       for (const SoundEvent& e : w.audio().events())
         if (e.kind == SoundEvent::Play) plays.push_back(e.object);
-      ASSERT_EQ(plays.size(), 2u);
-      ASSERT_EQ(plays[1], "task");
-      ASSERT_TRUE(w.audio().isPlaying(plays[0]) && w.audio().isPlaying("task")) << plays[0] << " heard with the chime";
+      ASSERT_EQ(plays.size(), 1u) << "the voice alone";
       ++voices[plays[0]];
       int playing = 0;
       for (int j = 0; j < 4; ++j)
@@ -287,8 +287,52 @@ TEST(Praise, OneOfThirteenVoicesWithTheChimeAndOneOfFourEffects) {
       EXPECT_GT(effects[j], n / 4 * 2 / 3) << "hit" << j + 1;
       EXPECT_LT(effects[j], n / 4 * 4 / 3) << "hit" << j + 1;
     }
+    w.seconds(3);  // the last voices and jingles end
   }
   for (const LogLine& l : w.log().lines()) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
+}
+
+// Nothing covers the voice: the jingle starts in the frame after the voice has
+// ended, and what sounds meanwhile (the scraping sound, an earlier jingle, a
+// piece picked up) plays 12 dB down, then at its own volume again.
+TEST(Praise, TheJingleFollowsTheVoiceAndWhatSoundsBesideItIsHeldDown) {
+  Workshop w;
+  auto& device = dynamic_cast<SilentAudioDevice&>(w.audio().device());
+  auto newestVoice = [&] {  // the device numbers its voices in play order
+    int last = 0;
+    for (int v = 1; v < 10000; ++v)
+      if (device.playing(v)) last = v;
+    return last;
+  };
+  AudioSource& scrape = *w.at("Sounds/Ice scapper").getComponent<AudioSource>();
+  AudioSource& jingle = *w.at("Sounds/task").getComponent<AudioSource>();
+  jingle.play();  // an earlier praise's jingle, still sounding
+  const int jingleVoice = newestVoice();
+  w.audio().clearEvents();
+  w.process().randomSound();
+  scrape.play();  // a cut praises, then scrapes
+  const int scrapeVoice = newestVoice();
+  std::string voice;
+  for (const SoundEvent& e : w.audio().events())
+    if (e.kind == SoundEvent::Play && e.object[0] == 'A') voice = e.object;
+  ASSERT_FALSE(voice.empty());
+  const double voiceSeconds = device.clipSeconds(w.audio().clip(voice));
+  ASSERT_GT(voiceSeconds, 0.5);
+  w.frames(1);
+  EXPECT_FLOAT_EQ(device.volume(jingleVoice), 0.25f) << "the earlier jingle is held down";
+  EXPECT_FLOAT_EQ(device.volume(scrapeVoice), 0.25f) << "the scraping sound is held down";
+  EXPECT_EQ(w.audio().playCount("task"), 0) << "no jingle of its own while the voice speaks";
+  int frames = 1;
+  while (w.audio().isPlaying(voice) && frames < 600) {
+    ASSERT_EQ(w.audio().playCount("task"), 0) << "frame " << frames;
+    w.frames(1), ++frames;
+  }
+  EXPECT_NEAR(frames / 60.0, voiceSeconds, 2.5 / 60);
+  w.frames(1);
+  EXPECT_EQ(w.audio().playCount("task"), 1) << "the jingle once the voice has ended";
+  EXPECT_TRUE(w.audio().isPlaying("task"));
+  EXPECT_FLOAT_EQ(device.volume(scrapeVoice), 1.0f) << "the scraping sound at its own volume again";
+  EXPECT_EQ(scrape.volume, 1.0f) << "its source's volume is kept";
 }
 
 }  // namespace

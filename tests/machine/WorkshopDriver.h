@@ -90,8 +90,22 @@ class Workshop {
     return c && c->enabled();
   }
 
-  // The praises heard so far: each is an "A" voice with the "task" chime.
-  int praises() { return audio().playCount("task"); }
+  // Praises so far: plays of the voices "A1" to "A13" (each jingle follows its voice).
+  static bool isPraiseVoice(const std::string& name) {
+    return name.size() > 1 && name[0] == 'A' && name.find_first_not_of("0123456789", 1) == std::string::npos;
+  }
+  int praises() {
+    int n = 0;
+    for (int k = 1; k <= 13; ++k) n += audio().playCount("A" + std::to_string(k));
+    return n;
+  }
+  // The game time of the last praise voice's start, or -1.
+  double lastPraise() {
+    const auto& ev = audio().events();
+    for (auto it = ev.rbegin(); it != ev.rend(); ++it)
+      if (it->kind == SoundEvent::Play && isPraiseVoice(it->object)) return it->time;
+    return -1;
+  }
   // The game time of the sound's last event of this kind, or -1.
   double lastEvent(SoundEvent::Kind kind, const std::string& sound) {
     const auto& ev = audio().events();

@@ -80,7 +80,7 @@ TEST_F(CupTest, RollsGoIntoTheCupOneAtATime) {
   EXPECT_NEAR(roll(1).rotation(), 67.5f, 1.5f) << "the turn is still running when the jump ends";
   // The landing is praised in its own frame.
   EXPECT_EQ(w.praises(), praised + 1);
-  EXPECT_EQ(w.lastEvent(SoundEvent::Play, "task"), w.now());
+  EXPECT_EQ(w.lastPraise(), w.now());
   EXPECT_TRUE(w.colliderOn(cup()));
   EXPECT_TRUE(w.colliderOn(roll(2)));
   EXPECT_EQ(w.process().verticaltolRollsCount, 1);

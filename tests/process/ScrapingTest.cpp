@@ -146,7 +146,7 @@ TEST_F(ScrapingTest, OnlyTheBladeCutsAndOnlyOnTheHeadCutting) {
   EXPECT_TRUE(w.mp("Scraper/RollOnScraper").activeSelf());
   // The cut is praised, in the frame in which the scraping sound starts.
   EXPECT_EQ(w.praises(), praised + 1);
-  EXPECT_EQ(w.lastEvent(SoundEvent::Play, "task"), w.lastEvent(SoundEvent::Play, "Ice scapper"));
+  EXPECT_EQ(w.lastPraise(), w.lastEvent(SoundEvent::Play, "Ice scapper"));
   w.release();
 }
 
@@ -229,7 +229,7 @@ TEST_F(ScrapingTest, WithOneCuttingTheFirstRollIsTheLastAndTheCupRises) {
   w.until([&] { return p.horizontolRollsCount == 1; }, 2, "the roll formed");
   EXPECT_EQ(w.log().count("Cuttings Done"), 1);
   EXPECT_EQ(w.praises(), praised + 2) << "the cut, then the last roll";
-  EXPECT_EQ(w.lastEvent(SoundEvent::Play, "task"), w.now());
+  EXPECT_EQ(w.lastPraise(), w.now());
   EXPECT_FALSE(w.audio().isPlaying("Ice scapper"));
   SceneObject& cup = w.at("IceCreamCup");
   w.until([&] { return w.colliderOn(cup); }, 3, "the cup up");

@@ -41,6 +41,8 @@ void AudioSource::setVolume(float v) {
   engine().audio().setVolume(voice_, v);
 }
 
+void AudioSource::setPlayingShare(float share) { engine().audio().setVolume(voice_, volume * share); }
+
 void AudioSource::onEnable() {
   // Like a device's audio source: play-on-awake starts whenever the object comes alive.
   if (playOnAwake) play();

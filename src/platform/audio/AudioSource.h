@@ -18,6 +18,9 @@ class AudioSource : public Component {
   void stop();
   bool isPlaying() const;
   void setVolume(float v);
+  // Plays the sounding voice at `share` of `volume` (ducking under another
+  // sound) without changing `volume`; the next play() is at full volume again.
+  void setPlayingShare(float share);
 
   void onEnable() override;
   void onDisable() override;
