@@ -69,28 +69,29 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 RequestId CurlHttpClient::get(const std::string& url, ResponseHandler onDone) {
-  return start(Kind::Text, url, Handlers{std::move(onDone), {}});
+  const RequestId id = start(Kind::Text, url);
+  completions_.expect(id, std::move(onDone));
+  return id;
 }
 
 RequestId CurlHttpClient::getImage(const std::string& url, ImageHandler onDone) {
-  return start(Kind::Image, url, Handlers{{}, std::move(onDone)});
+  const RequestId id = start(Kind::Image, url);
+  completions_.expect(id, std::move(onDone));
+  return id;
 }
 
-void CurlHttpClient::fireAndForget(const std::string& url) { start(Kind::Discard, url, Handlers{}); }
+void CurlHttpClient::fireAndForget(const std::string& url) { start(Kind::Discard, url); }
 
 void CurlHttpClient::queueFailure(RequestId id, Kind kind, const std::string& why) {
-  Completion c{id, {}, {}};
   if (kind == Kind::Image) {
-    c.image = ImageResponse::failure(why);
+    completions_.finish(id, ImageResponse::failure(why));
   } else {
-    c.text = HttpResponse::failure(why);
+    completions_.finish(id, HttpResponse::failure(why));
   }
-  finished_.push_back(std::move(c));
 }
 
-RequestId CurlHttpClient::start(Kind kind, const std::string& url, Handlers handlers) {
+RequestId CurlHttpClient::start(Kind kind, const std::string& url) {
   const RequestId id = nextId_++;
-  if (kind != Kind::Discard) handlers_.emplace(id, std::move(handlers));
 
   if (!isHttpUrl(url)) {
     if (kind != Kind::Discard) queueFailure(id, kind, "refused address (only http and https are fetched): " + url);
@@ -166,14 +167,13 @@ void CurlHttpClient::send(RequestId id, Kind kind, const std::string& url) {
 }
 
 bool CurlHttpClient::cancel(RequestId id) {
-  bool found = handlers_.erase(id) != 0;
+  bool found = completions_.drop(id);
   found = std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; }) != 0 || found;
   if (auto it = transfers_.find(id); it != transfers_.end()) {
     api_->multi_remove_handle(asMulti(multi_), it->second->easy);
     transfers_.erase(it);
     found = true;
   }
-  std::erase_if(finished_, [id](const Completion& c) { return c.id == id; });
   return found;
 }
 
@@ -194,15 +194,15 @@ void CurlHttpClient::finish(Transfer& t, int code) {
   }
 
   if (t.kind == Kind::Text) {
-    finished_.push_back({t.id, why.empty() ? HttpResponse::withStatus(status, std::move(t.body)) : HttpResponse::failure(why, status), {}});
+    completions_.finish(t.id, why.empty() ? HttpResponse::withStatus(status, std::move(t.body)) : HttpResponse::failure(why, status));
     return;
   }
   if (!why.empty()) {
-    finished_.push_back({t.id, {}, ImageResponse::failure(why, status)});
+    completions_.finish(t.id, ImageResponse::failure(why, status));
     return;
   }
   if (status < 200 || status > 299) {
-    finished_.push_back({t.id, {}, ImageResponse::failure("HTTP status " + std::to_string(status), status)});
+    completions_.finish(t.id, ImageResponse::failure("HTTP status " + std::to_string(status), status));
     return;
   }
   startDecoder();
@@ -232,8 +232,8 @@ void CurlHttpClient::decoderLoop() {
 
     std::string why;
     auto image = decodeImage(job.body, job.limits, &why);
-    Completion c{job.id, {}, image ? ImageResponse::withImage(std::move(*image), job.status)
-                                   : ImageResponse::failure(why, job.status)};
+    Decoded c{job.id, image ? ImageResponse::withImage(std::move(*image), job.status)
+                            : ImageResponse::failure(why, job.status)};
     lock.lock();
     decoded_.push_back(std::move(c));
   }
@@ -264,24 +264,14 @@ void CurlHttpClient::pump() {
     transfers_.erase(id);
   }
 
-  std::vector<Completion> ready = std::move(finished_);
-  finished_.clear();
   {
     std::lock_guard lock(decodeMutex_);
-    for (auto& c : decoded_) ready.push_back(std::move(c));
+    for (auto& d : decoded_) completions_.finish(d.id, std::move(d.image));
     decoded_.clear();
   }
-
-  // Handlers may start or cancel requests; those land in finished_ or on the
-  // wire and are seen by the next pump.
-  for (auto& c : ready) {
-    auto it = handlers_.find(c.id);
-    if (it == handlers_.end()) continue;  // cancelled
-    Handlers h = std::move(it->second);
-    handlers_.erase(it);
-    if (h.text) h.text(std::move(c.text));
-    if (h.image) h.image(std::move(c.image));
-  }
+  // Handlers may start or cancel requests; those are queued or on the wire and
+  // are seen by the next pump.
+  completions_.deliver();
 }
 
 std::size_t CurlHttpClient::pendingCount() const {
@@ -289,7 +279,7 @@ std::size_t CurlHttpClient::pendingCount() const {
       std::count_if(transfers_.begin(), transfers_.end(),
                     [](const auto& entry) { return entry.second->kind == Kind::Discard; }) +
       std::count_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.kind == Kind::Discard; });
-  return handlers_.size() + static_cast<std::size_t>(discards);
+  return completions_.expected() + static_cast<std::size_t>(discards);
 }
 
 }  // namespace cr::net

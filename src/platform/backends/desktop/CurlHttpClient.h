@@ -22,27 +22,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/net/CompletionQueue.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpOptions.h"
 #include "platform/net/ImageDecoder.h"
 
 namespace cr::net {
 
 struct CurlApi;
-
-struct HttpOptions {
-  std::chrono::milliseconds connectTimeout{10000};  // to open the connection
-  std::chrono::milliseconds totalTimeout{30000};    // whole request, redirects included
-  long lowSpeedBytesPerSecond = 1;                  // abort when slower than this ...
-  std::chrono::seconds lowSpeedWindow{10};          // ... for this long (whole seconds)
-  std::size_t maxBodyBytes = 1u << 20;              // text answers, bytes after decompression
-  std::size_t maxDiscardedBytes = 64u << 10;        // fire-and-forget answers are read up to this, then dropped
-  ImageLimits image;                                // image answers: bytes and pixels
-  long maxRedirects = 5;
-  std::string userAgent = "ChillyRolls/1.0";
-};
 
 class CurlHttpClient final : public HttpClient {
  public:
@@ -65,13 +54,8 @@ class CurlHttpClient final : public HttpClient {
  private:
   enum class Kind { Text, Image, Discard };
   struct Transfer;
-  struct Handlers {
-    ResponseHandler text;
-    ImageHandler image;
-  };
-  struct Completion {
+  struct Decoded {
     RequestId id;
-    HttpResponse text;
     ImageResponse image;
   };
   struct DecodeJob {
@@ -88,7 +72,7 @@ class CurlHttpClient final : public HttpClient {
     std::string url;
   };
 
-  RequestId start(Kind kind, const std::string& url, Handlers handlers);
+  RequestId start(Kind kind, const std::string& url);
   void send(RequestId id, Kind kind, const std::string& url);
   void finish(Transfer& transfer, int curlCode);
   void queueFailure(RequestId id, Kind kind, const std::string& why);
@@ -101,8 +85,7 @@ class CurlHttpClient final : public HttpClient {
   void* multi_ = nullptr;  // CURLM*, made at the first request
   RequestId nextId_ = 1;
   std::map<RequestId, std::unique_ptr<Transfer>> transfers_;  // on the wire
-  std::unordered_map<RequestId, Handlers> handlers_;          // not yet delivered
-  std::vector<Completion> finished_;                          // delivered by the next pump
+  CompletionQueue completions_;                               // handlers and answers not yet delivered
   std::vector<Waiting> waiting_;                              // made while libcurl was loading
 
   // Image decoding on the worker thread.
@@ -110,7 +93,7 @@ class CurlHttpClient final : public HttpClient {
   mutable std::mutex decodeMutex_;
   std::condition_variable decodeWake_;
   std::deque<DecodeJob> decodeJobs_;
-  std::vector<Completion> decoded_;
+  std::vector<Decoded> decoded_;
   bool stopDecoder_ = false;
 };
 
