@@ -1,35 +1,23 @@
-// The grown-up's answer to the consent question ("ConsentSet": 1 = ads may be
-// picked for the family, 0 = general ads only), as both ad networks use it.
+// Who the ads are for, as both ad networks are told: every request of the game
+// is child-directed, under the age of consent, rated for general audiences and
+// non-personalised (no advertising identifier, no keywords), always.
 //
-// Every request of the game is child-directed and under the age of consent on
-// both networks, whatever the answer; the answer only decides whether requests
-// may be personalised. No answer yet counts as "no" for any request that is
-// made anyway, and a manager set to wait for the answer makes none.
+// "ConsentSet" is kept in old players' stores and still read and written by the
+// menu and the consent panel's hooks, but no value of it turns personalisation
+// on: the players are young children, so no answer can be a parent's
+// verifiable consent.
 #pragma once
-#include <string>
 
 #include "platform/adsdk/PrimaryAdSdk.h"
 
 namespace cr {
 
-class Engine;
-
-enum class AdConsent { Unanswered, Personalised, NonPersonalised };
-
 inline constexpr const char* kAdConsentKey = "ConsentSet";
 
-AdConsent readAdConsent(Engine& e);
-// Whether requests may be personalised now (only with a stored yes).
-inline bool personalisedAdsAllowed(Engine& e) { return readAdConsent(e) == AdConsent::Personalised; }
+// Whether any request may be personalised: never.
+inline constexpr bool kPersonalisedAds = false;
 
-// A request with no keywords, asking for non-personalised ads ("npa" = "1")
-// unless the grown-up said yes.
-adsdk::AdRequest consentedAdRequest(Engine& e);
-// Whether the ad manager holds every request until the consent answer.
-bool adRequestsHeldForConsent(Engine& e);
-
-// Both managers hear of a new answer (the consent panel's yes or no): the
-// waiting ones initialise, the running ones apply it to the requests after it.
-void adConsentAnswered(Engine& e);
+// A request with no keywords, asking for non-personalised ads ("npa" = "1").
+adsdk::AdRequest childAdRequest();
 
 }  // namespace cr

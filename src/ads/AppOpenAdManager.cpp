@@ -49,20 +49,12 @@ bool AppOpenAdManager::IsAdAvailable() const {
   return age.count() < kExpiryHours;
 }
 
-void AppOpenAdManager::ConsentAnswered() {
-  if (std::exchange(loadHeld_, false)) LoadAd();
-}
-
 void AppOpenAdManager::LoadAd() {
   if (!engine_) return;  // not bound: no network to ask
-  if (adRequestsHeldForConsent(*engine_)) {
-    loadHeld_ = true;
-    return;
-  }
   std::weak_ptr<int> alive = alive_;
   // The ad held now stays until the new one arrives.
   engine_->primaryAds().loadAppOpenAd(
-      adUnitId, adsdk::ScreenOrientation::Portrait, consentedAdRequest(*engine_),
+      adUnitId, adsdk::ScreenOrientation::Portrait, childAdRequest(),
       [this, alive](std::unique_ptr<adsdk::AppOpenAd> loaded, const std::optional<adsdk::AdError>& error) {
         if (alive.expired()) return;
         onLoaded(std::move(loaded), error);

@@ -50,11 +50,8 @@ class AppOpenAdManager {
 
   // An ad is held and loaded less than 4 hours ago.
   bool IsAdAvailable() const;
-  // Held, and made when the answer comes, while the ad manager waits for the
-  // consent answer (no request of any format before it).
   void LoadAd();
   void ShowAdIfAvailable();
-  void ConsentAnswered();
 
  private:
   void onLoaded(std::unique_ptr<adsdk::AppOpenAd> loaded, const std::optional<adsdk::AdError>& error);
@@ -62,7 +59,6 @@ class AppOpenAdManager {
 
   inline static std::unique_ptr<AppOpenAdManager> instance;
   Engine* engine_ = nullptr;
-  bool loadHeld_ = false;
   // An ad replaced while it is on screen, kept until it is dismissed.
   std::unique_ptr<adsdk::AppOpenAd> onScreen_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // load callbacks check it

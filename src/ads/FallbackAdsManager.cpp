@@ -37,16 +37,12 @@ adsdk::PrivacySettings FallbackAdsManager::privacySettings() {
   adsdk::PrivacySettings p;
   p.childDirected = true;  // a game for young children: always
   p.underAgeOfConsent = true;
-  p.personalisedAds = personalisedAdsAllowed(engine());
+  p.personalisedAds = kPersonalisedAds;
   return p;
 }
 
 void FallbackAdsManager::InitializeAds() {
   report("InitializeAds");
-  if (waitForConsent && readAdConsent(engine()) == AdConsent::Unanswered) {
-    consentHeld_ = true;
-    return;
-  }
   _gameId = _androidGameId;
   adsdk::SecondAdSdk& sdk = engine().secondAds();
   if (!sdk.isInitialized() && sdk.isSupported()) {
@@ -58,16 +54,6 @@ void FallbackAdsManager::InitializeAds() {
            yes(p.underAgeOfConsent) + ", personalised " + yes(p.personalisedAds));
     sdk.initialize(_gameId, _testMode, this);
   }
-}
-
-void FallbackAdsManager::ConsentAnswered() {
-  if (!isTheInstance()) return;
-  if (std::exchange(consentHeld_, false)) {
-    InitializeAds();
-    return;
-  }
-  // Already running: the new answer applies to the loads and shows after it.
-  if (engine().secondAds().privacy()) engine().secondAds().setPrivacy(privacySettings());
 }
 
 void FallbackAdsManager::onInitializationComplete() {
@@ -183,7 +169,6 @@ void FallbackAdsManager::describe(Schema<FallbackAdsManager>& s) {
   s.field("RewardedAdUsed", &FallbackAdsManager::RewardedAdUsed);
   s.field("_androidRewardedId", &FallbackAdsManager::_androidRewardedId);
   s.field("_iOSRewardedId", &FallbackAdsManager::_iOSRewardedId);
-  s.field("waitForConsent", &FallbackAdsManager::waitForConsent);
   s.hook("InitializeAds", &FallbackAdsManager::InitializeAds);
   s.hook("ShowInterstitial", &FallbackAdsManager::ShowInterstitial);
   s.hook("ShowRewardedAd", &FallbackAdsManager::ShowRewardedAd);

@@ -52,10 +52,6 @@ class FallbackAdsManager : public Component,
 
   // --- operations -------------------------------------------------------------
   void InitializeAds();
-  // As MobAdsNetwork's: nothing (not even the privacy settings or the
-  // initialisation) before the consent answer; a new answer is set at once.
-  bool waitForConsent = false;
-  void ConsentAnswered();
   void LoadAds();
   void LoadBannerAd();
   void LoadInterstitial();
@@ -68,7 +64,7 @@ class FallbackAdsManager : public Component,
   // True for a wrapper that found another one alive and is removing itself.
   bool isDuplicate() const { return duplicate_; }
   // What the network is told before it initialises: child-directed, under the
-  // age of consent, and personalised only with the grown-up's yes.
+  // age of consent, never personalised.
   adsdk::PrivacySettings privacySettings();
 
   void awake() override;
@@ -95,7 +91,6 @@ class FallbackAdsManager : public Component,
   void rewardFailed();
 
   bool duplicate_ = false;
-  bool consentHeld_ = false;  // an InitializeAds waits for the consent answer
 };
 
 }  // namespace cr

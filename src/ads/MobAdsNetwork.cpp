@@ -136,25 +136,11 @@ void MobAdsNetwork::reportEvent(const std::string& what) { engine().report("ad",
 
 // --- initialisation -------------------------------------------------------------
 
-bool MobAdsNetwork::waitingForConsent() {
-  return waitForConsent && readAdConsent(engine()) == AdConsent::Unanswered;
-}
-
-adsdk::AdRequest MobAdsNetwork::CreateAdRequest() { return consentedAdRequest(engine()); }
-
-void MobAdsNetwork::ConsentAnswered() {
-  if (!isTheInstance()) return;
-  report("ConsentAnswered");
-  if (std::exchange(consentHeld_, false)) InitializeAds();
-}
+adsdk::AdRequest MobAdsNetwork::CreateAdRequest() { return childAdRequest(); }
 
 void MobAdsNetwork::InitializeAds() {
   report("InitializeAds");
   if (initialized) return;
-  if (waitingForConsent()) {
-    if (!std::exchange(consentHeld_, true)) engine().log().log("Ads wait for the consent answer");
-    return;
-  }
   // Once per run: the menu and the manager both ask in the same frame, and a
   // second initialisation would load every format twice.
   if (initializing_) {
@@ -169,7 +155,7 @@ void MobAdsNetwork::InitializeAds() {
                               yes(c.tagForChildDirectedTreatment == adsdk::ChildDirectedTreatment::Yes) +
                               ", under age of consent " + yes(c.tagForUnderAgeOfConsent == adsdk::UnderAgeOfConsent::Yes) +
                               ", rated G " + yes(c.maxAdContentRating == adsdk::MaxAdContentRating::G) +
-                              ", personalised " + yes(personalisedAdsAllowed(engine())));
+                              ", personalised " + yes(kPersonalisedAds));
     engine().primaryAds().initialize(guarded([this](const adsdk::InitializationStatus&) {
       reportEvent("initialization complete");
       if (initialized) return;  // a completion after the first changes nothing
@@ -712,7 +698,6 @@ void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("rewardedInterstitialUsed", &MobAdsNetwork::rewardedInterstitialUsed);
   s.field("appOpenAdUsed", &MobAdsNetwork::appOpenAdUsed);
   s.field("nativeAdUsed", &MobAdsNetwork::nativeAdUsed);
-  s.field("waitForConsent", &MobAdsNetwork::waitForConsent);
   s.field("minSecondsBetweenFullScreenAds", &MobAdsNetwork::minSecondsBetweenFullScreenAds, Range::nonNegative(86400));
   s.field("adNativePanel", &MobAdsNetwork::adNativePanel);
   s.field("adIcon", &MobAdsNetwork::adIcon);

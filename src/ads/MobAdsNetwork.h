@@ -9,12 +9,11 @@
 //
 // Initialisation: online, the primary network is initialised once per run
 // (every request tagged as child-directed, under the age of consent, rated G,
-// and non-personalised unless the grown-up said yes; the trace names the flags)
+// and non-personalised, always; the trace names the flags)
 // and its completion sets `initialized` for the rest of the run, then loads
 // each format whose *Used flag is on; a call while it runs logs and does
 // nothing. Offline, a retry is scheduled 5 s of real time later (one pending
-// retry at a time). With `waitForConsent`, nothing starts before the consent
-// answer exists.
+// retry at a time).
 //
 // Formats, each held as at most one ad object owned by the manager:
 // - banner (320x50, top) and custom banner (300x250, bottom left): the wanted
@@ -115,10 +114,6 @@ class MobAdsNetwork : public Component {
   std::function<void()> successAction;
   std::function<void()> failAction;
 
-  // Set by the shipped menu: no request of any format (no initialisation at all)
-  // until the grown-up has answered the consent question; then InitializeAds
-  // runs. Off: the initialisation starts as soon as it is asked for.
-  bool waitForConsent = false;
   // The shortest real play time between two full-screen ads (s); an interstitial
   // request sooner is answered as no ad. 0: every request may show one.
   float minSecondsBetweenFullScreenAds = 0;
@@ -152,14 +147,8 @@ class MobAdsNetwork : public Component {
   void ShowNativeAd();
   void HideNativeAd();
   void RateUs();
-  // The empty request (no keywords), asking for non-personalised ads ("npa" = "1")
-  // unless the grown-up said yes to ads picked for the family.
+  // The empty request (no keywords), asking for non-personalised ads ("npa" = "1").
   adsdk::AdRequest CreateAdRequest();
-  // The consent question was answered (or the answer changed): a manager waiting
-  // for it initialises; the requests after it carry the answer.
-  void ConsentAnswered();
-  // Whether requests are held until the consent answer.
-  bool waitingForConsent();
   // A full-screen ad came on screen (either network): the spacing counts from now.
   void FullScreenAdShown();
 
@@ -213,7 +202,6 @@ class MobAdsNetwork : public Component {
   std::uint64_t rewardedInterstitialSerial_ = 0, appOpenSerial_ = 0, nativeLoaderSerial_ = 0;
   bool duplicate_ = false;
   bool initializing_ = false;   // the network was asked to initialise; its completion is awaited
-  bool consentHeld_ = false;    // an InitializeAds waits for the consent answer
   double lastFullScreenAt_ = -1;  // real time the last full-screen ad came on screen
   double nativeRetrySeconds_ = kNativeRetryFirstSeconds;
   Sequence nativeRetry(double seconds);

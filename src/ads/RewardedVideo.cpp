@@ -60,7 +60,7 @@ void RewardedVideo::CreateAndLoadRewardedAd() {
       [log](const adsdk::AdError& e) { log->log("RewardedAdFailedToShow event received with message: " + e.message); });
   rewardedAd->onUserEarnedReward.add([log, code](const adsdk::Reward&) { log->log("onSuccess: " + code); });
   rewardedAd->onAdClosed.add([log] { log->log("RewardedAdClosed event received"); });
-  adsdk::AdRequest request = consentedAdRequest(engine());
+  adsdk::AdRequest request = childAdRequest();
   request.keywords.push_back("game");
   rewardedAd->loadAd(request);
 }

@@ -477,9 +477,9 @@ class Visits {
         waiting_ = "the loading scene to hand over to the order screen";
         return;
       }
-      // A grown-up answers the first-run popups: consent, then the privacy popup;
-      // an exit popup (the back key) is answered no.
-      for (const char* hook : {"PrivacyOkay", "Accept", "btnOk", "btnNoClicked"})
+      // The first-run notice for grown-ups is closed with its OK (nothing in it
+      // is a question); an exit popup (the back key) is answered no.
+      for (const char* hook : {"btnOk", "btnNoClicked"})
         if (tapHook(hook)) return;
       waiting_ = "the play button";
       if (now() - played < kRetapSeconds) return;
@@ -683,7 +683,8 @@ class Visits {
     auto fed = [&] {
       if (!eatenUp()) return false;
       if (eatenAt < 0) eatenAt = now();
-      const bool done = now() - eatenAt >= Eating::kCheerDelay + 0.5 &&
+      // The rate-us popup may come after the cheer: the leave buttons count once it had its chance.
+      const bool done = now() - eatenAt >= Eating::kCheerDelay + Eating::kAfterCheerDelay + 0.1 &&
                         (finger_.reachAny("SelectionBtn").has_value() || finger_.reachAny("HomeBtn").has_value());
       if (done && !endShot) {  // the visit's ending: the empty cup and the cheering customer
         endShot = true;

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "shell/GameManager.h"
 #include "shell/SceneFlow.h"
 
 namespace cr {
@@ -29,6 +30,7 @@ void Eating::describe(Schema<Eating>& s) {
   s.field("bitesToFinish", &Eating::bitesToFinish, Range::between(1, 1000));
   s.field("cheer", &Eating::cheer);
   s.field("eatenWithIt", &Eating::eatenWithIt);
+  s.field("afterCheer", &Eating::afterCheer);
   s.hook("sceneStart", &Eating::sceneStart);
   s.hook("HomeBtn", &Eating::HomeBtn);
   s.hook("SelectionBtn", &Eating::SelectionBtn);
@@ -153,6 +155,7 @@ void Eating::eatUp() {
   }
   for (auto& o : eatenWithIt)
     if (o) fade(*o);
+  ++GameManager::Instance().iceCreamsFinished;
   startSequence(cheerAfterLastBite());
 }
 
@@ -173,10 +176,19 @@ Sequence Eating::cheerAfterLastBite() {
       if (ref) tween::scale(*ref, s, kBounceSeconds / 2);
     });
   }
+  // The happy ending has its moment before anything asks the grown-ups.
+  co_await waitSeconds(kAfterCheerDelay);
+  afterCheer.invoke();
 }
 
-void Eating::HomeBtn() { loadingHandOver(engine(), scenes::kMainMenu); }
+void Eating::HomeBtn() {
+  GameManager::Instance().leavingVisit = true;
+  loadingHandOver(engine(), scenes::kMainMenu);
+}
 
-void Eating::SelectionBtn() { loadingHandOver(engine(), scenes::kLevelSelection); }
+void Eating::SelectionBtn() {
+  GameManager::Instance().leavingVisit = true;
+  loadingHandOver(engine(), scenes::kLevelSelection);
+}
 
 }  // namespace cr

@@ -8,8 +8,8 @@
 // "eating" plays, the customer's face chews (CustomerFace) and the two leave
 // buttons show. A press that misses the ice cream takes none. The `bitesToFinish`th bite eats the rest: what the cup
 // holds fades, and a moment later the customer cheers ("wohoo", the `cheer`
-// particles, the cheering face) and the leave buttons bounce once. Presses
-// after that take no bite.
+// particles, the cheering face) and the leave buttons bounce once; 1.5 s
+// later `afterCheer` is raised. Presses after that take no bite.
 //
 // sceneStart may be called again (the rate-us popup does): the chain runs
 // again from wherever the pieces are; a chain still running is superseded so
@@ -43,11 +43,13 @@ class Eating : public Component {
   int bitesToFinish = 6;  // bites that eat it all up
   Ref<SceneObject> cheer;  // particle burst when it is all eaten up
   std::vector<Ref<SceneObject>> eatenWithIt;  // more that goes with the last bite (the stick)
+  Callbacks afterCheer;  // raised once the cheer has played (the rate-us popup is asked here)
 
   static constexpr float kEatenFadeSeconds = 0.5f;  // what is left goes with the last bite
   static constexpr float kCheerDelay = 0.7f;        // the last bite is chewed, then the cheer
   static constexpr float kBounceScale = 1.25f;
   static constexpr float kBounceSeconds = 0.4f;
+  static constexpr float kAfterCheerDelay = 1.5f;  // from the cheer to afterCheer
 
   static constexpr float kCustomerX = 0.0f;
   static constexpr float kCustomerSeconds = 2.0f;

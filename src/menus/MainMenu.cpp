@@ -59,8 +59,7 @@ void MainMenu::start() {
   Engine& e = engine();
   if (Camera* cam = e.mainCamera()) cam->setAspect(kCameraAspect);
   menu::fillIconCanvases(e, IconCanvas);
-  // The consent answer is the grown-up's: written here only where no one is
-  // asked (no consent panel in the scene) and nothing is stored yet.
+  // Kept for old stores' sake; it turns nothing on (ads are never personalised).
   if (!e.prefs().hasKey(kConsentKey) && !e.findObjectOfType<ConcentAndPolicy>()) e.prefs().setInt(kConsentKey, 1);
   menu::setIconCanvasesActive(IconCanvas, true);
   if (e.prefs().getInt(kPrivacyKey, 0) == 1) {

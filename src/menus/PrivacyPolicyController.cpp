@@ -1,7 +1,6 @@
 #include "menus/PrivacyPolicyController.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "menus/ConcentAndPolicy.h"
 #include "menus/MainMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -19,7 +18,6 @@ void PrivacyPolicyController::describe(Schema<PrivacyPolicyController>& s) {
   s.field("privacyPolicyURL", &PrivacyPolicyController::privacyPolicyURL);
   s.hook("openPrivacyPolicy", &PrivacyPolicyController::openPrivacyPolicy);
   s.hook("btnOk", &PrivacyPolicyController::btnOk);
-  s.hook("changeAdChoices", &PrivacyPolicyController::changeAdChoices);
 }
 
 void PrivacyPolicyController::start() { menu::fillIconCanvases(engine(), IconCanvas); }
@@ -53,15 +51,6 @@ void PrivacyPolicyController::btnOk() {
     menu::setButtonInteractable(p->btnPlay.get(), true);
     if (MainMenu* m = p->mainMenu.get()) m->blExitPopup = true;
     p->object().setActive(false);
-    // A first run asks the consent question now that this popup has gone.
-    if (auto* consent = p->engine().findObjectOfType<ConcentAndPolicy>()) consent->AskIfUnanswered();
-  });
-}
-
-void PrivacyPolicyController::changeAdChoices() {
-  engine().askGrownUp("ad choices", [self = Ref<PrivacyPolicyController>(this)] {
-    if (!self) return;
-    if (auto* consent = self->engine().findObjectOfType<ConcentAndPolicy>()) consent->AskAgain();
   });
 }
 

@@ -33,8 +33,6 @@ class PrivacyPolicyController : public Component {
   // Button hooks.
   void openPrivacyPolicy();
   void btnOk();
-  // Behind the grown-up check: the consent panel, to change the answer.
-  void changeAdChoices();
 
   static void describe(Schema<PrivacyPolicyController>& s);
 };

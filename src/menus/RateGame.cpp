@@ -6,6 +6,7 @@
 #include "menus/RateGameSettings.h"
 #include "menus/SaveValues.h"
 #include "order/LevelSelection.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Persistent.h"
@@ -149,6 +150,7 @@ void RateGame::display() {
     bringCustomer();
     return;
   }
+  firstShowBefore_ = SaveValues::IsFirstShow(e);
   SaveValues::MarkAsSeen(e);
   int order = 2;
   auto canvases = e.findObjectsOfType<Canvas>();
@@ -177,6 +179,22 @@ void RateGame::OpenUrl() {
     return;
   }
   engine().openUrl(kStoreLinkPrefix + settings->googlePlayBundleID);
+}
+
+void RateGame::RateBehindCheck() {
+  Engine& e = engine();
+  cr::RateGameSettings* settings = RateGameSettings();
+  const int before = firstShowBefore_;
+  auto decided = [&e, before](bool passed) {
+    if (passed) SaveValues::NeverShowPopup(e);
+    else e.prefs().setInt(SaveValues::kFirstShow, before);
+  };
+  if (!settings || !isPackageName(settings->googlePlayBundleID)) {
+    OpenUrl();  // logs why nothing opens; the answer still counts
+    SaveValues::NeverShowPopup(e);
+    return;
+  }
+  if (!e.openUrl(kStoreLinkPrefix + settings->googlePlayBundleID, decided)) decided(false);
 }
 
 void RateGame::RatePopupWasClosed() {

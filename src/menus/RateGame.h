@@ -49,6 +49,11 @@ class RateGame : public Component {
   void NeverShowPopup();
   // Opens the store page of googlePlayBundleID.
   void OpenUrl();
+  // A rate answer (send with enough stars, yes): the store page behind the
+  // grown-up check, and "FirstShow" = 2 only once the check has passed. A
+  // cancelled check (or one that cannot be asked now) puts "FirstShow" back as
+  // it was before this display, so the prompt comes back as if never shown.
+  void RateBehindCheck();
   // Invokes PopupClosed once, if set.
   void RatePopupWasClosed();
 
@@ -84,6 +89,7 @@ class RateGame : public Component {
   void display();
   bool settingsLoadFailed_ = false;
   bool customerOwed_ = false;  // a show request has not brought its customer yet
+  int firstShowBefore_ = 0;    // "FirstShow" before the latest display
 };
 
 }  // namespace cr

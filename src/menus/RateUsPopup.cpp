@@ -60,8 +60,12 @@ void RateUsPopup::checkInternetConnectivity() {
 }
 
 void RateUsPopup::btnRateUsEventClick() {
-  engine().prefs().setInt(kRatedKey, 1);
-  engine().openUrl(storeLink());
+  // "RateUs" is stored only once a grown-up passed the check: a cancelled one
+  // leaves the popup to come back as if never shown.
+  Engine& e = engine();
+  e.openUrl(storeLink(), [&e](bool opened) {
+    if (opened) e.prefs().setInt(kRatedKey, 1);
+  });
   closeAndContinue();
 }
 

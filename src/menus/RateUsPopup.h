@@ -1,14 +1,15 @@
 // The game's own rate-us popup in the eating step (scene "IceCreamMaking").
-// Asked to appear (checkInternetConnectivity, bound to the tap-to-eat
-// button), it shows itself only while the device is online and the player has
+// Asked to appear (checkInternetConnectivity, bound to the eating step's
+// afterCheer: after the meal's happy ending, never before the first bite), it shows itself only while the device is online and the player has
 // not rated yet ("RateUs" in the preference store is 0 or absent); otherwise
 // it logs why ("check 2" offline, "check 1" rated, "check later" within 24 h
-// of a "Later"), stays hidden and lets the eating step go on. Rate stores
-// "RateUs" = 1 and opens the store page "market://details?id=" + rateUsLink
-// (behind the grown-up check); later stores when it was tapped
+// of a "Later") and stays hidden. Rate opens the store page
+// "market://details?id=" + rateUsLink behind the grown-up check and stores
+// "RateUs" = 1 only once the check has passed; later stores when it was tapped
 // ("RateUsLaterAt"). While it shows, its shade takes every tap. Every way out
-// calls Eating::sceneStart once. It does nothing when its scene starts and
-// nothing per frame.
+// calls Eating::sceneStart once when `eating` is set (content that asks it
+// before the meal); the shipped scene asks it after the meal and sets none.
+// It does nothing when its scene starts and nothing per frame.
 //
 // rateUsLink is the game's package name, from the settings key
 // "RateUsPopup.rateUsLink". It goes into the address percent-encoded, so a

@@ -76,8 +76,8 @@ bool StarsPopup::beginClose() {
 void StarsPopup::SendButtonClick() {
   if (!beginClose()) return;
   Engine& e = engine();
-  SaveValues::NeverShowPopup(e);
-  if (openUrl) RateGame::Instance(e).OpenUrl();
+  if (openUrl) RateGame::Instance(e).RateBehindCheck();
+  else SaveValues::NeverShowPopup(e);
   RateGame::Instance(e).bringCustomer();
 }
 

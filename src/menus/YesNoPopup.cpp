@@ -36,8 +36,7 @@ bool YesNoPopup::beginClose() {
 
 void YesNoPopup::YesButtonClick() {
   if (!beginClose()) return;
-  SaveValues::NeverShowPopup(engine());
-  RateGame::Instance(engine()).OpenUrl();
+  RateGame::Instance(engine()).RateBehindCheck();
   RateGame::Instance(engine()).bringCustomer();
 }
 

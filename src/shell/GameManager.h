@@ -1,6 +1,7 @@
 // The process-wide GameManager: a plain object (no scene object) made on first
-// use and kept to the end of the process. Only `addcount` is read (the loading
-// scene logs it); nothing in the game changes any field.
+// use and kept to the end of the process. Of the first fields only `addcount`
+// is read (the loading scene logs it) and nothing changes them; the last two
+// tell the loading scene where the run is between visits.
 #pragma once
 
 namespace cr {
@@ -16,6 +17,11 @@ class GameManager {
   int SelectedLevel = 0;
   int addcount = 0;
   int unicornCounter = 0;
+  // Ice creams eaten up in this run (the eating step counts them).
+  int iceCreamsFinished = 0;
+  // The eating step's leave buttons set it, the loading scene reads and clears
+  // it: this hand-over goes from a finished visit to the next one (or home).
+  bool leavingVisit = false;
 
   // The singleton, made on the first call.
   static GameManager& Instance();

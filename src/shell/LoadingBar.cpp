@@ -33,7 +33,11 @@ void LoadingBar::start() {
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
   setActive(loading, false);
   setActive(loadingAd, false);
-  engine().log().log("Loading Counter " + std::to_string(GameManager::Instance().addcount));
+  GameManager& game = GameManager::Instance();
+  engine().log().log("Loading Counter " + std::to_string(game.addcount));
+  interstitialNow_ = interstitialAt == InterstitialMoments::EveryLoading ||
+                     (game.leavingVisit && game.iceCreamsFinished > 0);
+  game.leavingVisit = false;
   if (net::isOnline(engine().connectivity().reachability())) setActive(loadingAd, true);
   else setActive(loading, true);
 
@@ -54,7 +58,7 @@ void LoadingBar::start() {
 }
 
 void LoadingBar::firstHalfDone() {
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowInterstitial();
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get(); ads && interstitialNow_) ads->ShowInterstitial();
   Ref<LoadingBar> self(this);
   fillTo(object(), fillBar, 1.0f, kHalfSeconds).onComplete([self] {
     if (self) self->loadNext();
@@ -79,6 +83,7 @@ void LoadingBar::describe(Schema<LoadingBar>& s) {
   s.field("movingObjectOnBar", &LoadingBar::movingObjectOnBar);
   s.field("fillingLimit", &LoadingBar::fillingLimit, Range::nonNegative(1000));
   s.field("movingObjectEndingPosition", &LoadingBar::movingObjectEndingPosition, Range::coordinate());
+  s.field("interstitialAt", &LoadingBar::interstitialAt);
 }
 
 }  // namespace cr

@@ -1,7 +1,8 @@
 // The loading scene's bar. When the scene starts it has the next scene
 // prepared (its art decoded ahead while drawing), asks the ad manager for a
 // banner, shows the online or offline status object, and fills the bar's image
-// to half in 2 s of game time, asks for an interstitial, fills it to full in
+// to half in 2 s of game time, asks for an interstitial (when `interstitialAt`
+// allows one at this loading), fills it to full in
 // 2 s more and loads the scene named by `nextLevelToLoad`. An empty or unknown
 // name is logged as an error and build index 0 is loaded instead, so the
 // player is never left on a full bar. The loading scene itself is prepared
@@ -15,6 +16,17 @@ namespace cr {
 
 class Image;
 
+// When the loading scene may ask for an interstitial (a studio setting,
+// "LoadingBar.interstitialAt"): at every loading, or only on the way from a
+// finished visit to the next customer or home, never before the run's first
+// eaten-up ice cream.
+enum class InterstitialMoments { EveryLoading, BetweenVisits };
+template <>
+struct EnumNames<InterstitialMoments> {
+  static constexpr std::pair<const char*, InterstitialMoments> values[] = {
+      {"every loading", InterstitialMoments::EveryLoading}, {"between visits", InterstitialMoments::BetweenVisits}};
+};
+
 class LoadingBar : public Component {
  public:
   // The scene the loading scene goes on to; written by every hand-over, kept
@@ -27,6 +39,7 @@ class LoadingBar : public Component {
   Ref<SceneObject> movingObjectOnBar;  // content only; nothing reads these three
   float fillingLimit = 0;
   float movingObjectEndingPosition = 0;
+  InterstitialMoments interstitialAt = InterstitialMoments::BetweenVisits;
 
   static constexpr float kCameraAspect = 0.6666667f;
   static constexpr float kHalfSeconds = 2.0f;
@@ -37,6 +50,7 @@ class LoadingBar : public Component {
 
  private:
   void firstHalfDone();
+  bool interstitialNow_ = true;  // decided as the scene starts
   void loadNext();
 };
 

@@ -1,10 +1,12 @@
-// Consent that means what it says, on the real main menu with its real ad
-// managers: the first run asks the privacy question, then the consent
-// question, and no ad of any format is asked for before the answer; the answer
-// reaches every request of both networks; both networks are told who the ads
-// are for before they initialise; and the primary network initialises once per
-// run though the menu and the manager both ask.
+// Ads fit for a child, on the real main menu with its real ad managers: the
+// first run asks the child nothing and the ads start at once; whatever an old
+// store holds under "ConsentSet", every request of both networks is
+// non-personalised; both networks are told who the ads are for before they
+// initialise; and the primary network initialises once per run though the
+// menu and the manager both ask.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "ads/AdsTestSupport.h"
 #include "ads/MobAdsNetwork.h"
@@ -37,13 +39,7 @@ class ConsentTest : public shelltest::ShellTest {
     });
     run->engine().loadSceneNow("MainMenu");
   }
-  ConcentAndPolicy& consent() { return *run->engine().findObjectOfType<ConcentAndPolicy>(); }
   SceneObject* privacyPopup() { return run->engine().findObjectOfType<MainMenu>()->privacyPolicyPopup.get(); }
-  void tap(SceneObject* o) {
-    ASSERT_NE(o, nullptr);
-    run->runner->tapWorld(o->position());
-  }
-  SceneObject* consentButton(const char* name) { return consent().consentPanel->findChild("Panel")->findChild(name); }
   std::vector<std::string> requests(const std::vector<std::string>& calls) {
     std::vector<std::string> out;
     for (const auto& c : calls)
@@ -55,43 +51,58 @@ class ConsentTest : public shelltest::ShellTest {
   std::vector<std::string> trace;
 };
 
-TEST_F(ConsentTest, FirstRunAsksPrivacyThenConsentAndAsksForNoAdBeforeTheAnswerWhichReachesBothNetworks) {
-  struct Answer {
-    const char* button;
-    int stored;
-    bool personalised;
+TEST_F(ConsentTest, NoStoredConsentValueEverPersonalisesARequestAndTheFirstRunAsksNothing) {
+  struct Stored {
+    const char* what;
+    std::optional<int> consent;
+    bool privacyConfirmed;
   };
-  for (const Answer& a : {Answer{"DeclineButton", 0, false}, Answer{"AcceptButton", 1, true}}) {
-    SCOPED_TRACE(a.button);
-    boot();
-    run->step(60);
-    EXPECT_TRUE(privacyPopup()->activeSelf());
-    EXPECT_FALSE(consent().consentPanel->activeSelf()) << "never stacked on the privacy popup";
-    tap(privacyPopup()->findChild("OkButton"));
-    run->runner->runGameSeconds(0.6);
-    EXPECT_FALSE(privacyPopup()->activeSelf());
-    ASSERT_TRUE(consent().consentPanel->activeSelf()) << "asked once the privacy popup has gone";
-    run->runner->runRealSeconds(10);  // long past any initialisation retry
-    EXPECT_EQ(run->primaryCalls("initialize"), 0);
-    EXPECT_EQ(run->primaryCalls("load"), 0);
-    EXPECT_TRUE(run->second->calls().empty()) << "not even the second network's privacy or initialisation";
-    EXPECT_FALSE(run->store->hasKey("ConsentSet"));
-
-    tap(consentButton(a.button));
-    EXPECT_EQ(run->store->getInt("ConsentSet", -1), a.stored);
+  for (const Stored& c : {Stored{"first run", std::nullopt, false}, Stored{"a stored no", 0, true},
+                          Stored{"a stored yes", 1, true}, Stored{"a stored yes, notice not confirmed", 1, false},
+                          Stored{"an odd value", 7, true}, Stored{"a negative value", -1, true}}) {
+    SCOPED_TRACE(c.what);
+    boot([&](prefs::PreferenceStore& p) {
+      if (c.consent) p.setInt("ConsentSet", *c.consent);
+      if (c.privacyConfirmed) p.setInt("PrivacyShoneOnce", 1);
+    });
+    run->step(1);
+    EXPECT_EQ(run->engine().findObjectOfType<ConcentAndPolicy>(), nullptr) << "no consent question in the game";
+    EXPECT_EQ(privacyPopup()->activeSelf(), !c.privacyConfirmed) << "the grown-ups' notice on a first run";
+    // The ads start without any answer: every format of both networks is asked for.
     ASSERT_TRUE(run->until([&] { return run->primaryCalls("load native") > 0 && run->secondCalls("load Rewarded") > 0; }));
-    const std::string yes = a.personalised ? "yes" : "no";
     EXPECT_EQ(trace, (std::vector<std::string>{
-                         "primary flags: child-directed yes, under age of consent yes, rated G yes, personalised " + yes,
-                         "fallback flags: child-directed yes, under age of consent yes, personalised " + yes}));
-    // Every request of either network carries the answer.
+                         "primary flags: child-directed yes, under age of consent yes, rated G yes, personalised no",
+                         "fallback flags: child-directed yes, under age of consent yes, personalised no"}));
     const auto primary = requests(run->primary->calls()), second = requests(run->second->calls());
     ASSERT_GE(primary.size(), 5u);
     ASSERT_GE(second.size(), 3u);
-    for (const auto& r : primary) EXPECT_EQ(r.find("npa:1") != std::string::npos, !a.personalised) << r;
-    for (const auto& r : second) EXPECT_EQ(r.ends_with(" non-personalised"), !a.personalised) << r;
+    for (const auto& r : primary) EXPECT_NE(r.find("npa:1"), std::string::npos) << r;
+    for (const auto& r : second) EXPECT_TRUE(r.ends_with(" non-personalised")) << r;
+    EXPECT_EQ(run->store->getInt("ConsentSet", -100), c.consent.value_or(1)) << "read and written as before";
     run.reset();
   }
+}
+
+// The consent panel's hooks, for content that still carries one: they store
+// their answer as before, and the requests after a yes stay non-personalised.
+TEST_F(ConsentTest, AnOldConsentPanelsYesStoresOneAndPersonalisesNothing) {
+  boot([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); });
+  SceneObject* holder = run->engine().createObject("OldConsent");
+  SceneObject* panel = run->engine().createObject("OldPanel");
+  auto* old = holder->addComponent<ConcentAndPolicy>();
+  old->consentPanel = Ref<SceneObject>(panel);
+  run->step(1);
+  EXPECT_FALSE(panel->activeSelf()) << "never shown by itself";
+  old->Accept();
+  EXPECT_EQ(run->store->getInt("ConsentSet", -1), 1);
+  ASSERT_TRUE(run->until([&] { return run->primaryCalls("load native") > 0; }));
+  run->runner->runRealSeconds(2);
+  for (const auto& r : requests(run->primary->calls()))
+    if (r.rfind("show ", 0) != 0) {
+      EXPECT_NE(r.find("npa:1"), std::string::npos) << r;
+    }
+  ASSERT_TRUE(run->second->privacy().has_value());
+  EXPECT_FALSE(run->second->privacy()->personalisedAds);
 }
 
 TEST_F(ConsentTest, BothNetworksAreToldWhoTheAdsAreForBeforeTheyInitialise) {

@@ -9,6 +9,7 @@
 #include "ads/MobAdsNetwork.h"
 #include "platform/content/Settings.h"
 #include "platform/ui/Image.h"
+#include "shell/GameManager.h"
 #include "shell/SceneFlow.h"
 
 using namespace cr;
@@ -22,12 +23,14 @@ TEST_F(LoadingInterstitialTest, TheBarWaitsUnderTheFallbackInterstitialAndGoesOn
   AdsRunOptions o;
   loadSettingsFile(crtest::contentDir() / "settings.json", o.settings);
   AdsRun run(crtest::contentDir(), o);
-  run.store->setInt("ConsentSet", 0);  // a grown-up answered before
   run.engine().loadSceneNow("MainMenu");
   ASSERT_TRUE(run.until([&] { return run.second->isLoaded("Interstitial_Android"); }));
   EXPECT_EQ(run.second->gameId(), "chillyrolls-android");
   ASSERT_TRUE(MobAdsNetwork::instance->InterstitialIds.empty());
 
+  // The way on from a finished visit, where the shipped setting allows one.
+  GameManager::Instance().iceCreamsFinished = 1;
+  GameManager::Instance().leavingVisit = true;
   loadingHandOver(run.engine(), "LevelSelection");
   run.step(1);
   ASSERT_EQ(run.engine().activeScene(), "LoadingScene");

@@ -8,6 +8,7 @@
 
 #include "eating/CustomerFace.h"
 #include "eating/Eating.h"
+#include "game/NextAction.h"
 #include "game/GameComponents.h"
 #include "machine/WorkshopDriver.h"
 #include "menus/RateUsPopup.h"
@@ -54,35 +55,55 @@ class EatingSceneTest : public ::testing::Test {
   }
   net::RecordingUrlOpener& urls() { return static_cast<net::RecordingUrlOpener&>(w.engine().urls()); }
 
+  double eatItAllUp();
+  void endingSkipsThePopup(net::Reachability reach, bool rated, const char* line);
+
   Workshop w;
   double opened = 0;
 };
 
 }  // namespace
 
-TEST_F(EatingSceneTest, OnlineFirstVisitShowsRateUsThenLaterBringsTheCustomerToBiteAndHomeLeadsToTheMenu) {
+// Bites on what is left of the ice cream until it is all eaten up; returns the
+// time the last bite was taken.
+double EatingSceneTest::eatItAllUp() {
+  for (int i = 0; i < 40 && !eating().eatenUp(); ++i) {
+    std::vector<Rect> food = next::iceCreamToEat(w.engine());
+    if (food.empty()) break;
+    w.tap({food[0].x + food[0].w / 2, food[0].y + food[0].h / 2, 0});
+    w.frames(2);
+  }
+  EXPECT_TRUE(eating().eatenUp());
+  return since();
+}
+
+TEST_F(EatingSceneTest, OnlineTheRateUsPopupComesAfterTheCheerAndLaterLeavesTheEndingAsItWas) {
   playToTapToEat(net::Reachability::ViaLocalArea, 2);
-  EXPECT_TRUE(popup().activeInHierarchy()) << "asked by the tap-to-eat button";
+  EXPECT_FALSE(popup().activeInHierarchy()) << "never before the first bite";
   runTo(2.0);
-  EXPECT_NEAR(w.at("TapToEat/Characters/Customer3").position().x, 0, 1e-4) << "the customer comes behind the popup";
+  EXPECT_NEAR(w.at("TapToEat/Characters/Customer3").position().x, 0, 1e-4);
   EXPECT_EQ(w.at("TapToEat/Characters/Customer1").position().x, -8.5f);
+  runTo(5.9);
+  w.tap({-0.9f, -0.45f, 0});
+  EXPECT_EQ(bites(), 0) << "the tap hint first";
+  runTo(6.1);
+  w.tap({0.2f, 2.8f, 0});  // on the customer, not on the ice cream: no bite
+  const double lastBite = eatItAllUp();
+  EXPECT_GE(bites(), 2);
+  EXPECT_FALSE(popup().activeSelf());
+  runTo(lastBite + Eating::kCheerDelay + 0.1);
+  EXPECT_GE(w.audio().playCount("wohoo"), 1) << "the cheer";
+  EXPECT_FALSE(popup().activeSelf()) << "the happy ending has its moment";
+  runTo(lastBite + Eating::kCheerDelay + Eating::kAfterCheerDelay + 0.1);
+  ASSERT_TRUE(popup().activeInHierarchy()) << "after the cheer";
+  const float customerX = w.at("TapToEat/Characters/Customer3").position().x;
 
   w.tapUi("TapToEat/RateUsCanvas/RateUsPopup/LaterButton");
   EXPECT_FALSE(popup().activeSelf());
   EXPECT_FALSE(w.engine().prefs().hasKey("RateUs"));
-  const double later = since();
-  runTo(later + 5.9);
-  w.tap({0, 2, 0});
-  EXPECT_EQ(bites(), 0) << "the arrival runs again after the popup";
-  runTo(later + 6.1);
-
-  w.tap({0.2f, 2.8f, 0});  // on the customer, not on the ice cream: no bite
-  w.tap({-0.9f, -0.45f, 0});
-  w.tap({0.3f, -0.45f, 0});
-  EXPECT_EQ(bites(), 2);
-  EXPECT_EQ(w.audio().playCount("eating"), 2);
-  SceneObject& home = w.at("TapToEat/EatingCanvas/Home");
-  ASSERT_TRUE(home.activeSelf());
+  w.seconds(3);
+  EXPECT_EQ(w.at("TapToEat/Characters/Customer3").position().x, customerX) << "no second arrival";
+  ASSERT_TRUE(w.at("TapToEat/EatingCanvas/Home").activeSelf());
   EXPECT_TRUE(w.at("TapToEat/EatingCanvas/NextCustomer").activeSelf());
   w.tapUi("TapToEat/EatingCanvas/Home");
   EXPECT_EQ(w.engine().activeScene(), "LoadingScene");
@@ -90,40 +111,44 @@ TEST_F(EatingSceneTest, OnlineFirstVisitShowsRateUsThenLaterBringsTheCustomerToB
   EXPECT_EQ(w.engine().activeScene(), "MainMenu");
 }
 
-TEST_F(EatingSceneTest, OfflineTheVisitGoesStraightToEatingAndNextCustomerLeadsToTheOrderScreen) {
-  playToTapToEat(net::Reachability::NotReachable, 0);
-  EXPECT_EQ(w.log().count("check 2"), 1);
-  EXPECT_FALSE(popup().activeSelf());
-  runTo(5.9);
-  w.tap({0, 0, 0});
-  EXPECT_EQ(bites(), 0);
+// Offline ("check 2") or rated before ("check 1"): the ending asks, after the
+// cheer only, and the popup stays away.
+void EatingSceneTest::endingSkipsThePopup(net::Reachability reach, bool rated, const char* line) {
+  if (rated) w.engine().prefs().setInt("RateUs", 1);
+  playToTapToEat(reach, 0);
   runTo(6.1);
-  EXPECT_NEAR(w.at("TapToEat/Characters/Customer1").position().x, 0, 1e-4);
-  w.tap({0, 0, 0});
-  EXPECT_EQ(bites(), 1);
+  const double lastBite = eatItAllUp();
+  EXPECT_EQ(w.log().count(line), 0) << "asked only after the cheer";
+  runTo(lastBite + Eating::kCheerDelay + Eating::kAfterCheerDelay + 0.1);
+  EXPECT_EQ(w.log().count(line), 1);
+  EXPECT_FALSE(popup().activeSelf());
+  EXPECT_TRUE(urls().opened().empty());
   w.tapUi("TapToEat/EatingCanvas/NextCustomer");
   EXPECT_EQ(w.engine().activeScene(), "LoadingScene");
   EXPECT_EQ(LoadingBar::nextLevelToLoad, "LevelSelection");
-  w.seconds(4.2);
-  EXPECT_EQ(w.engine().activeScene(), "LevelSelection");
 }
 
-TEST_F(EatingSceneTest, TapsBehindTheRateUsPopupLeaveNoBite) {
-  playToTapToEat(net::Reachability::ViaLocalArea, 2);
-  ASSERT_TRUE(popup().activeInHierarchy());
-  runTo(6.5);  // the customer has arrived behind the popup
-  w.tap({0.2f, 2.8f, 0});  // the customer's face, above the popup
-  w.tap({-1.0f, 0.5f, 0});  // the panel's text
-  EXPECT_EQ(bites(), 0) << "the popup's shade takes the taps behind it";
-  EXPECT_TRUE(popup().activeSelf());
+TEST_F(EatingSceneTest, OfflineTheEndingSkipsThePopupWithCheck2) {
+  endingSkipsThePopup(net::Reachability::NotReachable, false, "check 2");
 }
 
 TEST_F(EatingSceneTest, RatedPlayerSkipsThePopupWithCheck1) {
-  w.engine().prefs().setInt("RateUs", 1);
-  playToTapToEat(net::Reachability::ViaCarrierData, 1);
-  EXPECT_EQ(w.log().count("check 1"), 1);
-  EXPECT_FALSE(popup().activeSelf());
-  EXPECT_TRUE(urls().opened().empty());
+  endingSkipsThePopup(net::Reachability::ViaCarrierData, true, "check 1");
+}
+
+TEST_F(EatingSceneTest, TapsBehindTheRateUsPopupReachNeitherTheLeaveButtonsNorTheCustomer) {
+  playToTapToEat(net::Reachability::ViaLocalArea, 2);
+  runTo(6.1);
+  const double lastBite = eatItAllUp();
+  runTo(lastBite + Eating::kCheerDelay + Eating::kAfterCheerDelay + 0.1);
+  ASSERT_TRUE(popup().activeInHierarchy());
+  const int before = bites();
+  w.tapUi("TapToEat/EatingCanvas/Home");
+  w.tap({0.2f, 2.8f, 0});
+  w.frames(2);
+  EXPECT_EQ(w.engine().activeScene(), "IceCreamMaking") << "the popup's shade takes the taps behind it";
+  EXPECT_EQ(bites(), before);
+  EXPECT_TRUE(popup().activeSelf());
 }
 
 TEST_F(EatingSceneTest, CustomerFiguresAreTheOrderScreensInTheSameOrder) {
@@ -151,7 +176,7 @@ TEST_F(EatingSceneTest, CustomerFiguresAreTheOrderScreensInTheSameOrder) {
   }
 }
 
-TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSettings) {
+TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSettingsAndStoresOnlyAfterTheCheck) {
   HeadlessOptions o;
   o.contentDir = crtest::contentDir();
   loadSettingsFile(crtest::contentDir() / "settings.json", o.settings);
@@ -161,7 +186,7 @@ TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSett
   HeadlessRunner h(o, {}, [](ComponentRegistry& r) { registerGameComponents(r); });
   h.engine().loadSceneNow("IceCreamMaking");
   h.step();
-  // What the tap-to-eat button does: open the popup, then ask the rate-us popup to appear.
+  // The eating step, then what its ending asks: the rate-us popup.
   objectAt(h.engine(), "TapToEat")->setActive(true);
   SceneObject* popup = objectAt(h.engine(), "TapToEat/RateUsCanvas/RateUsPopup");
   popup->getComponent<RateUsPopup>()->checkInternetConnectivity();
@@ -170,6 +195,17 @@ TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSett
   h.tapWorld(objectAt(h.engine(), "TapToEat/RateUsCanvas/RateUsPopup/RateButton")->position());
   auto& urls = static_cast<net::RecordingUrlOpener&>(h.engine().urls());
   EXPECT_TRUE(urls.opened().empty()) << "the grown-up check asks first";
+  h.step(10);
+  // A child who cannot answer: nothing stored, the popup comes back as if never shown.
+  crtest::tapCheckKey(h, "CloseButton");
+  h.step(10);
+  EXPECT_TRUE(urls.opened().empty());
+  EXPECT_FALSE(h.engine().prefs().hasKey("RateUs"));
+  h.runRealSeconds(5);  // past the check's rest after a failed attempt
+  popup->getComponent<RateUsPopup>()->checkInternetConnectivity();
+  h.step();
+  ASSERT_TRUE(popup->activeInHierarchy());
+  h.tapWorld(objectAt(h.engine(), "TapToEat/RateUsCanvas/RateUsPopup/RateButton")->position());
   h.step(10);
   crtest::answerCheck(h);
   EXPECT_EQ(urls.opened(), std::vector<std::string>{"market://details?id=com.chillyrolls.game"});

@@ -104,9 +104,7 @@ TEST_F(MainMenuTest, FirstRunSlidesThePrivacyPopupInOverTheIconsWithTheMenuLocke
   EXPECT_TRUE(buttonsOff());
   EXPECT_GE(reports["InitializeAds"], 1);
   EXPECT_EQ(reports["ShowBanner"], 1) << "the banner is asked for before the popup is confirmed";
-  EXPECT_FALSE(store().hasKey("ConsentSet")) << "the menu does not answer for the grown-up";
-  EXPECT_FALSE(runner->engine().findObjectOfType<ConcentAndPolicy>()->consentPanel->activeSelf())
-      << "the consent question comes after the privacy popup, never on it";
+  EXPECT_EQ(runner->engine().findObjectOfType<ConcentAndPolicy>(), nullptr) << "no question for the child";
   EXPECT_FALSE(runner->log().contains("S"));
   EXPECT_FALSE(store().hasKey("PrivacyShoneOnce"));
 
@@ -122,29 +120,20 @@ TEST_F(MainMenuTest, FirstRunSlidesThePrivacyPopupInOverTheIconsWithTheMenuLocke
   EXPECT_EQ(plays("letsplay"), 0) << "play does not work yet";
 }
 
-TEST_F(MainMenuTest, OkStoresTheConfirmationThenTheConsentQuestionComesAndItsAnswerStartsTheAds) {
+TEST_F(MainMenuTest, OkStoresTheConfirmationAndTheMenuPlaysWithNoQuestionAfterIt) {
   start();
   runner->runGameSeconds(0.5);
-  SceneObject* consent = runner->engine().findObjectOfType<ConcentAndPolicy>()->consentPanel.get();
-  const int banners = reports["ShowBanner"], clicks = plays("click");
+  const int clicks = plays("click");
   tap(child(privacyPopup(), "OkButton"));
   EXPECT_EQ(store().getInt("PrivacyShoneOnce", 0), 1);
-  EXPECT_EQ(reports["ShowBanner"], banners) << "not initialised: OK starts the manager instead";
   EXPECT_EQ(plays("click"), clicks + 1);
   EXPECT_TRUE(buttonsOff()) << "locked until the slide ends";
-  EXPECT_FALSE(consent->activeSelf()) << "not while the privacy popup is on screen";
   runner->runGameSeconds(0.5);
   EXPECT_FALSE(privacyPopup()->activeSelf());
   EXPECT_NEAR(privacyPopup()->localPosition().x, -1020.25f, 1e-3);
   EXPECT_TRUE(buttonsWork());
   EXPECT_TRUE(menu->blExitPopup);
-  EXPECT_TRUE(consent->activeSelf()) << "asked once the privacy popup has gone";
-  runner->step(30);
-  EXPECT_FALSE(MobAdsNetwork::instance->initialized) << "no ad request before the answer";
-  tap(child(child(consent, "Panel"), "AcceptButton"));
-  EXPECT_FALSE(consent->activeSelf());
-  EXPECT_EQ(store().getInt("ConsentSet", -1), 1);
-  ASSERT_TRUE(runner->runUntil([&] { return MobAdsNetwork::instance->initialized; }, 300));
+  ASSERT_TRUE(runner->runUntil([&] { return MobAdsNetwork::instance->initialized; }, 300)) << "no answer waited for";
   back();
   EXPECT_TRUE(exitPopup()->activeSelf()) << "the back key opens the exit popup now";
 
@@ -244,43 +233,21 @@ TEST_F(MainMenuTest, ExitPopupSlidesInOnBackNoSlidesItAwayAndYesQuits) {
   EXPECT_EQ(plays("click"), clicks + 2);
 }
 
-TEST_F(MainMenuTest, TheConsentAnswerIsKeptOverTenStartsAndChangedOnlyByAGrownUpBehindTheCheck) {
-  start([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); });  // confirmed, never answered
-  auto* consent = runner->engine().findObjectOfType<ConcentAndPolicy>();
-  ASSERT_NE(consent, nullptr);
-  SceneObject* panel = consent->consentPanel.get();
-  SceneObject* privacy = consent->privacyPanel.get();
-  EXPECT_TRUE(panel->activeSelf()) << "no answer yet: asked at once";
-  tap(child(child(panel, "Panel"), "PrivacyLink"));
-  EXPECT_TRUE(privacy->activeSelf());
-  tap(child(child(privacy, "Panel"), "OkButton"));
-  EXPECT_FALSE(privacy->activeSelf());
-  tap(child(child(panel, "Panel"), "DeclineButton"));
-  EXPECT_FALSE(panel->activeSelf());
-  EXPECT_EQ(store().getInt("ConsentSet", -1), 0);
-
-  for (int i = 0; i < 10; ++i) {
-    start();
-    EXPECT_FALSE(runner->engine().findObjectOfType<ConcentAndPolicy>()->consentPanel->activeSelf());
-    EXPECT_EQ(store().getInt("ConsentSet", -1), 0) << "start " << i << " kept the no";
+// "ConsentSet" keeps its stored meaning for old players' data: the menu writes
+// 1 where nothing is stored and keeps any stored value over many starts.
+TEST_F(MainMenuTest, TheStoredConsentValueIsKeptOverTenStarts) {
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    start([stored](prefs::PreferenceStore& p) {
+      p.setInt("PrivacyShoneOnce", 1);
+      p.setInt("ConsentSet", stored);
+    });
+    for (int i = 0; i < 10; ++i) {
+      start();
+      EXPECT_EQ(store().getInt("ConsentSet", -1), stored) << "start " << i;
+    }
   }
-
-  // The privacy button's popup: "Ad choices" asks the grown-up check first.
-  consent = runner->engine().findObjectOfType<ConcentAndPolicy>();
-  tap(menu->btnPrivacyPolicy.get());
-  runner->runGameSeconds(0.6);
-  tap(child(privacyPopup(), "AdChoicesButton"));
-  ASSERT_NE(crtest::openCheck(), nullptr);
-  EXPECT_FALSE(consent->consentPanel->activeSelf());
-  runner->step(10);
-  crtest::tapCheckKey(*runner, "CloseButton");
-  EXPECT_FALSE(consent->consentPanel->activeSelf()) << "closed: no change";
-  runner->runRealSeconds(2.5);  // the check rests after a cancel
-  tap(child(privacyPopup(), "AdChoicesButton"));
-  runner->step(10);
-  crtest::answerCheck(*runner);
-  ASSERT_TRUE(consent->consentPanel->activeSelf());
-  tap(child(child(consent->consentPanel.get(), "Panel"), "AcceptButton"));
+  start([](prefs::PreferenceStore& p) { p.deleteAll(); });
   EXPECT_EQ(store().getInt("ConsentSet", -1), 1);
 }
 

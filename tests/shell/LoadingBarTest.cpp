@@ -47,6 +47,11 @@ class LoadingBarTest : public ShellTest {
     std::ifstream in(content.dir() / "scenes/LoadingScene.json");
     nlohmann::json doc = nlohmann::json::parse(in);
     doc["objects"].push_back({{"name", "Probe"}, {"components", {{{"type", "FillProbe"}, {"bar", "Canvas/BarFill"}}}}});
+    // The timing pinned here is the studio setting "every loading"; the
+    // shipped "between visits" has its own test below.
+    for (auto& o : doc["objects"])
+      for (auto& c : o["components"])
+        if (c["type"] == "LoadingBar") c["interstitialAt"] = moments;
     content.write("scenes/LoadingScene.json", doc.dump());
   }
 
@@ -66,6 +71,7 @@ class LoadingBarTest : public ShellTest {
     fill = h->engine().find("BarFill")->getComponent<Image>();
   }
 
+  std::string moments = "every loading";
   TempContent content;
   std::unique_ptr<HeadlessRunner> h;
   AdReports ads;
@@ -101,6 +107,41 @@ TEST_F(LoadingBarTest, FillsLinearlyToHalfIn2sAsksOneInterstitialThenFillsAndLoa
   // The target is not cleared after use.
   EXPECT_EQ(LoadingBar::nextLevelToLoad, "IceCreamMaking");
   EXPECT_EQ(ads["ShowBanner"], 1);
+}
+
+// "between visits": a hand-over asks for an interstitial only when the eating
+// step's leave buttons made it and an ice cream has been eaten up in this run;
+// the flag is the one hand-over's (cleared by the loading scene).
+class BetweenVisitsTest : public LoadingBarTest {
+ protected:
+  void SetUp() override {
+    moments = "between visits";
+    LoadingBarTest::SetUp();
+  }
+};
+
+TEST_F(BetweenVisitsTest, OnlyTheWayOnFromAFinishedVisitAsksForAnInterstitial) {
+  struct Case {
+    const char* what;
+    bool leaving;
+    int finished;
+    int asked;
+  };
+  for (Case c : {Case{"menu to order screen, order screen to workshop", false, 0, 0},
+                 Case{"a meal left before any ice cream was eaten up", true, 0, 0},
+                 Case{"from the first eaten-up ice cream to the next customer", true, 1, 1},
+                 Case{"a later hand-over inside a visit", false, 3, 0}}) {
+    SCOPED_TRACE(c.what);
+    h.reset();
+    resetAll();
+    GameManager::Instance().leavingVisit = c.leaving;
+    GameManager::Instance().iceCreamsFinished = c.finished;
+    bootAndHandOver("LevelSelection");
+    h->step(240);
+    EXPECT_EQ(h->engine().activeScene(), "LevelSelection");
+    EXPECT_EQ(ads["ShowInterstitial"], c.asked);
+    EXPECT_FALSE(GameManager::Instance().leavingVisit) << "one hand-over's";
+  }
 }
 
 TEST_F(LoadingBarTest, ShowsTheOnlineOrOfflineStatusObjectWithTheSameTiming) {

@@ -524,16 +524,27 @@ bool Engine::offerTapToAds(adsdk::ScreenPoint p) {
   return primary->tap(p) || second->tap(p);
 }
 
-bool Engine::openUrl(const std::string& url) {
+bool Engine::openUrl(const std::string& url) { return openUrl(url, nullptr); }
+
+bool Engine::openUrl(const std::string& url, std::function<void(bool)> decided) {
   // An address the opener would refuse is refused now (and recorded by it as such).
   if (!net::isOpenableUrl(url)) return services_.urls->open(url);
-  return askGrownUp(url, [this, url] {
-    report("url", url);
-    services_.urls->open(url);
+  return askGrownUpFor(url, [this, url, decided = std::move(decided)](bool ok) {
+    if (ok) {
+      report("url", url);
+      services_.urls->open(url);
+    }
+    if (decided) decided(ok);
   });
 }
 
 bool Engine::askGrownUp(const std::string& subject, std::function<void()> passed) {
+  return askGrownUpFor(subject, [passed = std::move(passed)](bool ok) {
+    if (ok && passed) passed();
+  });
+}
+
+bool Engine::askGrownUpFor(const std::string& subject, std::function<void(bool)> decided) {
   net::UrlGate* gate = urlGate();
   if (!gate) {
     log_.error("No grown-up check in the content: " + subject + " is not allowed");
@@ -541,9 +552,9 @@ bool Engine::askGrownUp(const std::string& subject, std::function<void()> passed
   }
   if (gate->asking()) return false;
   // The answer comes on a later frame, never inside ask(), so "asked" is written first.
-  const bool asked = gate->ask(subject, [this, subject, passed = std::move(passed)](bool ok) {
+  const bool asked = gate->ask(subject, [this, subject, decided = std::move(decided)](bool ok) {
     report("check", (ok ? "passed " : "cancelled ") + subject);
-    if (ok && passed) passed();
+    if (decided) decided(ok);
   });
   if (asked) report("check", "asked " + subject);
   return asked;

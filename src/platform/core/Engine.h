@@ -215,9 +215,14 @@ class Engine {
   // False when the address is refused, no check can be made, or a check is
   // already open (a burst of taps asks once).
   bool openUrl(const std::string& url);
-  // The same check for anything else only a grown-up may do (change the ad
-  // consent): `passed` runs once if the check is passed; false as openUrl.
+  // As openUrl, and `decided` runs once with the check's outcome (true: the
+  // address went to the opener) when the check was asked; what a tap stores
+  // is stored there, so a cancelled check leaves nothing behind.
+  bool openUrl(const std::string& url, std::function<void(bool opened)> decided);
+  // The same check for anything else only a grown-up may do (the grown-ups'
+  // corner): `passed` runs once if the check is passed; false as openUrl.
   bool askGrownUp(const std::string& subject, std::function<void()> passed);
+  bool askGrownUpFor(const std::string& subject, std::function<void(bool passed)> decided);
   // The grown-up check registers itself here (and unregisters with nullptr).
   void setUrlGate(net::UrlGate* gate) { urlGate_ = gate; }
   net::UrlGate* urlGate();

@@ -274,11 +274,15 @@ TEST_F(PrimaryTest, InterstitialShowsUntilItsCloseButtonIsTapped) {
     EXPECT_LT(close.y, 0.2f);
     EXPECT_LE(close.x + close.width, 1.0f);
 
-    // A tap on the card body is a click and is taken from the game; the card stays.
+    // A tap on the card body is taken from the game and does nothing: no click,
+    // no address (nothing for a grown-up check to stand behind); the card stays.
     log.clear();
+    std::vector<std::string> opened;
+    sdk->setAddressOpener([&](const std::string& url) { opened.push_back(url); });
     EXPECT_TRUE(sdk->tap({0.5f, 0.5f}));
     frames(5);
-    EXPECT_EQ(log, std::vector<std::string>{"clicked"});
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(sdk->overlay().showingFullScreen());
 
     // A tap on the close button closes it on the next frame; a second tap meanwhile changes nothing.

@@ -194,10 +194,10 @@ TEST_F(SecondTest, AShownInterstitialIsOnScreenUntilClosedAndIsUsedUp) {
     EXPECT_EQ(o.card->kind, CardKind::Interstitial);
     EXPECT_EQ(o.card->label, "Test Ad");
 
+    // The card's body takes the tap and does nothing (no click, no address).
     EXPECT_TRUE(sdk->tap({0.5f, 0.5f}));
     frames(1);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"start Interstitial_Android", "loaded Interstitial_Android",
-                                                 "click Interstitial_Android"}));
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"start Interstitial_Android", "loaded Interstitial_Android"}));
     rec.log.clear();
     sdk->show("Interstitial_Android", &rec);
     frames(1);

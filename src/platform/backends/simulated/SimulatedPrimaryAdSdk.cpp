@@ -1000,9 +1000,10 @@ bool SimulatedPrimaryAdSdk::tap(ScreenPoint point) {
     if (c.showing) {
         const Core::Showing& s = *c.showing;
         if (!s.opened) return false;  // requested, not on screen yet
-        const bool close = sim::closeButtonRect(c.settings.screen).contains(point);
-        c.post({1, 0}, {event(close ? Ev::Closed : Ev::Clicked, s.owner, s.session)});
-        if (!close) openAddress(clickThroughUrl(s.adUnitId));
+        // The card takes every tap; only its close button reacts. Its body is
+        // inert (a child-directed card opens nothing and asks nothing).
+        if (sim::closeButtonRect(c.settings.screen).contains(point))
+            c.post({1, 0}, {event(Ev::Closed, s.owner, s.session)});
         return true;
     }
     // A tap on a banner or a native ad's view is a click: the event, and the

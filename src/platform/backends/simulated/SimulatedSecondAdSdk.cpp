@@ -443,16 +443,11 @@ bool SimulatedSecondAdSdk::tap(ScreenPoint point) {
     if (s.showing) {
         if (!s.showing->opened) return false;  // requested, not on screen yet
         const std::uint64_t session = s.showing->session;
+        // Only the close button reacts; the card's body is inert (a
+        // child-directed card opens nothing and asks nothing).
         if (sim::closeButtonRect(s.settings.screen).contains(point)) {
             const ShowCompletionState state = s.completionAt(*s.showing);  // as of the tap
             s.schedule({1, 0}, [&s, session, state] { s.finish(session, state); });
-        } else {
-            s.schedule({1, 0}, [&s, session] {
-                if (!s.showing || s.showing->session != session) return;
-                const std::string adUnitId = s.showing->adUnitId;
-                if (ShowListener* l = s.showing->listener.get()) l->onShowClick(adUnitId);
-            });
-            openAddress(clickThroughUrl(s.showing->adUnitId));
         }
         return true;
     }
