@@ -40,7 +40,6 @@ build="$(cat "$out"/chillyrolls.????????????????.js "$out"/chillyrolls.?????????
   "$out"/chillyrolls.????????????????.data "$web/index.html" "$web/loader.js" "$web/page.css" \
   "$web/manifest.webmanifest" "$web/sw.js" "$settings" | sha256sum | cut -c1-16)"
 echo "{\"build\": \"$build\", \"files\": {$entries}}" >"$out/build.json"
-sed "s/@BUILD@/$build/" "$web/sw.js" >"$out/sw.js"
 
 # The content policy: scripts only from this origin (and the runtime's script, which the
 # page downloads itself and starts from memory), compiled WebAssembly, and requests to
@@ -52,3 +51,8 @@ csp="default-src 'self'; script-src 'self' blob: 'wasm-unsafe-eval'; connect-src
 csp="$csp img-src 'self'; style-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'"
 csp="$(echo "$csp" | tr -s ' ' | sed 's/ ;/;/')"
 sed "s|@CSP@|$csp|" "$web/index.html" >"$out/index.html"
+sed -e "s/@BUILD@/$build/" -e "s|@CATALOGUE@|$catalogue|" "$web/sw.js" >"$out/sw.js"
+# Gzipped copies of the page's own files too (the server sends them where the browser takes gzip).
+for f in index.html loader.js page.css sw.js manifest.webmanifest icon.svg build.json; do
+  gzip -9 -n -c "$out/$f" >"$out/$f.gz"
+done

@@ -317,6 +317,7 @@
     return openCache().then(function (cache) {
       return Promise.all([getFile(cache, files.js, count), getFile(cache, files.wasm, count), getFile(cache, files.data, count)])
         .then(function (bytes) {
+          state.downloadedMs = performance.now();
           pruneCache(cache, [build]);
           Module.getPreloadedPackage = function () { var b = bytes[2]; bytes[2] = null; return b; };
           var wasm = bytes[1];
@@ -339,8 +340,8 @@
   }
 
   // A newer build on the server: its files are fetched into the cache while this one
-  // plays, and it starts between visits: when the page is shown again at the menu (or
-  // after the game was closed), or at the next start.
+  // plays, and it starts between visits: when the page has just been shown again at the
+  // menu (or after the game was closed), or at the next start.
   function checkForUpdate() {
     if (!state.build || state.update === 'starting') return;
     fetchBuild().then(function (build) {
@@ -353,6 +354,7 @@
                             getFile(cache, build.files.data, ignore)]);
       }).then(function () {
         state.update.ready = true;
+        maybeStartUpdate();
         if (navigator.serviceWorker && navigator.serviceWorker.getRegistration) {
           navigator.serviceWorker.getRegistration().then(function (r) { if (r) r.update(); }).catch(function () {});
         }
@@ -364,14 +366,17 @@
     if (state.status !== 'playing' || sealedRun) return false;
     try { return state.probe.scene() === 'MainMenu'; } catch (e) { return false; }
   }
+  // Only just after the page was shown again (the family is back, nobody is mid-tap).
+  var shownAt = -1e9;
   function maybeStartUpdate() {
-    if (state.update && state.update.ready && betweenVisits()) {
+    if (state.update && state.update.ready && performance.now() - shownAt < 5000 && betweenVisits()) {
       state.update = 'starting';
       location.reload();
     }
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState !== 'visible') return;
+    shownAt = performance.now();
     maybeStartUpdate();
     checkForUpdate();
   });

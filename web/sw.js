@@ -4,7 +4,12 @@
 // of its build and answers from the caches when the network cannot.
 //   - the page, its script, style, manifest, icons and build.json: the network first
 //     (a new build is seen at the next start), the cache when offline;
-//   - content-hashed files: the cache first (a name is one content for ever).
+//   - content-hashed files: the cache first (a name is one content for ever);
+//   - the studio's catalogue host: when it cannot be reached (a host that does not
+//     resolve, no route), the game is answered "204 no answer" (not the 200 a catalogue
+//     needs, and no error line in the page's console) and the worker says so once,
+//     instead of the browser's network error on every attempt; the game retries at its
+//     own pace either way.
 var BUILD = '@BUILD@';
 var SHELL = 'chillyrolls-shell-' + BUILD;
 var FILES = 'chillyrolls-files';
@@ -12,6 +17,8 @@ var SHELL_FILES = ['./', 'index.html', 'loader.js', 'page.css', 'build.json', 'm
                    'icon-180.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 var HASHED = /\/chillyrolls\.[0-9a-f]{16}\.(js|wasm|data)$/;
 var NETWORK_WAIT_MS = 4000;
+var CATALOGUE_ORIGIN = '@CATALOGUE@';
+var unreachableSaid = false;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(SHELL).then(function (c) { return c.addAll(SHELL_FILES); }).then(function () {
@@ -37,6 +44,14 @@ function network(req) {
 self.addEventListener('fetch', function (event) {
   var req = event.request;
   var url = new URL(req.url);
+  if (req.method === 'GET' && CATALOGUE_ORIGIN && url.origin === CATALOGUE_ORIGIN) {
+    event.respondWith(fetch(req).catch(function (e) {
+      if (!unreachableSaid) console.warn('catalogue: ' + CATALOGUE_ORIGIN + ' does not answer (' + e + '); the game keeps trying');
+      unreachableSaid = true;
+      return new Response(null, { status: 204, statusText: 'no answer' });
+    }));
+    return;
+  }
   if (req.method !== 'GET' || url.origin !== self.location.origin) return;
   if (HASHED.test(url.pathname)) {
     event.respondWith(caches.open(FILES).then(function (c) {

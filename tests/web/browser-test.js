@@ -11,8 +11,11 @@
 //            crafted ?set= fetches nothing from the host it names
 //   storage  no IndexedDB, or an open that throws: the game plays without saving
 // and in chromium:
-//   download the first visit takes each file once from the server; a new build is taken
-//            at the next start, its unchanged files from the cache
+//   download the first visit on a slow link takes each file once from the server under one
+//            bar that rises as they arrive; a new build is fetched when the page is shown
+//            again and started between visits, never mid-visit; the page starts offline
+//   console  an online visit prints no error (the catalogue's host does not resolve here)
+//            and none of the game's info lines
 //
 //   node tests/web/browser-test.js chromium|firefox|webkit NATIVE_TRACE_FILE
 'use strict';
@@ -231,7 +234,31 @@ async function storageTest(server) {
   }
 }
 
-// The build served from a copy that a second "deploy" changes.
+// Deploys a new build into `dir`: the runtime's script changed (a comment added), the
+// wasm and data as they were. Returns the new build.json.
+function deploy(dir, tag) {
+  const build = JSON.parse(fs.readFileSync(path.join(dir, 'build.json'), 'utf8'));
+  const js = Buffer.concat([fs.readFileSync(path.join(dir, build.files.js.name)), Buffer.from('\n// ' + tag + '\n')]);
+  const name = 'chillyrolls.' + require('crypto').createHash('sha256').update(js).digest('hex').slice(0, 16) + '.js';
+  fs.writeFileSync(path.join(dir, name), js);
+  const next = JSON.parse(JSON.stringify(build));
+  next.build = require('crypto').createHash('sha256').update(build.build + tag).digest('hex').slice(0, 16);
+  next.files.js = { name, size: js.length };
+  fs.writeFileSync(path.join(dir, 'build.json'), JSON.stringify(next));
+  fs.writeFileSync(path.join(dir, 'sw.js'), fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').replace(build.build, next.build));
+  return next;
+}
+
+// The page hidden (another tab in front) and shown again.
+async function hideAndShow(p) {
+  const other = await p.browser.newPage();
+  await other.bringToFront();
+  await h.seconds(0.5);
+  await p.page.bringToFront();
+  await other.close();
+}
+
+// The build served from a copy that later "deploys" change.
 async function downloadTest() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-deploy-'));
   for (const f of fs.readdirSync(h.buildDir)) {
@@ -241,7 +268,22 @@ async function downloadTest() {
   const server = await h.startServer(dir);
   const p = await h.openEngine(engine, tablet);
   try {
+    // The first visit on a slow link (about 2 s for the bundle): one bar over all of it.
+    const cdp = await p.page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 1.5e6, uploadThroughput: 1e5 });
     await p.goto(server.url + 'index.html?offline');
+    const bar = [];
+    while (!(await p.evaluate(() => window.chillyrolls.downloadedMs !== undefined || window.chillyrolls.status !== 'loading'))) {
+      bar.push(await p.evaluate(() => parseFloat(document.getElementById('fill').style.width) || 0));
+      await h.seconds(0.05);
+    }
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const steps = new Set(bar).size;
+    const backwards = bar.some((w, i) => i > 0 && w < bar[i - 1]);
+    if (steps < 5 || backwards || Math.max(...bar) >= 95)
+      h.fail(engine + ' download: the bar while the files arrived: ' + bar.join(' '));
+    else say('download: the bar rose in ' + steps + ' steps to ' + Math.max(...bar) + ' % while the files arrived');
     await h.waitFor(p, ready, null, 'the first drawn frame', 90);
     await h.waitFor(p, () => navigator.serviceWorker.controller !== null, null, 'the service worker to take the page');
     await h.seconds(1);
@@ -256,35 +298,53 @@ async function downloadTest() {
              twice.map((a) => a.path).join(' '));
     else say('download: first visit ' + first.length + ' requests, ' + sent + ' bytes for a ' + bundle + '-byte bundle');
 
-    // A new build is deployed: a changed script, the same wasm and data.
-    const build = JSON.parse(fs.readFileSync(path.join(dir, 'build.json'), 'utf8'));
-    const js = fs.readFileSync(path.join(dir, build.files.js.name));
-    const newJs = Buffer.concat([js, Buffer.from('\n// the next build\n')]);
-    const newName = 'chillyrolls.' + require('crypto').createHash('sha256').update(newJs).digest('hex').slice(0, 16) + '.js';
-    fs.writeFileSync(path.join(dir, newName), newJs);
-    const next = JSON.parse(JSON.stringify(build));
-    next.build = 'f'.repeat(16);
-    next.files.js = { name: newName, size: newJs.length };
-    fs.writeFileSync(path.join(dir, 'build.json'), JSON.stringify(next));
-    fs.writeFileSync(path.join(dir, 'sw.js'), fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').replace(build.build, next.build));
+    // A visit online with the worker in place: the shipped catalogue's host does not
+    // resolve here; the console hears of it at most once, and no game info line.
+    const before = p.consoleLines().length;
+    await p.goto(server.url + 'index.html');
+    await h.waitFor(p, ready, null, 'the first drawn frame online', 90);
+    await h.seconds(12);  // the catalogue's attempts at 0, 1, 3, 6 and 10 s
+    const heard = p.consoleLines().slice(before).filter((l) => l.type !== 'warn' && l.type !== 'warning');
+    if (heard.length) h.fail(engine + ' console: an online visit printed:\n  ' + heard.map((l) => l.type + ': ' + l.text).join('\n  '));
+    else say('console: an online visit printed no error and no game info line');
+
+    // A new build deployed while the child plays: not taken mid-visit, however often the
+    // page is hidden and shown; taken at the next start.
+    const b2 = deploy(dir, 'the second build');
+    await answerFirstRunPopups(p);
+    await tapObject(p, 'PlayButton');
+    await h.waitFor(p, () => window.chillyrolls.probe.scene() !== 'MainMenu', null, 'the visit to start');
+    await hideAndShow(p);
+    await h.waitFor(p, () => window.chillyrolls.update && window.chillyrolls.update.ready, null, 'the new build to be fetched');
+    await hideAndShow(p);
+    await h.seconds(2);
+    const mid = await p.evaluate(() => ({ build: window.chillyrolls.build, scene: window.chillyrolls.probe.scene() }));
+    if (mid.build === b2.build || mid.scene === 'MainMenu') h.fail(engine + ' download: mid-visit the page went to ' + JSON.stringify(mid));
+    server.answers.splice(0);
     await p.reload();
     await h.waitFor(p, ready, null, 'the first drawn frame of the next visit', 90);
-    const second = server.answers.splice(0).map((a) => a.path);
+    const asked = server.answers.splice(0).map((a) => a.path).filter((q) => /\.[0-9a-f]{16}\./.test(q));
     const got = await p.evaluate(() => window.chillyrolls.build);
-    const refetched = second.filter((q) => q.endsWith(build.files.wasm.name) || q.endsWith(build.files.data.name));
-    if (got !== next.build || refetched.length || !second.some((q) => q.endsWith(newName)))
-      h.fail(engine + ' download: the next visit ran build ' + got + ' and asked for ' + second.join(' '));
-    else say('download: the new build started at the next visit; it asked the server for ' + second.join(' '));
+    if (got !== b2.build || asked.length) h.fail(engine + ' download: the next start ran ' + got + ' and downloaded ' + asked.join(' '));
+    else say('download: a build deployed mid-visit was fetched then, not started; the next start ran it from the cache');
+
+    // Deployed while the page sits at the menu: shown again, it starts the new build.
+    const b3 = deploy(dir, 'the third build');
+    await h.waitFor(p, located, 'PlayButton', 'the menu');
+    await hideAndShow(p);
+    await h.waitFor(p, (b) => window.chillyrolls && window.chillyrolls.build === b && window.chillyrolls.status === 'playing',
+                    b3.build, 'the third build to start when the page was shown at the menu', 60);
     const cached = await p.evaluate(() => caches.open('chillyrolls-files').then((c) => c.keys())
       .then((k) => k.map((r) => r.url.split('/').pop())));
-    if (cached.indexOf(build.files.js.name) >= 0) h.fail(engine + ' download: the old build\'s script stayed cached');
+    const stale = cached.filter((n) => n.endsWith('.js') && n !== b3.files.js.name);
+    if (stale.length) h.fail(engine + ' download: older builds\' scripts stayed cached: ' + stale.join(' '));
+    else say('download: shown again at the menu, the page started the third build; only its files stay cached');
 
     // Offline: the server is gone, the page still starts from its caches.
     server.stop();
     await p.reload();
     await h.waitFor(p, ready, null, 'the game to start with the server gone', 90);
     say('download: with the server gone the game started from the caches');
-    await checkConsole(p, 'download');
   } finally {
     await p.close();
     server.stop();

@@ -72,6 +72,7 @@ async function openEngine(engine, viewport, before) {
   let pointer = engine === 'chromium' ? 'touch' : null;
   return {
     engine,
+    page, browser,  // puppeteer's, for what only chromium's protocol can do
     version: await browser.version(),
     pointer: () => pointer,
     goto: (url) => page.goto(url),
