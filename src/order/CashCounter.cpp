@@ -60,7 +60,7 @@ void CashCounter::generateCash() {
     note->setRotation(0);
     Vec3 p = note->position();
     note->setPosition({p.x, p.y, 0});
-    if (auto* sprite = note->getComponent<SpriteRenderer>()) tween::color(*sprite, OrderPulse::gray, OrderPulse::seconds).loops(-1);
+    if (auto* sprite = note->getComponent<SpriteRenderer>()) tween::color(*sprite, OrderPulse::glow, OrderPulse::seconds).ease(Ease::ThereAndBack).loops(-1);
     note->addComponent<CashDrag>();
     generatedCash.emplace_back(note);
   }

@@ -193,6 +193,9 @@ void IceCreamMakingProcess::allRollsPlaced() {
   engine().log().log("All rolls placed");
   workshop::hideIndicator(engine());
   screenFading();
+  // The decoration step opens on a clean screen: the last praise's burst,
+  // just thrown over the shelf, goes with the plate.
+  workshop::clearPraiseBursts(engine());
   if (iceCreamCup) iceCreamCup->setPosition(kDecorationCupPosition);
   for (auto& r : verticalRolls) setMaskInteraction(r.get(), MaskInteraction::VisibleOutsideMask);
   setActive(cupColider, true);

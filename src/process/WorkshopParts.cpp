@@ -57,7 +57,9 @@ void setSpriteColor(SceneObject* o, Color c) {
 }
 
 void idlePulse(SceneObject* o) {
-  if (SpriteRenderer* r = spriteOf(o)) tween::color(*r, DragPiece::kIdleGray, DragPiece::kIdlePulseSeconds).loops(-1);
+  if (SpriteRenderer* r = spriteOf(o)) tween::color(*r, DragPiece::kIdleGlow, DragPiece::kIdlePulseSeconds)
+                                             .ease(Ease::ThereAndBack)
+                                             .loops(-1);
 }
 
 void fadeAway(SceneObject* o, float seconds) {
@@ -108,6 +110,15 @@ void randomPraise(Component& owner) {
   owner.startSequence(jingleAfterVoice(e, voice));
   int j = e.random().range(1, 5);  // 1..4
   playParticles(e, "hit" + std::to_string(j));
+}
+
+void clearPraiseBursts(Engine& e) {
+  for (int j = 1; j <= 4; ++j)
+    if (SceneObject* o = e.find("hit" + std::to_string(j)))
+      if (auto* p = o->getComponent<ParticleSystem>()) {
+        p->stop();
+        p->clear();
+      }
 }
 
 }  // namespace cr::workshop

@@ -39,8 +39,8 @@ SpriteRenderer* spriteOf(SceneObject* o);
 // Sets the whole sprite colour; skipped without a sprite.
 void setSpriteColor(SceneObject* o, Color c);
 
-// The idle pulse of a waiting piece: endless colour tween of its sprite toward
-// gray over 1 s, the library's default ease.
+// The idle pulse of a waiting piece: endless colour tween of its sprite out to
+// DragPiece::kIdleGlow and back each second (Ease::ThereAndBack).
 void idlePulse(SceneObject* o);
 
 // Tidying the stage: fades every sprite of the object and its children to
@@ -61,6 +61,8 @@ void placeIndicator(Engine& e, Vec3 world);
 constexpr const char* kSoundsUnderPraise[] = {"Ice scapper", "task", "DragSound"};
 constexpr float kUnderPraiseShare = 0.25f;
 void randomPraise(Component& owner);
+// Removes the living particles of the praise's "hit" + 1..4 effects.
+void clearPraiseBursts(Engine& e);
 
 }  // namespace workshop
 }  // namespace cr

@@ -94,7 +94,7 @@ void DragPiece::hideIndicator() {
 
 void DragPiece::startIdlePulse() {
   // The library's default ease; the pulse paused at the press stays paused.
-  if (SpriteRenderer* r = sprite()) tween::color(*r, kIdleGray, kIdlePulseSeconds).loops(-1);
+  if (SpriteRenderer* r = sprite()) tween::color(*r, kIdleGlow, kIdlePulseSeconds).ease(Ease::ThereAndBack).loops(-1);
 }
 
 void DragPiece::press() {

@@ -31,7 +31,9 @@ class DragPiece : public Component {
   int originalSortingOrder = 0;  // sprite's sorting order at the press
 
   static constexpr Color kHeldColor{1, 1, 1, 1};
-  static constexpr Color kIdleGray{0.5f, 0.5f, 0.5f, 1};
+  // The idle pulse glows: out to a warm sunny tint and back within each second
+  // (a tint of the kit's sun colour; a gray would read as switched off).
+  static constexpr Color kIdleGlow{1.0f, 0.9f, 0.62f, 1};
   static constexpr float kIdlePulseSeconds = 1.0f;
   static constexpr int kHeldSortingOrder = 10;
 

@@ -206,7 +206,7 @@ TEST(CashCounter, ANoteDroppedOutsideGoesBackAndPulsesAgain) {
   EXPECT_NE(note->getComponent<CashDrag>(), nullptr);
   auto* sprite = note->getComponent<SpriteRenderer>();
   p.h().runGameSeconds(0.5);
-  EXPECT_LT(sprite->color.r, 0.9f);  // pulsing toward gray again
+  EXPECT_LT(sprite->color.b, 0.9f);  // glowing again
   EXPECT_EQ(p.engine().audio().playCount("cash register"), 0);
 }
 

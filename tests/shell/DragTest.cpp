@@ -67,7 +67,7 @@ class DragTest : public ShellTest {
     sprite = piece->getComponent<SpriteRenderer>();
     drag = piece->getComponent<DragPiece>();
     if (SceneObject* ind = h->engine().find("Indicator")) indicator = ind->getComponent<SpriteRenderer>();
-    tween::color(*sprite, DragPiece::kIdleGray, 1).loops(-1);  // the owner's pulse
+    tween::color(*sprite, DragPiece::kIdleGlow, 1).loops(-1);  // the owner's pulse
     h->step(1);
     downs = moves = ups = 0;
     drag->ActionDownEvent.add([this] { ++downs; });
@@ -112,7 +112,7 @@ TEST_F(DragTest, PressAndReleaseInPlaceRestoreEverythingAndStartANewPulse) {
     SCOPED_TRACE(type);
     bootPiece(type, "Scraper");
     h->step(20);  // the owner's pulse has tinted the piece
-    ASSERT_LT(sprite->color.r, 1.0f);
+    ASSERT_LT(sprite->color.b, 1.0f);
     pressAt({kRest.x, kRest.y, 0});
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(sprite->sortingLayer, "Canvas");
@@ -120,7 +120,7 @@ TEST_F(DragTest, PressAndReleaseInPlaceRestoreEverythingAndStartANewPulse) {
     EXPECT_FLOAT_EQ(indicator->color.a, 1.0f);
     EXPECT_EQ(h->engine().audio().playCount("DragSound"), 1);
     h->step(30);  // held still: the paused pulse no longer tints it, and it sits at z 0
-    EXPECT_EQ(sprite->color.r, 1.0f);
+    EXPECT_EQ(sprite->color, Color::white());
     EXPECT_EQ(sprite->color.a, 1.0f);
     expectNear(piece->position(), {kRest.x, kRest.y, 0});
 
@@ -134,8 +134,8 @@ TEST_F(DragTest, PressAndReleaseInPlaceRestoreEverythingAndStartANewPulse) {
     EXPECT_FLOAT_EQ(indicator->color.a, 0.0f);
     EXPECT_EQ(tweensOnSprite(), 2u);  // the old pulse stays paused beside the new one
     h->step(30);  // the new pulse starts from opaque white
-    EXPECT_LT(sprite->color.r, 1.0f);
-    EXPECT_GT(sprite->color.r, 0.5f);
+    EXPECT_LT(sprite->color.b, 1.0f);
+    EXPECT_GT(sprite->color.b, 0.5f);
   }
 }
 

@@ -30,6 +30,7 @@ float applyEase(Ease e, float t) {
     case Ease::InSine: return 1 - std::cos(t * pi / 2);
     case Ease::OutSine: return std::sin(t * pi / 2);
     case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+    case Ease::ThereAndBack: return (1 - std::cos(2 * pi * t)) / 2;
     case Ease::InBack: return (s + 1) * t * t * t - s * t * t;
     case Ease::OutBack: return 1 + (s + 1) * std::pow(t - 1, 3.0f) + s * std::pow(t - 1, 2.0f);
     case Ease::InOutBack: {

@@ -69,7 +69,7 @@ void TweenRunner::advance(float dt) {
     double run = s->elapsed - s->delaySeconds;
     bool done = run >= s->duration - kTimeEpsilon;
     float t = s->duration <= 0 ? 1.0f : static_cast<float>(std::clamp(run / s->duration, 0.0, 1.0));
-    s->apply(done ? 1.0f : applyEase(s->ease, t));
+    s->apply(done ? easeEnd(s->ease) : applyEase(s->ease, t));
     if (!done) continue;
     if (s->loops < 0 || ++s->loopsDone < s->loops) {
       // Restart from the start value; keep the time that ran past the end.

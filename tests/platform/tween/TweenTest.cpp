@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
@@ -89,6 +92,31 @@ TEST(Tween, DelayLoopsAndCompletion) {
   w.h->step(600);
   EXPECT_EQ(loopsDone, 0);
   EXPECT_EQ(w.e.tweens().countFor(sr), 1u);
+}
+
+// The glow of a waiting piece: an endless ThereAndBack colour tween reaches its
+// colour halfway through each loop and is back at the start at each loop's
+// end, so no frame jumps (a plain endless loop snaps back to the start).
+TEST(Tween, AnEndlessThereAndBackLoopBreathesWithoutAJump) {
+  TweenWorld w;
+  auto* sr = w.obj->addComponent<SpriteRenderer>();
+  const Color glow{1, 0.9f, 0.6f, 1};
+  tween::color(*sr, glow, 1).ease(Ease::ThereAndBack).loops(-1);
+  float largestStep = 0;
+  float lastB = sr->color.b;
+  for (int frame = 1; frame <= 150; ++frame) {
+    w.h->step(1);
+    largestStep = std::max(largestStep, std::abs(sr->color.b - lastB));
+    lastB = sr->color.b;
+    if (frame == 30 || frame == 90) {
+      EXPECT_NEAR(sr->color.b, 0.6f, 1e-3) << frame;
+    }
+    if (frame == 60 || frame == 120) {
+      EXPECT_NEAR(sr->color.b, 1.0f, 1e-3) << frame;
+    }
+  }
+  EXPECT_EQ(sr->color.r, 1.0f);
+  EXPECT_LT(largestStep, 0.025f) << "no jump from frame to frame";
 }
 
 TEST(Tween, PauseByTargetHoldsOnlyThatTargetsTweens) {
