@@ -279,7 +279,7 @@ const std::vector<Ref<SceneObject>>* IceCreamMakingProcess::sprinkleFamily(const
   return nullptr;
 }
 
-// The sprinkles in the cup now, as circles in the world. The cup's transform
+// The sprinkles in the cup that a new copy could meet, as circles in the world. The cup's transform
 // is made once: a big heap holds a couple of thousand.
 std::vector<IceCreamMakingProcess::SprinkleSpot> IceCreamMakingProcess::sprinkleSpots() const {
   std::vector<SprinkleSpot> spots;
@@ -289,7 +289,13 @@ std::vector<IceCreamMakingProcess::SprinkleSpot> IceCreamMakingProcess::sprinkle
   for (const auto& c : iceCreamCup->children()) {
     if (c->isBeingDestroyed() || !c->activeSelf() || !c->getComponent<Rigidbody2D>()) continue;
     Vec3 p = toWorld.apply(c->localPosition());
-    spots.push_back({p.x, p.y, sprinkleRadius(*c) * cupScale});
+    const float radius = sprinkleRadius(*c) * cupScale;
+    // Only those that can reach the drop line matter (the heap's top, the last
+    // taps' copies): a new copy starts on it or higher.
+    if (p.y + radius + kSprinkleReach < kSprinkleY || p.x + radius + kSprinkleReach < kSprinkleMinX ||
+        p.x - radius - kSprinkleReach > kSprinkleMaxX)
+      continue;
+    spots.push_back({p.x, p.y, radius});
   }
   return spots;
 }

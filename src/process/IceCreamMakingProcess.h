@@ -95,6 +95,7 @@ class IceCreamMakingProcess : public Component {
   static constexpr float kSprinkleY = 5.6f;
   static constexpr float kSprinkleMinGravity = 0.6f;
   static constexpr float kSprinkleMaxGravity = 1.0f;
+  static constexpr float kSprinkleReach = 1.0f;  // larger than any sprinkle's radius
   static constexpr float kEatingCupY = -1.59f;
   static constexpr float kEatingCupSeconds = 0.5f;
 

@@ -288,7 +288,7 @@ TEST(DecorationRest, ACupfulOfSprinklesComesToRestAndSleepsUntilTheCupMoves) {
     return n;
   };
   h->runGameSeconds(1);
-  EXPECT_EQ(asleep(), 0u) << "still falling and piling up";
+  EXPECT_LT(asleep(), sprinkles().size() / 4) << "still falling and piling up (the first ones in sleep early)";
   h->runGameSeconds(19);
   ASSERT_EQ(asleep(), sprinkles().size());
   std::vector<Vec3> rested;

@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/GrainHeap.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace cr {
@@ -97,6 +98,7 @@ struct Physics::Impl {
     float calm = 0;      // seconds in a row below the library's sleep tolerances
     uint32_t visit = 0;  // the step's search for groups of calm bodies met it
     bool outOfReach = false;  // fell below every shape: left out of the simulation
+    int grain = -1;           // its grain in the heap, for a grain (then no body)
   };
 
   struct Contact {
@@ -104,6 +106,7 @@ struct Physics::Impl {
   };
 
   b2World world{b2Vec2(0, -9.81f)};
+  GrainHeap heap;
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::unordered_map<const SceneObject*, BodyRec*> byObject;
   // Sorted by key: delivery is repeatable. Rebuilt each step in key order.
@@ -133,6 +136,8 @@ struct Physics::Impl {
   void drop(BodyRec& r) {
     if (r.body) world.DestroyBody(r.body);  // takes its fixtures with it
     r.body = nullptr;
+    if (r.grain >= 0) heap.remove(r.grain);  // what lay on it wakes
+    r.grain = -1;
     r.fixtures.clear();
     byObject.erase(r.raw);
     r.raw = nullptr;
@@ -225,6 +230,8 @@ struct Physics::Impl {
     refreshComponents(r, *o);
     Rigidbody2D* rb = r.rb;
     if (!rb && r.colliders.empty()) return false;
+    if (isGrain(r)) return syncGrain(r, *o);
+    if (r.grain >= 0) leaveHeap(r);
 
     bool live = o->activeInHierarchy();
     b2BodyType type = rb ? toB2(rb->bodyType) : b2_staticBody;
@@ -329,6 +336,141 @@ struct Physics::Impl {
     return true;
   }
 
+  // Grains: a dynamic body marked as one whose only collider is an enabled solid
+  // circle on the object's centre.
+  static bool isGrain(const BodyRec& r) {
+    const Rigidbody2D* rb = r.rb;
+    if (!rb || !rb->grain || rb->bodyType != RigidbodyType2D::Dynamic || r.colliders.size() != 1) return false;
+    const Collider* c = r.colliders[0];
+    if (!c->enabled() || c->isTrigger) return false;
+    ColliderShape shape = c->shape(r.scale);
+    return shape.kind == ColliderShape::Circle && shape.center.x == 0 && shape.center.y == 0;
+  }
+
+  // The record's one collider as a fixture record without a library fixture
+  // (its id names it in trigger contacts).
+  FixtureRec& grainFixture(BodyRec& r, Collider* c) {
+    FixtureRec* f = nullptr;
+    for (auto& e : r.fixtures)
+      if (e->raw == c && e->collider.get() == c) f = e.get();
+    if (!f) {
+      auto made = std::make_unique<FixtureRec>();
+      made->collider = c;
+      made->raw = c;
+      made->id = nextId++;
+      made->owner = &r;
+      f = made.get();
+      r.fixtures.push_back(std::move(made));
+    }
+    if (r.fixtures.size() > 1)
+      std::erase_if(r.fixtures, [f](const std::unique_ptr<FixtureRec>& e) { return e.get() != f; });
+    return *r.fixtures.front();
+  }
+
+  bool syncGrain(BodyRec& r, SceneObject& o) {
+    Rigidbody2D* rb = r.rb;
+    const bool live = o.activeInHierarchy();
+    const uint64_t version = o.transformVersion();
+    bool moved = version != r.version || o.parent() != r.parent || r.grain < 0;
+    bool carry = false;
+    Vec2 carried;
+    if (r.body) {  // a body until now: it comes over with its motion
+      b2Vec2 v = r.body->GetLinearVelocity();
+      carried = {v.x, v.y};
+      carry = true;
+      world.DestroyBody(r.body);
+      r.body = nullptr;
+      for (auto& f : r.fixtures) f->fixture = nullptr;
+      moved = true;
+    }
+    if (moved) r.scale = o.lossyScale();
+    FixtureRec& f = grainFixture(r, r.colliders[0]);
+    f.shape = r.colliders[0]->shape(r.scale);
+    f.trigger = false;
+    const float radius = std::max(f.shape.radius, kMinExtent);
+    if (r.grain < 0) r.grain = heap.add({}, 0, radius, &r);
+    GrainHeap::Grain& g = heap[r.grain];
+    g.radius = radius;
+    if (r.outOfReach && (rb->velocityPending_ || rb->angularPending_ || g.gravityScale != rb->gravityScale))
+      r.outOfReach = false;
+    if (moved) {
+      Vec3 p = o.position();
+      g.p = {p.x, p.y};
+      g.angle = o.rotation() * kDegToRad;
+      r.version = version;
+      r.parent = o.parent();
+      // Moved down with its parent it stays out of reach; moved up into reach, it comes back.
+      if (r.outOfReach && g.p.y + g.radius > fallOutLine) r.outOfReach = false;
+      if (live && !r.outOfReach) heap.wake(r.grain);
+    }
+    g.enabled = live && !r.outOfReach;
+    if (carry) g.v = carried;
+    if (g.gravityScale != rb->gravityScale) {
+      g.gravityScale = rb->gravityScale;
+      heap.wake(r.grain);
+    }
+    g.drag = std::max(0.0f, rb->drag);
+    g.angularDrag = std::max(0.0f, rb->angularDrag);
+    g.fixedRotation = rb->freezeRotation;
+    if (rb->velocityPending_) {
+      g.v = rb->velocity_;
+      rb->velocityPending_ = false;
+      heap.wake(r.grain);
+    }
+    if (rb->angularPending_) {
+      g.w = rb->angularVelocity_ * kDegToRad;
+      rb->angularPending_ = false;
+      heap.wake(r.grain);
+    }
+    return true;
+  }
+
+  // No longer a grain (its collider or body changed): it goes on as a body,
+  // made by the sync from its object, with the grain's motion.
+  void leaveHeap(BodyRec& r) {
+    const GrainHeap::Grain& g = heap[r.grain];
+    if (r.rb && !r.rb->velocityPending_) {
+      r.rb->velocity_ = g.v;
+      r.rb->velocityPending_ = true;
+    }
+    heap.remove(r.grain);
+    r.grain = -1;
+    r.version = 0;
+    for (auto& f : r.fixtures) f->fixture = nullptr;
+    r.fixtures.clear();
+  }
+
+  // The fixed shapes of this step for the grains: the solid fixtures of the
+  // enabled bodies that are not dynamic.
+  std::vector<GrainHeap::Shape> grainShapes;
+  void stepGrains(float dt) {
+    if (heap.count() == 0) return;
+    grainShapes.clear();
+    for (b2Body* b : fixedBodies) {
+      const b2Transform& xf = b->GetTransform();
+      for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) {
+        if (fx->IsSensor()) continue;
+        auto* f = reinterpret_cast<FixtureRec*>(fx->GetUserData().pointer);
+        if (!f) continue;
+        GrainHeap::Shape shape;
+        b2Vec2 c = b2Mul(xf, b2Vec2(f->shape.center.x, f->shape.center.y));
+        shape.center = {c.x, c.y};
+        if (f->shape.kind == ColliderShape::Circle) {
+          shape.kind = GrainHeap::Shape::Circle;
+          shape.radius = std::max(f->shape.radius, kMinExtent);
+        } else {
+          b2Vec2 ax = xf.q.GetXAxis();
+          shape.axis = {ax.x, ax.y};
+          shape.half = {std::max(f->shape.halfExtents.x, kMinExtent), std::max(f->shape.halfExtents.y, kMinExtent)};
+        }
+        grainShapes.push_back(shape);
+      }
+    }
+    heap.setShapes(grainShapes);
+    b2Vec2 g = world.GetGravity();
+    heap.step(dt, {g.x, g.y});
+  }
+
   // Enabled bodies that are not dynamic, as the last sync left them: the
   // shapes a falling body could still meet.
   std::vector<b2Body*> fixedBodies;
@@ -342,7 +484,7 @@ struct Physics::Impl {
       if (!sync(r)) {
         drop(r);
         dropped = true;
-      } else if (r.body->GetType() != b2_dynamicBody && r.body->IsEnabled()) {
+      } else if (r.body && r.body->GetType() != b2_dynamicBody && r.body->IsEnabled()) {
         fixedBodies.push_back(r.body);
       }
     }
@@ -386,21 +528,44 @@ struct Physics::Impl {
     }
     if (!r.body->IsAwake()) return;
     b2Vec2 p = r.body->GetPosition();
-    float deg = r.body->GetAngle() / kDegToRad;
-    if (const SceneObject* parent = o->parent()) {
+    writePose(r, *o, {p.x, p.y}, r.body->GetAngle() / kDegToRad, r.body->IsFixedRotation());
+  }
+
+  void writePose(BodyRec& r, SceneObject& o, Vec2 p, float deg, bool fixedRotation) {
+    if (const SceneObject* parent = o.parent()) {
       const ParentFrame& f = frameOf(*parent);
-      Vec3 local = o->localPosition();
+      Vec3 local = o.localPosition();
       Vec3 cur = f.toWorld.apply(local);
-      if (cur.x != p.x || cur.y != p.y) o->setLocalPosition(f.toLocal.apply({p.x, p.y, cur.z}));
-      if (!r.body->IsFixedRotation() && std::fabs(f.rotation + o->localRotation() - deg) > 1e-4f)
-        o->setLocalRotation(deg - f.rotation);
+      if (cur.x != p.x || cur.y != p.y) o.setLocalPosition(f.toLocal.apply({p.x, p.y, cur.z}));
+      if (!fixedRotation && std::fabs(f.rotation + o.localRotation() - deg) > 1e-4f) o.setLocalRotation(deg - f.rotation);
     } else {
-      Vec3 cur = o->position();
-      if (cur.x != p.x || cur.y != p.y) o->setPosition({p.x, p.y, cur.z});
-      if (!r.body->IsFixedRotation() && std::fabs(o->rotation() - deg) > 1e-4f) o->setRotation(deg);
+      Vec3 cur = o.position();
+      if (cur.x != p.x || cur.y != p.y) o.setPosition({p.x, p.y, cur.z});
+      if (!fixedRotation && std::fabs(o.rotation() - deg) > 1e-4f) o.setRotation(deg);
     }
-    r.version = o->transformVersion();
-    r.parent = o->parent();
+    r.version = o.transformVersion();
+    r.parent = o.parent();
+  }
+
+  // A grain after the heap's step: written back, and out of the simulation (or
+  // ended) once it fell out of reach.
+  void settleGrain(BodyRec& r, b2Vec2 gravity, float below) {
+    GrainHeap::Grain& g = heap[r.grain];
+    SceneObject* o = r.object.get();
+    if (!g.enabled || !o) return;
+    if (g.moved) writePose(r, *o, g.p, g.angle / kDegToRad, g.fixedRotation);
+    Rigidbody2D* rb = r.rb;
+    if (!rb->velocityPending_) rb->velocity_ = g.v;
+    if (!rb->angularPending_) rb->angularVelocity_ = g.w / kDegToRad;
+    rb->sleeping_ = !g.awake;
+    if (!g.awake || gravity.x != 0 || gravity.y * g.gravityScale >= 0 || g.v.y >= 0 || g.p.y + g.radius > below) return;
+    if (rb->destroyOutOfReach) outOfReachEnded.emplace_back(o);
+    g.awake = false;
+    g.enabled = false;
+    r.outOfReach = true;
+    rb->sleeping_ = true;
+    if (!rb->velocityPending_) rb->velocity_ = {};
+    if (!rb->angularPending_) rb->angularVelocity_ = 0;
   }
 
   // Rest. The library wakes both bodies of a contact whenever it starts or stops
@@ -471,6 +636,10 @@ struct Physics::Impl {
     parentFrame = {};
     for (auto& rp : bodies) {
       BodyRec& r = *rp;
+      if (r.grain >= 0) {
+        settleGrain(r, gravity, below);
+        continue;
+      }
       b2Body* b = r.body;
       if (!b || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
       writeBack(r);  // one pass over the bodies for both
@@ -564,6 +733,17 @@ struct Physics::Impl {
         f.fixture->GetShape()->ComputeAABB(&box, r.body->GetTransform(), 0);
         query.hits.clear();
         world.QueryAABB(&query, box);
+        heap.query({box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}, [&](int id) {
+          const GrainHeap::Grain& g = heap[id];
+          auto* gr = static_cast<BodyRec*>(g.user);
+          if (!gr || gr == &r || gr->fixtures.empty()) return;
+          b2CircleShape circle;
+          circle.m_radius = g.radius;
+          const b2Transform at(b2Vec2(g.p.x, g.p.y), b2Rot(0));
+          if (!b2TestOverlap(f.fixture->GetShape(), 0, &circle, 0, r.body->GetTransform(), at)) return;
+          FixtureRec* other = gr->fixtures.front().get();
+          found.push_back({pairKey(f.id, other->id), &f, other});
+        });
         for (b2Fixture* g : query.hits) {
           if (g->GetBody() == r.body) continue;
           auto* other = reinterpret_cast<FixtureRec*>(g->GetUserData().pointer);
@@ -641,6 +821,7 @@ void Physics::step() {
   const auto before = std::chrono::steady_clock::now();
   impl_->world.Step(Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
   librarySeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  impl_->stepGrains(Time::fixedDeltaTime);
   impl_->settle(Time::fixedDeltaTime);
   for (auto& o : impl_->outOfReachEnded)
     if (o && !o->isBeingDestroyed()) engine_.destroy(o.get());
@@ -656,7 +837,10 @@ Vec2 Physics::gravity() const {
 
 void Physics::setGravity(Vec2 g) {
   impl_->world.SetGravity(b2Vec2(g.x, g.y));
-  for (auto& r : impl_->bodies) r->outOfReach = false;
+  for (auto& r : impl_->bodies) {
+    r->outOfReach = false;
+    if (r->grain >= 0) impl_->heap.wake(r->grain);
+  }
   for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) Impl::wake(b);
 }
 
@@ -677,6 +861,13 @@ std::vector<Collider*> Physics::overlapPoint(Vec2 world) {
   box.lowerBound.Set(world.x - 1e-4f, world.y - 1e-4f);
   box.upperBound.Set(world.x + 1e-4f, world.y + 1e-4f);
   impl_->world.QueryAABB(&q, box);
+  impl_->heap.query({world.x, world.y}, {world.x, world.y}, [&](int id) {
+    const GrainHeap::Grain& g = impl_->heap[id];
+    auto* r = static_cast<Impl::BodyRec*>(g.user);
+    if (!r || r->fixtures.empty() || (world - g.p).length() > g.radius) return;
+    Collider* c = r->fixtures.front()->collider.get();
+    if (c && alive(c)) q.out.push_back(c);
+  });
   return q.out;
 }
 
@@ -687,7 +878,7 @@ void Physics::track(SceneObject& o) { impl_->track(o); }
 size_t Physics::bodyCount() const {
   size_t n = 0;
   for (auto& r : impl_->bodies)
-    if (r->body) ++n;
+    if (r->body || r->grain >= 0) ++n;
   return n;
 }
 

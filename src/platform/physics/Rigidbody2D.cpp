@@ -26,6 +26,7 @@ void Rigidbody2D::describe(Schema<Rigidbody2D>& s) {
   s.field("angularDrag", &Rigidbody2D::angularDrag, Range::nonNegative(1000));
   s.field("freezeRotation", &Rigidbody2D::freezeRotation);
   s.field("destroyOutOfReach", &Rigidbody2D::destroyOutOfReach);
+  s.field("grain", &Rigidbody2D::grain);
 }
 
 }  // namespace cr

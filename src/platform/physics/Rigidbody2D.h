@@ -29,6 +29,12 @@ class Rigidbody2D : public Component {
   // sleeping there: sprinkles flung over the table's edge end as those that
   // reach the ground do.
   bool destroyOutOfReach = false;
+  // One of many small round grains (sprinkles): a dynamic body whose only
+  // collider is a solid circle on its centre is simulated by the physics
+  // layer's grain heap (platform/physics/GrainHeap.h), which piles, rests and
+  // wakes them at a fraction of a general body's cost. Grains meet fixed
+  // colliders, triggers and one another, not other dynamic bodies.
+  bool grain = false;
 
   // Units per second (degrees per second for the angular one), as of the last
   // physics step; a value set here is given to the body before the next step.
