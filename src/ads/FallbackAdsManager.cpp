@@ -69,7 +69,7 @@ void FallbackAdsManager::onInitializationFailed(adsdk::InitializationError error
 
 void FallbackAdsManager::LoadAds() {
   if (BannerUsed) LoadBannerAd();
-  if (IntersitialUsed) LoadInterstitial();
+  if (InterstitialUsed) LoadInterstitial();
   if (RewardedAdUsed) LoadRewardedAd();
 }
 
@@ -118,7 +118,7 @@ void FallbackAdsManager::ShowRewardedAd() {
 
 void FallbackAdsManager::onShowStart(const std::string& adUnitId) {
   report("event show start " + adUnitId);
-  if (adUnitId == _interstitialAdUnitId && IntersitialUsed) LoadInterstitial();
+  if (adUnitId == _interstitialAdUnitId && InterstitialUsed) LoadInterstitial();
   if (adUnitId == _rewardedAdUnitId && RewardedAdUsed) LoadRewardedAd();
   engine().time().timeScale = 0;  // the game waits while the ad covers it
   if (MobAdsNetwork* m = MobAdsNetwork::instance.get()) m->FullScreenAdShown();
@@ -163,7 +163,7 @@ void FallbackAdsManager::describe(Schema<FallbackAdsManager>& s) {
   s.field("BannerUsed", &FallbackAdsManager::BannerUsed);
   s.field("_androidBannerId", &FallbackAdsManager::_androidBannerId);
   s.field("_iOSBannerId", &FallbackAdsManager::_iOSBannerId);
-  s.field("IntersitialUsed", &FallbackAdsManager::IntersitialUsed);
+  s.field("IntersitialUsed", &FallbackAdsManager::InterstitialUsed);
   s.field("_androidInterstitialId", &FallbackAdsManager::_androidInterstitialId);
   s.field("_iOSInterstitialId", &FallbackAdsManager::_iOSInterstitialId);
   s.field("RewardedAdUsed", &FallbackAdsManager::RewardedAdUsed);

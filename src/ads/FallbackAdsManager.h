@@ -41,7 +41,7 @@ class FallbackAdsManager : public Component,
   std::string _androidBannerId = "Banner_Android";
   std::string _iOSBannerId = "Banner_iOS";  // not used
   std::string _bannerAdUnitId;
-  bool IntersitialUsed = true;
+  bool InterstitialUsed = true;
   std::string _androidInterstitialId = "Interstitial_Android";
   std::string _iOSInterstitialId = "Interstitial_iOS";
   std::string _interstitialAdUnitId;

@@ -181,7 +181,7 @@ void MobAdsNetwork::onInitializationComplete() {
   initialized = true;
   if (bannerUsed) RequestBanner();
   if (customBannerUsed) RequestCustomBanner();
-  if (intersitialUsed) LoadInterstitial(0);
+  if (interstitialUsed) LoadInterstitial(0);
   if (rewardedAdUsed) CreateAndLoadRewardedAd();
   if (rewardedInterstitialUsed) CreateAndLoadRewardedInterstitialAd();
   if (appOpenAdUsed) LoadAppOpenAd();
@@ -693,7 +693,7 @@ void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {
   s.field("interstitialCounter", &MobAdsNetwork::interstitialCounter, Range::between(0, 1000));
   s.field("bannerUsed", &MobAdsNetwork::bannerUsed);
   s.field("customBannerUsed", &MobAdsNetwork::customBannerUsed);
-  s.field("intersitialUsed", &MobAdsNetwork::intersitialUsed);
+  s.field("intersitialUsed", &MobAdsNetwork::interstitialUsed);
   s.field("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
   s.field("rewardedInterstitialUsed", &MobAdsNetwork::rewardedInterstitialUsed);
   s.field("appOpenAdUsed", &MobAdsNetwork::appOpenAdUsed);

@@ -99,7 +99,7 @@ class MobAdsNetwork : public Component {
   // Which formats are requested when initialisation completes.
   bool bannerUsed = true;
   bool customBannerUsed = true;
-  bool intersitialUsed = true;
+  bool interstitialUsed = true;
   bool rewardedAdUsed = true;
   bool rewardedInterstitialUsed = true;
   bool appOpenAdUsed = true;

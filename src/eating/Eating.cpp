@@ -42,7 +42,7 @@ void Eating::start() {
 }
 
 SceneObject* Eating::servedCustomer() const {
-  const int i = LevelSelection::choosed;
+  const int i = LevelSelection::chosenCustomer;
   if (i < 0 || static_cast<size_t>(i) >= characters.size()) return nullptr;
   return characters[static_cast<size_t>(i)].get();
 }
@@ -76,7 +76,7 @@ void Eating::sceneStart() {
   const unsigned chain = ++chain_;
   SceneObject* customer = servedCustomer();
   if (!customer)
-    engine().log().error("Eating: no customer figure for index " + std::to_string(LevelSelection::choosed));
+    engine().log().error("Eating: no customer figure for index " + std::to_string(LevelSelection::chosenCustomer));
   step_ = link(customer, kCustomerSeconds, 0,
                [](SceneObject& o) { return tween::moveX(o, kCustomerX, kCustomerSeconds); });
   then(step_, chain, &Eating::hintDown);

@@ -19,7 +19,7 @@ void RateUsPopup::describe(Schema<RateUsPopup>& s) {
   s.hook("checkInternetConnectivity", &RateUsPopup::checkInternetConnectivity);
   s.hook("btnRateUsEventClick", &RateUsPopup::btnRateUsEventClick);
   s.hook("btnLaterEventClick", &RateUsPopup::btnLaterEventClick);
-  s.hook("funtionToCallAfterRateUs", &RateUsPopup::funtionToCallAfterRateUs);
+  s.hook("funtionToCallAfterRateUs", &RateUsPopup::afterRateUs);
 }
 
 namespace {
@@ -89,13 +89,13 @@ bool RateUsPopup::postponed() {
   return now >= later && static_cast<double>(now - later) < static_cast<double>(laterHours) * 3600.0;
 }
 
-void RateUsPopup::funtionToCallAfterRateUs() {
+void RateUsPopup::afterRateUs() {
   if (Eating* e = eating.get()) e->sceneStart();
 }
 
 void RateUsPopup::closeAndContinue() {
   object().setActive(false);
-  funtionToCallAfterRateUs();
+  afterRateUs();
 }
 
 }  // namespace cr

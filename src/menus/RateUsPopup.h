@@ -39,7 +39,7 @@ class RateUsPopup : public Component {
   void checkInternetConnectivity();
   void btnRateUsEventClick();
   void btnLaterEventClick();
-  void funtionToCallAfterRateUs();
+  void afterRateUs();
 
   // The address the rate button opens.
   std::string storeLink() const;

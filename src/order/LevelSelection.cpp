@@ -42,8 +42,8 @@ void LevelSelection::describe(Schema<LevelSelection>& s) {
   s.hook("afterRateUs", &LevelSelection::afterRateUs);
   s.hook("turnAnimationON", &LevelSelection::turnAnimationON);
   s.hook("turnAnimationOf", &LevelSelection::turnAnimationOf);
-  s.hook("turnColiderON", &LevelSelection::turnColiderON);
-  s.hook("turnColiderOF", &LevelSelection::turnColiderOF);
+  s.hook("turnColiderON", &LevelSelection::turnColliderOn);
+  s.hook("turnColiderOF", &LevelSelection::turnColliderOff);
   s.hook("screenFading", &LevelSelection::screenFading);
 }
 
@@ -53,7 +53,7 @@ void LevelSelection::start() {
   if (Camera* cam = e.mainCamera()) cam->setAspect(kCameraAspect);
   number = e.random().range(0, 3);
   flavourSelected.clear();
-  choosed = 0;
+  chosenCustomer = 0;
   // The music button shows the state the player left the kept music in.
   if (BgSoundController* kept = BgSoundController::Instance()) {
     turnOffMusic = kept->musicOn;
@@ -90,7 +90,7 @@ void LevelSelection::takeCustomerOrder() {
 void LevelSelection::flavourButtonClickEvent(SceneObject* myObject) {
   Engine& e = engine();
   RateGame::Instance(e).IncreaseCustomEvents();
-  choosed = number;
+  chosenCustomer = number;
   flavourSelected = myObject ? myObject->name() : std::string();
   playSound(e, "wohoo");
   SceneObject* who = customer();
@@ -152,10 +152,10 @@ void LevelSelection::turnAnimationON(SceneObject* obj) {
 void LevelSelection::turnAnimationOf(SceneObject* obj) {
   if (auto* a = obj ? obj->getComponent<Animator>() : nullptr) a->setEnabled(false);
 }
-void LevelSelection::turnColiderON(SceneObject* obj) {
+void LevelSelection::turnColliderOn(SceneObject* obj) {
   if (auto* c = obj ? obj->getComponent<Collider>() : nullptr) c->setEnabled(true);
 }
-void LevelSelection::turnColiderOF(SceneObject* obj) {
+void LevelSelection::turnColliderOff(SceneObject* obj) {
   if (auto* c = obj ? obj->getComponent<Collider>() : nullptr) c->setEnabled(false);
 }
 

@@ -5,7 +5,7 @@
 // src/menus) to show itself; the prompt calls takeCustomerOrder() back, which
 // walks a random customer in and runs that customer's CharacterHandler order
 // sequence. The tap on the ordered flavour stores the order in the two
-// process-wide values (choosed, flavourSelected) that the workshop scene reads
+// process-wide values (chosenCustomer, flavourSelected) that the workshop scene reads
 // and opens the payment popup, where CashCounter lays out the banknotes that
 // are dragged to the till. The screen also has a fanned settings menu, a music
 // button for the kept "BGSound" and a home button.
@@ -27,7 +27,7 @@ class Image;
 class LevelSelection : public Component {
  public:
   // The order carried to the workshop scene; reset when the order screen starts.
-  inline static int choosed = 0;                 // index of the customer who ordered
+  inline static int chosenCustomer = 0;          // index of the customer who ordered
   inline static std::string flavourSelected;     // name of the tapped flavour button
 
   int number = 0;                          // this visit's customer, an index into characters
@@ -63,14 +63,14 @@ class LevelSelection : public Component {
   void afterRateUs() { takeCustomerOrder(); }
   void turnAnimationON(SceneObject* obj);
   void turnAnimationOf(SceneObject* obj);
-  void turnColiderON(SceneObject* obj);
-  void turnColiderOF(SceneObject* obj);
+  void turnColliderOn(SceneObject* obj);
+  void turnColliderOff(SceneObject* obj);
   // The fade-only sequence (the screen starts to cover; nothing follows).
   void screenFading();
 
   // Back to the values of a fresh process (tests).
   static void resetState() {
-    choosed = 0;
+    chosenCustomer = 0;
     flavourSelected.clear();
   }
 

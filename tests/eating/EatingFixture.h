@@ -114,8 +114,8 @@ class EatingFixture : public shelltest::ShellTest {
 
   // Boots on the fixture scene with `services` (a fixed connectivity and a
   // recording URL opener are added when missing) and runs one frame.
-  void bootScene(int choosed, cr::EngineServices services = {}) {
-    cr::LevelSelection::choosed = choosed;
+  void bootScene(int chosenCustomer, cr::EngineServices services = {}) {
+    cr::LevelSelection::chosenCustomer = chosenCustomer;
     if (!services.connectivity) services.connectivity = std::make_unique<cr::net::FixedConnectivity>();
     if (!services.urls) services.urls = std::make_unique<cr::net::RecordingUrlOpener>();
     urls = static_cast<cr::net::RecordingUrlOpener*>(services.urls.get());

@@ -27,8 +27,8 @@ namespace {
 class EatingSceneTest : public ::testing::Test {
  protected:
   // Plays the workshop up to the decoration step's end.
-  void playToTapToEat(net::Reachability reach, int choosed) {
-    LevelSelection::choosed = choosed;
+  void playToTapToEat(net::Reachability reach, int chosenCustomer) {
+    LevelSelection::chosenCustomer = chosenCustomer;
     static_cast<net::FixedConnectivity&>(w.engine().connectivity()).set(reach);
     w.machineStep();
     w.mix();

@@ -28,26 +28,26 @@ std::vector<SceneObject*> biteMarks(Engine& e) {
 }  // namespace
 
 TEST_F(EatingTest, ServedCustomerArrivesThenHintDropsAndLeavesWithTapsDoingNothingForSixSeconds) {
-  for (int choosed : {0, 1, 2}) {
-    SCOPED_TRACE("choosed " + std::to_string(choosed));
-    bootScene(choosed);
+  for (int chosenCustomer : {0, 1, 2}) {
+    SCOPED_TRACE("customer " + std::to_string(chosenCustomer));
+    bootScene(chosenCustomer);
     h->step(30);
     EXPECT_EQ(ads["ShowBanner"], 0) << "nothing before the popup opens";
     openPopup();
 
     runTo(1.0);  // linear: half way
-    EXPECT_NEAR(customer(choosed)->position().x, kCustomerStartX / 2, kNear);
+    EXPECT_NEAR(customer(chosenCustomer)->position().x, kCustomerStartX / 2, kNear);
     for (int other = 0; other < 3; ++other) {
-      if (other != choosed) {
+      if (other != chosenCustomer) {
         EXPECT_FLOAT_EQ(customer(other)->position().x, kCustomerStartX);
       }
     }
-    EXPECT_FLOAT_EQ(customer(choosed)->position().y, kCustomerY);
+    EXPECT_FLOAT_EQ(customer(chosenCustomer)->position().y, kCustomerY);
     EXPECT_FLOAT_EQ(hint()->position().y, kHintStartY) << "the hint waits for the customer";
     h->tapWorld({0, 0, 0});
 
     runTo(2.0);
-    EXPECT_NEAR(customer(choosed)->position().x, 0, 1e-4);
+    EXPECT_NEAR(customer(chosenCustomer)->position().x, 0, 1e-4);
     runTo(3.0);
     EXPECT_NEAR(hint()->position().y, kHintStartY / 2, kNear);
     h->tapWorld({-4, 6, 0});
@@ -184,12 +184,12 @@ TEST_F(EatingTest, ArrivalRestartedMidwayContinuesFromWherePiecesAreAndEndsSixSe
 }
 
 TEST_F(EatingTest, NoFigureForTheOrderedCustomerKeepsTheTimingAndTheBites) {
-  for (int choosed : {3, -1}) {
-    SCOPED_TRACE("choosed " + std::to_string(choosed));
-    bootScene(choosed);
+  for (int chosenCustomer : {3, -1}) {
+    SCOPED_TRACE("customer " + std::to_string(chosenCustomer));
+    bootScene(chosenCustomer);
     openPopup();
     h->step();
-    EXPECT_TRUE(engine().log().contains("Eating: no customer figure for index " + std::to_string(choosed)));
+    EXPECT_TRUE(engine().log().contains("Eating: no customer figure for index " + std::to_string(chosenCustomer)));
     runTo(3.0);
     EXPECT_NEAR(hint()->position().y, kHintStartY / 2, kNear) << "2 s wait in place of the walk";
     for (int i = 0; i < 3; ++i) {

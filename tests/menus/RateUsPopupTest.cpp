@@ -194,7 +194,7 @@ TEST_F(RateUsPopupTest, StoreLinkIsThePrefixAndTheIdWhichCannotAddToTheAddress) 
 TEST_F(RateUsPopupTest, CompletionHookOnlyContinuesTheEatingStep) {
   bootWith(net::Reachability::ViaLocalArea);
   ask();
-  popupComponent().funtionToCallAfterRateUs();
+  popupComponent().afterRateUs();
   EXPECT_EQ(sceneStarts(), 1);
   EXPECT_TRUE(rateUs()->activeSelf()) << "it does not close the popup";
   EXPECT_FALSE(engine().prefs().hasKey("RateUs"));

@@ -85,7 +85,7 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   // The prompt is not due on a first visit: no prompt canvas, and the customer is on the way.
   EXPECT_EQ(e.find("RatePopupCanvas(Clone)"), nullptr);
   EXPECT_EQ(SaveValues::GetNumberOfSessions(e), 1);
-  EXPECT_EQ(LevelSelection::choosed, 0);
+  EXPECT_EQ(LevelSelection::chosenCustomer, 0);
   EXPECT_EQ(LevelSelection::flavourSelected, "");
   SceneObject* who = s.customer();
   EXPECT_LT(who->position().x, 7.5f);
@@ -116,7 +116,7 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
 
   tapObject(s.h(), s.flavourButton(wanted));
   EXPECT_EQ(LevelSelection::flavourSelected, wanted);
-  EXPECT_EQ(LevelSelection::choosed, s.screen().number);
+  EXPECT_EQ(LevelSelection::chosenCustomer, s.screen().number);
   EXPECT_EQ(SaveValues::GetNumberOfCustomEvents(e), 1);
   EXPECT_EQ(s.plays("wohoo"), 1);
   EXPECT_FALSE(s.at("SelectionCanvas")->activeSelf());
@@ -192,20 +192,20 @@ TEST(OrderScreen, ChoosedStaysZeroUntilTheTapWhateverTheCustomer) {
     int who = s.screen().number;
     if (!seen.insert(who).second) continue;
     SCOPED_TRACE(who);
-    LevelSelection::choosed = 7;  // left over from an earlier visit: the start resets it
+    LevelSelection::chosenCustomer = 7;  // left over from an earlier visit: the start resets it
     LevelSelection::flavourSelected = "Kiwi";
     s.engine().loadSceneNow("LevelSelection");
     s.h().step();
     who = s.screen().number;
-    EXPECT_EQ(LevelSelection::choosed, 0);
+    EXPECT_EQ(LevelSelection::chosenCustomer, 0);
     EXPECT_EQ(LevelSelection::flavourSelected, "");
     s.waitForOrder();
-    EXPECT_EQ(LevelSelection::choosed, 0);
+    EXPECT_EQ(LevelSelection::chosenCustomer, 0);
     // Only the customer of this visit walked in.
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(s.screen().characters[i]->position().x == 0.0f, i == who) << i;
     tapObject(s.h(), s.flavourButton(s.ordered()));
-    EXPECT_EQ(LevelSelection::choosed, who);
+    EXPECT_EQ(LevelSelection::chosenCustomer, who);
   }
   EXPECT_EQ(seen.size(), 3u);
 }
