@@ -205,6 +205,15 @@
         Module._free(xy);
       }
     },
+    pointer: function () {
+      var xy = Module._malloc(8);
+      try {
+        if (!Module.ccall('chilly_probe_pointer', 'number', ['number'], [xy])) return null;
+        return { x: Module.getValue(xy, 'float'), y: Module.getValue(xy + 4, 'float') };
+      } finally {
+        Module._free(xy);
+      }
+    },
     adClose: function () {
       var xy = Module._malloc(8);
       try {

@@ -21,6 +21,7 @@
 #include "platform/adsdk/SecondAdSdk.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -86,6 +87,16 @@ EMSCRIPTEN_KEEPALIVE int chilly_probe_ad_close(float* xy) {
   const auto& r = card->closeButton;
   const cr::DeviceLayout& d = e->device();
   cr::Vec2 page = gWindow->viewToPage(d.deviceToView(d.devicePixel({r.x + r.width / 2, r.y + r.height / 2})));
+  xy[0] = page.x;
+  xy[1] = page.y;
+  return 1;
+}
+// Where the game saw the pointer last (CSS pixels in `xy`); 0 before the game runs.
+EMSCRIPTEN_KEEPALIVE int chilly_probe_pointer(float* xy) {
+  cr::Engine* e = gWindow ? gWindow->engine() : nullptr;
+  if (!e) return 0;
+  const cr::Vec2 s = e->input().pointerPosition();
+  cr::Vec2 page = gWindow->viewToPage({s.x, static_cast<float>(e->screenHeight()) - s.y});
   xy[0] = page.x;
   xy[1] = page.y;
   return 1;

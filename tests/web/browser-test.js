@@ -121,15 +121,26 @@ async function touchAndReloadTest(server) {
       req.onblocked = () => setTimeout(() => resolve('blocked: the game kept the database open'), 3000);
     }));
     if (deleted !== 'deleted') h.fail(engine + ' reload: deleting the storage mid-visit: ' + deleted);
+    // What reaches the page of a tap: touch events, or pointer events of some type.
+    await p.evaluate(() => {
+      window.tapsSeen = new Set();
+      window.addEventListener('touchstart', () => window.tapsSeen.add('touch events'), true);
+      window.addEventListener('pointerdown', (e) => window.tapsSeen.add(e.pointerType + ' pointer events'), true);
+    });
     // A grown-up answers the first-run popups with taps, in the order they come.
     await answerFirstRunPopups(p);
     // The child taps the play button where it shows; the loading scene follows.
     const at = await tapObject(p, 'PlayButton');
     await h.waitFor(p, () => window.chillyrolls.probe.scene() !== 'MainMenu', null, 'the play button to answer');
+    const seen = await p.evaluate(() => window.chillyrolls.probe.pointer());
+    if (!seen || Math.abs(seen.x - at.x) > 1 || Math.abs(seen.y - at.y) > 1)
+      h.fail(engine + ' touch: tapped at ' + JSON.stringify(at) + ', the game saw ' + JSON.stringify(seen));
     const scene = await p.evaluate(() => window.chillyrolls.probe.scene());
     if (scene !== 'LoadingScene') h.fail(engine + ' touch: the play button led to ' + scene + ', not the loading scene');
-    else say('touch: the play button, ' + p.pointer() + '-tapped at (' + at.x.toFixed(1) + ', ' + at.y.toFixed(1) +
-             ') on a 768x1024 view, opened LoadingScene');
+    else say('touch: the play button, tapped at (' + at.x.toFixed(1) + ', ' + at.y.toFixed(1) + ') on a 768x1024 view, ' +
+             'seen by the game at (' + seen.x.toFixed(1) + ', ' + seen.y.toFixed(1) + ') ' +
+             '(the driver\'s ' + p.pointer() + ' actions; the page saw ' +
+             (await p.evaluate(() => [...window.tapsSeen].join(' and '))) + '), opened LoadingScene');
 
     // The answers reached the new database; a reload is the same player.
     await h.waitFor(p, () => window.chillyrolls.probe.saved(), null, 'the player data to be saved');
