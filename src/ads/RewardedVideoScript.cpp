@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/net/Connectivity.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Button.h"
 
 namespace cr {
 
@@ -12,17 +13,27 @@ SceneObject* RewardedVideoScript::button(int n) const {
   return videoAdButton[static_cast<size_t>(n)].get();
 }
 
+bool RewardedVideoScript::offersOn() { return engine().prefs().getInt(kOffersKey, 1) != 0; }
+
 void RewardedVideoScript::start() {
   instance = this;
   prefs::PreferenceStore& store = engine().prefs();
   const bool adsDisabled = store.getInt("DisableAds", 0) != 0;
+  // A grown-up turned the video offers off: the locked items keep their lock,
+  // and no button offers a video (its "Video" mark goes, a tap does nothing).
+  const bool offers = offersOn();
   for (const Ref<SceneObject>& b : videoAdButton) {
     if (!b) continue;
     if (adsDisabled || store.getInt(b->name(), 0) == 1) b->setActive(false);
+    else if (!offers) {
+      if (SceneObject* mark = b->findChild("Video")) mark->setActive(false);
+      if (auto* button = b->getComponent<Button>()) button->interactable = false;
+    }
   }
 }
 
 void RewardedVideoScript::VideoAdButtonPressed(int videoAdBtnNumber) {
+  if (!offersOn()) return;
   videoBtnNumber = videoAdBtnNumber;
   setActive(videoAdPopUp, true);
 }

@@ -7,7 +7,8 @@
 // failure opens the not-available popup; that popup's OK, like the
 // no-connection popup's, shows the video button again. When the scene starts,
 // buttons already unlocked (or all of them, while "DisableAds" is set) are
-// hidden.
+// hidden. While the grown-ups' corner has the offers off ("RewardedOffersOn"
+// = 0), the buttons keep their lock but lose their "Video" mark and take no tap.
 //
 // Naming: a button's place in `videoAdButton` is its number; its object name is
 // its preference key. A button named "LockBg<n>" or "VideoAdBtn<n>" after its own
@@ -34,6 +35,9 @@ class RewardedVideoScript : public Component {
   Ref<SceneObject> RewardedVideoNotAvailablePopUp;
   Ref<SceneObject> videoAdPopUp;
   int videoBtnNumber = 0;  // the button whose offer is under way
+  // The grown-ups' choice (1 or absent: offers shown; 0: none).
+  static constexpr const char* kOffersKey = "RewardedOffersOn";
+  bool offersOn();
 
   // Button hooks.
   void VideoAdButtonPressed(int videoAdBtnNumber);

@@ -37,13 +37,15 @@ constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.5f
                            {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.15f},
                            {0.5f, 0.85f}, {0.15f, 0.5f}, {0.85f, 0.5f}};
 
-// Popups a grown-up answers (privacy, consent, exit, rating, video offers):
-// while one is open the child is not shown what to tap.
+// Popups a grown-up answers (privacy, consent, exit, rating, video offers,
+// the grown-ups' corner and its break picture): while one is open the child
+// is not shown what to tap.
 constexpr std::string_view kGrownUpHooks[] = {
     "PrivacyOkay", "Accept", "Decline", "btnOk", "btnYesClicked", "btnNoClicked", "SendButtonClick",
     "NotNowButton", "NeverButton", "StarClicked", "LaterButtonClick", "YesButtonClick", "NoButtonClick",
     "btnRateUsEventClick", "btnLaterEventClick", "YesPressed", "NoPressed",
-    "OkButtonPressedForRewardedVideoNotAvailable", "OKButtonPressedForNoInternet"};
+    "OkButtonPressedForRewardedVideoNotAvailable", "OKButtonPressedForNoInternet",
+    "Toggle", "Choose", "HideAdsNote", "ForgetYes", "HideHomeScreenHowTo", "EndBreak"};
 
 const char* const kChoiceHooks[] = {"decorationCupEventClick", "decorationStickEventClick",
                                     "decorationSprinklesEventClick"};
@@ -377,7 +379,9 @@ std::vector<Rect> iceCreamToEat(Engine& e) {
 
 Action expectedAction(Engine& e) {
   Scan scan(e);
-  if (screenDimmed(e) || e.primaryAds().overlay().card || e.secondAds().overlay().card || grownUpPopupOpen(e))
+  const net::UrlGate* check = e.urlGateIfMade();
+  if (screenDimmed(e) || e.primaryAds().overlay().card || e.secondAds().overlay().card || (check && check->asking()) ||
+      grownUpPopupOpen(e))
     return {};
   const std::string& scene = e.activeScene();
   if (scene == "MainMenu") {

@@ -3,6 +3,7 @@
 #include "menus/ConcentAndPolicy.h"
 #include "menus/ExitPopup.h"
 #include "menus/GrownUpCheck.h"
+#include "menus/GrownUpsCorner.h"
 #include "menus/MainMenu.h"
 #include "menus/PrivacyPolicyController.h"
 #include "menus/RateGame.h"
@@ -11,6 +12,7 @@
 #include "menus/StarsPopup.h"
 #include "menus/YesNoPopup.h"
 #include "platform/content/ComponentRegistry.h"
+#include "shell/PlaySettings.h"
 
 namespace cr {
 
@@ -25,10 +27,16 @@ void registerMenusComponents(ComponentRegistry& r) {
   r.add<StarsPopup>("StarsPopup");
   r.add<YesNoPopup>("YesNoPopup");
   r.add<RateUsPopup>("RateUsPopup");
+  r.add<GrownUpsCorner>("GrownUpsCorner");
+  r.add<CornerToggle>("CornerToggle");
+  r.add<CornerChoice>("CornerChoice");
+  r.add<GrownUpsCornerLock>("GrownUpsCornerLock");
+  play::setBreakShower(&GrownUpsCorner::ShowBreakIn);
 }
 
 void resetMenusState() {
   GrownUpCheck::instance.reset();
+  GrownUpsCorner::instance.reset();
   RateGame::resetState();
 }
 

@@ -6,11 +6,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Persistent.h"
+#include "shell/PlaySettings.h"
 
 namespace cr {
 
 void BgSoundController::awake() {
-  keepFirstInstance(instance, *this);
+  if (!keepFirstInstance(instance, *this)) return;
+  play::applySound(engine(), false);  // its own source starts as it is enabled
 }
 
 void BgSoundController::update() {

@@ -2,9 +2,10 @@
 // BgSoundController to be created marks its object persistent and becomes the
 // instance; a later one (brought by a reloaded scene) destroys its own object.
 // The music itself is the object's audio source ("BGSound"); this component
-// never plays or stops it. It remembers, for the run, whether the
-// player turned the music off (the order screen's music button), so the button
-// shows what the music does on every visit. It ducks the music: while one of
+// never plays or stops it, except to start it again when the music is turned
+// back on. When the kept one wakes it applies the stored sound choices
+// (PlaySettings.h), so the music, voices and effects are silent from the
+// first frame when a grown-up turned them off. It ducks the music: while one of
 // the `voiceLines` sound objects is sounding, the music's volume eases down to
 // `duckedTo` of the volume the scene gave it, and back up once they are quiet,
 // so spoken praise and cues are heard over it.
@@ -21,7 +22,10 @@ class BgSoundController : public Component {
   inline static Ref<BgSoundController> instance;
   static BgSoundController* Instance() { return instance.get(); }
 
-  bool musicOn = true;  // false once the player turned the music off, until turned on again
+  // The music choice ("MusicOn"), read when the kept controller wakes; the
+  // order screen's music button and the grown-ups' corner change it.
+  bool musicOn = true;
+  static constexpr const char* kMusicObject = "BGSound";
   std::vector<std::string> voiceLines;  // sound object names, in any scene
   float duckedTo = 1.0f / 3;            // share of the music's volume while one sounds
   float duckSeconds = 0.15f;            // time to go down (and back up), real seconds

@@ -1,7 +1,8 @@
 // The process-wide GameManager: a plain object (no scene object) made on first
 // use and kept to the end of the process. Of the first fields only `addcount`
-// is read (the loading scene logs it) and nothing changes them; the last two
-// tell the loading scene where the run is between visits.
+// is read (the loading scene logs it) and nothing changes them; the last ones
+// tell the loading scene where the run is between visits and the play-time
+// reminder where its clock started.
 #pragma once
 
 namespace cr {
@@ -22,6 +23,8 @@ class GameManager {
   // The eating step's leave buttons set it, the loading scene reads and clears
   // it: this hand-over goes from a finished visit to the next one (or home).
   bool leavingVisit = false;
+  // Real time (s) from which the play-time reminder counts (PlaySettings.h).
+  double playClockFrom = 0;
 
   // The singleton, made on the first call.
   static GameManager& Instance();

@@ -201,6 +201,30 @@ TEST(RatePrompt, StarsDecideWhetherSendOpensTheStore) {
   }
 }
 
+// Send with enough stars stores "FirstShow" = 2 only once the grown-up check
+// has passed: a child who taps it and cannot answer leaves the prompt to come
+// back as if it had never been shown.
+TEST(RatePrompt, SendStoresNothingWhenTheCheckIsCancelled) {
+  StoreDir store;
+  {
+    Visit v(store, testUtcStart(), noConditions(), noConditions());
+    ASSERT_NE(v.popup(), nullptr);
+    EXPECT_EQ(SaveValues::IsFirstShow(v.engine()), 1) << "marked as seen while it shows";
+    crtest::CancellingCheck child;
+    v.engine().setUrlGate(&child);
+    v.h().runGameSeconds(0.5);
+    v.tapPath("RatePopupCanvas(Clone)/StarsPopup(Clone)/Stars/_4");
+    v.tapPath("RatePopupCanvas(Clone)/StarsPopup(Clone)/SendButton");
+    EXPECT_EQ(child.asked, std::vector<std::string>{"market://details?id=com.chillyrolls.game"});
+    EXPECT_TRUE(static_cast<net::RecordingUrlOpener&>(v.engine().urls()).opened().empty());
+    EXPECT_EQ(SaveValues::IsFirstShow(v.engine()), 0);
+    EXPECT_TRUE(v.customerComing());
+    v.engine().setUrlGate(nullptr);
+  }
+  Visit again(store, testUtcStart(), noConditions(), noConditions());
+  EXPECT_NE(again.popup(), nullptr) << "shown again, by the first-show conditions";
+}
+
 namespace {
 // A scene of bare canvases (and a camera without an order screen), written to a temp file.
 std::filesystem::path canvasScene(const TempContent& tmp, const std::vector<int>& orders) {

@@ -56,4 +56,17 @@ class PassingCheck final : public cr::net::UrlGate {
   std::vector<std::string> asked;
 };
 
+// A child who cannot answer: every check is asked, then cancelled.
+class CancellingCheck final : public cr::net::UrlGate {
+ public:
+  bool ask(const std::string& url, std::function<void(bool)> decided) override {
+    asked.push_back(url);
+    decided(false);
+    return true;
+  }
+  bool asking() const override { return false; }
+  void cancel() override {}
+  std::vector<std::string> asked;
+};
+
 }  // namespace crtest

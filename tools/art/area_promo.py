@@ -77,3 +77,12 @@ def badge(doc):
 
 
 register("promo/icon_badge", 80, 80, badge)
+
+
+# The "Ad" mark every cross-promotion icon carries: a sun-yellow tag, lettered.
+def _ad_mark(doc):
+    doc.shaded(rect(5, 5, 86, 50, 18), SUN, SUN_DARK, dx=-3, dy=-4)
+    doc.text(48, 45, "Ad", 38, OUT, WHITE, 0)
+
+
+register("promo/ad_mark", 96, 60, _ad_mark)

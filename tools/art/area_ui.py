@@ -24,6 +24,13 @@ ROUND = [
     ("ui/button_more", 150, BLUE, w.icon_grid),
     ("ui/button_video", 180, PURPLE_DARK, w.icon_film),
     ("ui/button_close", 120, RED, w.icon_cross),
+    # The grown-ups' corner: its lock, and the on/off faces of its switches.
+    ("ui/button_grown_ups", 150, PURPLE_DARK, lambda d, x, y, s: w.icon_lock(d, x, y + s * 0.1, s * 1.25)),
+    ("ui/button_sound_on", 170, SKY_DARK, w.icon_speaker),
+    ("ui/button_sound_off", 170, GRAY_DARK, lambda d, x, y, s: w.icon_speaker(d, x, y, s, off=True)),
+    ("ui/button_voice_on", 170, PINK_DARK, w.icon_mouth),
+    ("ui/button_voice_off", 170, GRAY_DARK, lambda d, x, y, s: (w.icon_mouth(d, x, y, s), w.slash(d, x, y, s))),
+    ("ui/button_video_off", 180, GRAY_DARK, w.icon_film_off),
 ]
 
 
@@ -224,3 +231,56 @@ def _pad_key(width, height, face, rim_shade):
 # A key of the grown-up check's pad (its digit is UI text) and the box the answer shows in.
 register("ui/key_pad", 200, 170, _pad_key(200, 170, CREAM, 0.22))
 register("ui/key_entry", 360, 150, _pad_key(360, 150, WHITE, 0.18))
+
+
+# The play-time reminder's rest: a calm night over the stall, the moon and the
+# mascot asleep on a cloud. No button of the game's own on it; the grown-ups'
+# lock sits on it from the scene.
+def _break_picture(doc):
+    night, night_dark = "#5B5EA6", "#474A8C"
+    doc.flat(rect(0, 0, 1024, 1536), night)
+    doc.flat(rect(0, 1100, 1024, 436), night_dark)
+    doc.fill(path("M0 1160 Q260 1080 520 1150 Q780 1220 1024 1120 L1024 1536 L0 1536 Z"), "#6FA36B", darker("#6FA36B", 0.3), 4)
+    for (x, y, r) in ((140, 180, 16), (300, 320, 10), (520, 140, 13), (860, 420, 11), (930, 180, 15), (90, 560, 9),
+                      (700, 620, 10), (420, 520, 8)):
+        doc.fill(rounded_poly(star_points(x, y, r * 1.6, r * 0.7), 3), SUN, OUT, 3)
+    # The moon: a crescent with a sleepy face.
+    moon = path("M760 170 A170 170 0 1 0 900 420 A140 140 0 1 1 760 170 Z")
+    doc.shaded(moon, SUN, SUN_DARK)
+    # A cloud bed and the mascot (a scoop on a cone) asleep on it.
+    doc.shaded(cloud(512, 930, 200), CREAM, "#E6D9F2")
+    doc.shaded(rounded_poly([(430, 820), (594, 820), (512, 1010)], 18), "#E9B27A", "#C4834B")
+    doc.shaded(circle(512, 760, 120), PINK, PINK_DARK)
+    face(doc, 512, 770, 3.0, "smile", shut=True)
+    for i, (x, y) in enumerate(((650, 600), (700, 540), (760, 470))):
+        doc.text(x, y, "z", 54 + i * 14, WHITE, OUT, 8)
+
+
+register("ui/break_picture", 1024, 1536, _break_picture)
+
+
+# How to put the web game on the home screen: a phone with the browser's
+# share (or menu) mark, an arrow, and the add-to-home mark. Pictures only.
+def _howto(share):
+    def draw(doc):
+        doc.shaded(rect(60, 20, 360, 620, 60), "#D5E0EA", "#93A7BA")
+        doc.flat(rect(90, 80, 300, 480, 24), WHITE)
+        doc.flat(rect(90, 480, 300, 80, 0), "#ECE6F2")
+        if share:
+            w.icon_share(doc, 240, 520, 34)
+        else:
+            doc.flat(rect(90, 80, 300, 70, 0), "#ECE6F2")
+            w.icon_dots(doc, 360, 115, 40)
+        if share:  # from the share mark at the bottom up to the add mark
+            w.stroke2(doc, path("M240 420 Q240 300 240 260"), 16, SUN)
+            doc.fill(rounded_poly([(210, 270), (240, 220), (270, 270)], 6), SUN)
+            w.icon_plus_square(doc, 240, 170, 60)
+        else:  # from the menu's dots at the top down to the add mark
+            w.stroke2(doc, path("M350 160 Q350 260 300 300"), 16, SUN)
+            doc.fill(rounded_poly([(300, 270), (270, 320), (325, 325)], 6), SUN)
+            w.icon_plus_square(doc, 220, 370, 60)
+    return draw
+
+
+register("ui/howto_share", 480, 660, _howto(True))
+register("ui/howto_menu", 480, 660, _howto(False))

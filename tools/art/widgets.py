@@ -212,3 +212,51 @@ def icon_grid(doc, cx, cy, s):
 
 
 ICON_BG = GRAY_DARK  # neutral button colour used by a few tools
+
+
+def slash(doc, cx, cy, s):
+    """The red stroke across an icon that means "off"."""
+    stroke2(doc, path("M%s %s L%s %s" % (num(cx - s * 0.8), num(cy - s * 0.8), num(cx + s * 0.8), num(cy + s * 0.8))),
+            s * 0.2, RED)
+
+
+def icon_speaker(doc, cx, cy, s, off=False):
+    body = rounded_poly([(cx - s * 0.75, cy - s * 0.28), (cx - s * 0.35, cy - s * 0.28), (cx + s * 0.12, cy - s * 0.72),
+                         (cx + s * 0.12, cy + s * 0.72), (cx - s * 0.35, cy + s * 0.28), (cx - s * 0.75, cy + s * 0.28)],
+                        s * 0.08)
+    doc.fill(body, WHITE)
+    if not off:
+        for r in (0.45, 0.75):
+            stroke2(doc, path("M%s %s A%s %s 0 0 1 %s %s" % (
+                num(cx + s * 0.3), num(cy - s * r * 0.8), num(s * r), num(s * r), num(cx + s * 0.3), num(cy + s * r * 0.8))),
+                    s * 0.13)
+    else:
+        slash(doc, cx, cy, s)
+
+
+def icon_film_off(doc, cx, cy, s):
+    icon_film(doc, cx, cy, s)
+    slash(doc, cx, cy, s)
+
+
+def icon_plus_square(doc, cx, cy, s, color=BLUE):
+    doc.fill(rect(cx - s * 0.7, cy - s * 0.7, s * 1.4, s * 1.4, s * 0.3), WHITE, OUT, OW)
+    for d in ((1, 0), (0, 1)):
+        doc.line(path("M%s %s L%s %s" % (num(cx - s * 0.4 * d[0]), num(cy - s * 0.4 * d[1]), num(cx + s * 0.4 * d[0]),
+                                         num(cy + s * 0.4 * d[1]))), color, s * 0.2)
+
+
+def icon_share(doc, cx, cy, s, color=BLUE):
+    doc.line(path("M%s %s L%s %s L%s %s L%s %s" % (num(cx - s * 0.3), num(cy - s * 0.2), num(cx - s * 0.6),
+                                                  num(cy - s * 0.2), num(cx - s * 0.6), num(cy + s * 0.8),
+                                                  num(cx + s * 0.6), num(cy + s * 0.8))), color, s * 0.14)
+    doc.line(path("M%s %s L%s %s L%s %s" % (num(cx + s * 0.6), num(cy + s * 0.8), num(cx + s * 0.6), num(cy - s * 0.2),
+                                           num(cx + s * 0.3), num(cy - s * 0.2))), color, s * 0.14)
+    doc.line(path("M%s %s L%s %s" % (num(cx), num(cy + s * 0.35), num(cx), num(cy - s * 0.85))), color, s * 0.14)
+    doc.line(path("M%s %s L%s %s L%s %s" % (num(cx - s * 0.3), num(cy - s * 0.55), num(cx), num(cy - s * 0.85),
+                                           num(cx + s * 0.3), num(cy - s * 0.55))), color, s * 0.14)
+
+
+def icon_dots(doc, cx, cy, s, color=GRAY_DARK):
+    for dy in (-0.5, 0, 0.5):
+        doc.flat(circle(cx, cy + dy * s, s * 0.14), color)

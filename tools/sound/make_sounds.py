@@ -289,6 +289,8 @@ LINES = [
     ("TapHere", "Tap here!", "f3", 82, 0.95),
     ("DragHere", "Move it over here!", "f3", 82, 0.95),
     ("StirHere", "Stir it round and round!", "f3", 82, 0.95),
+    # The play-time reminder's rest picture.
+    ("BreakTime", "Time for a little rest!", "f2", 70, 0.9),
 ]
 
 

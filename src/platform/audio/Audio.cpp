@@ -88,7 +88,16 @@ int Audio::clip(const std::string& name) {
   return id;
 }
 
+void Audio::setSilencer(std::function<bool(const std::string&)> silenced) {
+  silencer_ = std::move(silenced);
+  std::vector<int> cuts;
+  for (const auto& [voice, v] : voices_)
+    if (this->silenced(v.object)) cuts.push_back(voice);
+  for (int voice : cuts) cut(voice);
+}
+
 int Audio::play(const std::string& object, const std::string& clipName, bool loop, float volume) {
+  if (silenced(object)) return 0;
   record(SoundEvent::Play, object, clipName);
   int c = clipName.empty() ? 0 : clip(clipName);
   int voice = c ? device_.play(c, loop, volume) : 0;

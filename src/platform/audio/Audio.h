@@ -112,6 +112,11 @@ class Audio {
   // Clips that had to be read and decoded on the main thread when first played.
   long long loadsOnTheSpot() const { return lateLoads_; }
   int play(const std::string& object, const std::string& clipName, bool loop, float volume);
+  // A rule naming the sound objects that stay silent (the player's sound
+  // settings): a play of one starts no voice and is not recorded. Setting it
+  // cuts the voices it silences at once. Empty: everything sounds.
+  void setSilencer(std::function<bool(const std::string& object)> silenced);
+  bool silenced(const std::string& object) const { return silencer_ && silencer_(object); }
   void stop(const std::string& object, int voice);
   // Silences a voice without a stop of the game (a restart, a source going away).
   void cut(int voice);
@@ -147,6 +152,7 @@ class Audio {
   std::map<int, Voice> voices_;  // voices started and not yet known to be silent
   std::vector<SoundEvent> events_;
   std::vector<std::function<void(const SoundEvent&)>> listeners_;
+  std::function<bool(const std::string&)> silencer_;
 };
 
 }  // namespace cr
