@@ -51,7 +51,7 @@ void FlavorHandling::paint(const Sprites& mixture, const Sprites& plateRolls, co
     paintOne(process->horizontalRolls[j], plateRolls, j);
     if (j < process->verticalRolls.size()) paintOne(process->verticalRolls[j], cupRolls, j);
   }
-  paintOne(process->roolOnSpoon, plateRolls, 0);
+  paintOne(process->rollOnSpoon, plateRolls, 0);
 }
 
 void FlavorHandling::describe(Schema<FlavorHandling>& s) {

@@ -85,14 +85,14 @@ void IceCreamMakingProcess::offerScraper() {
   workshop::idlePulse(cuttingSpoon.get());
 }
 
-void IceCreamMakingProcess::afterCollision(SceneObject* colider, SceneObject* /*myObject*/) {
-  if (!colider) return;
-  engine().log().log(" Checking:" + colider->name());
+void IceCreamMakingProcess::afterCollision(SceneObject* collider, SceneObject* /*myObject*/) {
+  if (!collider) return;
+  engine().log().log(" Checking:" + collider->name());
   randomSound();
-  Ref<SceneObject> scraper(colider);
+  Ref<SceneObject> scraper(collider);
   if (SceneObject* cut = head(cuttings)) {
     Vec3 p = cut->position();
-    tween::move(*colider, {p.x, p.y, 0}, kToCuttingSeconds);
+    tween::move(*collider, {p.x, p.y, 0}, kToCuttingSeconds);
     // The dashed line goes with the strip the scraper takes up.
     workshop::fadeAway(cut, kScrapeSeconds);
   }
@@ -100,20 +100,20 @@ void IceCreamMakingProcess::afterCollision(SceneObject* colider, SceneObject* /*
   workshop::hideIndicator(engine());
   if (SceneObject* mask = head(masks)) tween::localMoveY(*mask, kMaskLocalY, kMaskSeconds);
   playSound(engine(), "Ice scapper");
-  setActive(roolOnSpoon, true);
+  setActive(rollOnSpoon, true);
   // Runs alongside the move to the cutting: after 0.2 s only the height goes on.
   Ref<IceCreamMakingProcess> self(this);
-  tween::moveY(*colider, kScrapeToY, kScrapeSeconds).onComplete([self, scraper] {
+  tween::moveY(*collider, kScrapeToY, kScrapeSeconds).onComplete([self, scraper] {
     if (self && scraper) self->rollFormed(scraper);
   });
 }
 
 void IceCreamMakingProcess::rollFormed(Ref<SceneObject> scraper) {
   stopSound(engine(), "Ice scapper");
-  setActive(roolOnSpoon, false);
-  size_t formed = static_cast<size_t>(horizontolRollsCount);
+  setActive(rollOnSpoon, false);
+  size_t formed = static_cast<size_t>(rollsFormed);
   if (formed < horizontalRolls.size()) setActive(horizontalRolls[formed], true);
-  ++horizontolRollsCount;
+  ++rollsFormed;
   popHead(masks);
 
   if (SceneObject* next = head(cuttings)) {
@@ -156,19 +156,19 @@ void IceCreamMakingProcess::offerHeadRoll() {
   workshop::idlePulse(roll);
 }
 
-void IceCreamMakingProcess::afterCupCollision(SceneObject* colider, SceneObject* myObject) {
-  if (!colider) return;
-  engine().log().log(colider->name());
+void IceCreamMakingProcess::afterCupCollision(SceneObject* collider, SceneObject* myObject) {
+  if (!collider) return;
+  engine().log().log(collider->name());
   workshop::hideIndicator(engine());
-  if (SpriteRenderer* r = workshop::spriteOf(colider)) {
+  if (SpriteRenderer* r = workshop::spriteOf(collider)) {
     r->sortingLayer = "Default";
     r->sortingOrder = kRollInCupSortingOrder;
   }
-  tween::rotate(*colider, kRollTurnDegrees, kRollTurnSeconds);
-  Vec3 target = myObject ? myObject->position() : colider->position();
+  tween::rotate(*collider, kRollTurnDegrees, kRollTurnSeconds);
+  Vec3 target = myObject ? myObject->position() : collider->position();
   Ref<IceCreamMakingProcess> self(this);
-  Ref<SceneObject> roll(colider);
-  tween::jump(*colider, target, kRollJumpPower, 1, kRollJumpSeconds).onComplete([self, roll] {
+  Ref<SceneObject> roll(collider);
+  tween::jump(*collider, target, kRollJumpPower, 1, kRollJumpSeconds).onComplete([self, roll] {
     if (self) self->rollLanded(roll);
   });
 }
@@ -176,10 +176,10 @@ void IceCreamMakingProcess::afterCupCollision(SceneObject* colider, SceneObject*
 void IceCreamMakingProcess::rollLanded(Ref<SceneObject> roll) {
   setActive(roll, false);
   popHead(horizontalRolls);
-  size_t placed = static_cast<size_t>(verticaltolRollsCount);
+  size_t placed = static_cast<size_t>(rollsPlaced);
   if (placed < verticalRolls.size() && verticalRolls[placed])
     tween::scale(*verticalRolls[placed], {kCupRollScale, kCupRollScale, kCupRollScale}, kCupRollGrowSeconds);
-  ++verticaltolRollsCount;
+  ++rollsPlaced;
   randomSound();
   if (!horizontalRolls.empty()) {
     offerHeadRoll();
@@ -198,9 +198,9 @@ void IceCreamMakingProcess::allRollsPlaced() {
   workshop::clearPraiseBursts(engine());
   if (iceCreamCup) iceCreamCup->setPosition(kDecorationCupPosition);
   for (auto& r : verticalRolls) setMaskInteraction(r.get(), MaskInteraction::VisibleOutsideMask);
-  setActive(cupColider, true);
-  setActive(groundColider, true);
-  setActive(tableColider, true);
+  setActive(cupCollider, true);
+  setActive(groundCollider, true);
+  setActive(tableCollider, true);
   setActive(iceCreamStick, true);
   setActive(makingProcessPopup, false);
   setActive(decorationPopup, true);
@@ -272,7 +272,7 @@ void IceCreamMakingProcess::decorationCupEventClick(const SpriteRef& mySprite) {
 const std::vector<Ref<SceneObject>>* IceCreamMakingProcess::sprinkleFamily(const std::string& name) const {
   if (name == "Bears") return &toppingsListBears;
   if (name == "Chocolate") return &toppingsListChocolate;
-  if (name == "Circle Toffes") return &toppingsListCircleToffes;
+  if (name == "Circle Toffes") return &toppingsListCircleToffees;
   if (name == "Circles") return &toppingsListCircles;
   if (name == "Jellies") return &toppingsListJellies;
   if (name == "Hollow") return &toppingsListHollow;
@@ -357,8 +357,8 @@ void IceCreamMakingProcess::decorationStickByName(const std::string& sprite) {
 void IceCreamMakingProcess::decorationCupByName(const std::string& sprite) { decorationCupEventClick(spriteNamed(sprite)); }
 
 void IceCreamMakingProcess::describe(Schema<IceCreamMakingProcess>& s) {
-  s.field("horizontolRollsCount", &IceCreamMakingProcess::horizontolRollsCount, Range::between(0, 1000));
-  s.field("verticaltolRollsCount", &IceCreamMakingProcess::verticaltolRollsCount, Range::between(0, 1000));
+  s.field("horizontolRollsCount", &IceCreamMakingProcess::rollsFormed, Range::between(0, 1000));
+  s.field("verticaltolRollsCount", &IceCreamMakingProcess::rollsPlaced, Range::between(0, 1000));
   s.field("makingFruitMixture", &IceCreamMakingProcess::makingFruitMixture);
   s.field("horizontalRolls", &IceCreamMakingProcess::horizontalRolls);
   s.field("verticalRolls", &IceCreamMakingProcess::verticalRolls);
@@ -366,7 +366,7 @@ void IceCreamMakingProcess::describe(Schema<IceCreamMakingProcess>& s) {
   s.field("masks", &IceCreamMakingProcess::masks);
   s.field("decorationLists", &IceCreamMakingProcess::decorationLists);
   s.field("bg", &IceCreamMakingProcess::bg);
-  s.field("roolOnSpoon", &IceCreamMakingProcess::roolOnSpoon);
+  s.field("roolOnSpoon", &IceCreamMakingProcess::rollOnSpoon);
   s.field("iceCreamCup", &IceCreamMakingProcess::iceCreamCup);
   s.field("iceCreamCupFront", &IceCreamMakingProcess::iceCreamCupFront);
   s.field("iceCreamStick", &IceCreamMakingProcess::iceCreamStick);
@@ -378,16 +378,16 @@ void IceCreamMakingProcess::describe(Schema<IceCreamMakingProcess>& s) {
   s.field("toppingBar", &IceCreamMakingProcess::toppingBar);
   s.field("toppingOnIcecream", &IceCreamMakingProcess::toppingOnIcecream);
   s.field("decorationBanner", &IceCreamMakingProcess::decorationBanner);
-  s.field("toppingsDropiingLocation", &IceCreamMakingProcess::toppingsDropiingLocation);
-  s.field("tableColider", &IceCreamMakingProcess::tableColider);
-  s.field("cupColider", &IceCreamMakingProcess::cupColider);
-  s.field("groundColider", &IceCreamMakingProcess::groundColider);
+  s.field("toppingsDropiingLocation", &IceCreamMakingProcess::toppingsDropLocation);
+  s.field("tableColider", &IceCreamMakingProcess::tableCollider);
+  s.field("cupColider", &IceCreamMakingProcess::cupCollider);
+  s.field("groundColider", &IceCreamMakingProcess::groundCollider);
   s.field("makingProcessPopup", &IceCreamMakingProcess::makingProcessPopup);
   s.field("decorationPopup", &IceCreamMakingProcess::decorationPopup);
   s.field("tapToEatPopup", &IceCreamMakingProcess::tapToEatPopup);
   s.field("toppingsListBears", &IceCreamMakingProcess::toppingsListBears);
   s.field("toppingsListChocolate", &IceCreamMakingProcess::toppingsListChocolate);
-  s.field("toppingsListCircleToffes", &IceCreamMakingProcess::toppingsListCircleToffes);
+  s.field("toppingsListCircleToffes", &IceCreamMakingProcess::toppingsListCircleToffees);
   s.field("toppingsListCircles", &IceCreamMakingProcess::toppingsListCircles);
   s.field("toppingsListHollow", &IceCreamMakingProcess::toppingsListHollow);
   s.field("toppingsListJellies", &IceCreamMakingProcess::toppingsListJellies);

@@ -18,8 +18,8 @@ namespace cr {
 
 class IceCreamMakingProcess : public Component {
  public:
-  int horizontolRollsCount = 0;   // rolls formed so far: index of the next plate roll
-  int verticaltolRollsCount = 0;  // rolls placed so far: index of the next cup roll
+  int rollsFormed = 0;  // rolls formed so far: index of the next plate roll
+  int rollsPlaced = 0;  // rolls placed so far: index of the next cup roll
   std::vector<Ref<SceneObject>> makingFruitMixture;  // entry 0 slides in only; 1..4 the mixing stages
   std::vector<Ref<SceneObject>> horizontalRolls;     // on the plate, one per cutting; shrinks from the head
   std::vector<Ref<SceneObject>> verticalRolls;       // in the cup, in placing order
@@ -27,7 +27,7 @@ class IceCreamMakingProcess : public Component {
   std::vector<Ref<SceneObject>> masks;               // sprite masks over the sheet, one per cutting; shrinks
   std::vector<Ref<SceneObject>> decorationLists;     // the decoration panels
   Ref<SceneObject> bg;                               // not read
-  Ref<SceneObject> roolOnSpoon;                      // the roll on the scraper while one forms
+  Ref<SceneObject> rollOnSpoon;                      // the roll on the scraper while one forms
   Ref<SceneObject> iceCreamCup;                      // trigger collider + CupCollision; parent of the sprinkles
   Ref<SceneObject> iceCreamCupFront;
   Ref<SceneObject> iceCreamStick;
@@ -39,16 +39,16 @@ class IceCreamMakingProcess : public Component {
   Ref<SceneObject> toppingBar;
   Ref<SceneObject> toppingOnIcecream;
   Ref<SceneObject> decorationBanner;
-  Ref<SceneObject> toppingsDropiingLocation;  // not read
-  Ref<SceneObject> tableColider;
-  Ref<SceneObject> cupColider;
-  Ref<SceneObject> groundColider;
+  Ref<SceneObject> toppingsDropLocation;  // not read
+  Ref<SceneObject> tableCollider;
+  Ref<SceneObject> cupCollider;
+  Ref<SceneObject> groundCollider;
   Ref<SceneObject> makingProcessPopup;
   Ref<SceneObject> decorationPopup;
   Ref<SceneObject> tapToEatPopup;
   std::vector<Ref<SceneObject>> toppingsListBears;
   std::vector<Ref<SceneObject>> toppingsListChocolate;
-  std::vector<Ref<SceneObject>> toppingsListCircleToffes;
+  std::vector<Ref<SceneObject>> toppingsListCircleToffees;
   std::vector<Ref<SceneObject>> toppingsListCircles;
   std::vector<Ref<SceneObject>> toppingsListHollow;
   std::vector<Ref<SceneObject>> toppingsListJellies;
@@ -104,8 +104,8 @@ class IceCreamMakingProcess : public Component {
   // Phase operations.
   void comeIngredients();
   void makingDone();
-  void afterCollision(SceneObject* colider, SceneObject* myObject);
-  void afterCupCollision(SceneObject* colider, SceneObject* myObject);
+  void afterCollision(SceneObject* collider, SceneObject* myObject);
+  void afterCupCollision(SceneObject* collider, SceneObject* myObject);
   void randomSound();
   void screenFading();
 

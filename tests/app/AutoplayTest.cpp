@@ -471,13 +471,13 @@ INSTANTIATE_TEST_SUITE_P(
         PickUp{"MidCutting",
                [](cr::Engine& e, const std::string& p, double) {
                  auto* m = live<cr::IceCreamMakingProcess>(e);
-                 return p == "scraping" && m && m->horizontolRollsCount == 1;
+                 return p == "scraping" && m && m->rollsFormed == 1;
                },
                always, "scraping"},
         PickUp{"MidCup",
                [](cr::Engine& e, const std::string& p, double) {
                  auto* m = live<cr::IceCreamMakingProcess>(e);
-                 return p == "cup" && m && m->verticaltolRollsCount == 1;
+                 return p == "cup" && m && m->rollsPlaced == 1;
                },
                always, "cup"},
         PickUp{"DecorationPanelOpen", into("decoration", 1.5), always, "decoration"},

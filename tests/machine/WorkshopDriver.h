@@ -218,8 +218,8 @@ class Workshop {
       Vec3 blade = at("MakingProcessPopup/Scraper/RollsColider").position();
       Vec3 grip = scraper.position() + Vec3{0, -1.2f, 0};
       dragPiece(grip, blade, cut->position(), [&] { return cuttings.size() < left; }, "a cut");
-      int formed = process().horizontolRollsCount;
-      until([&] { return process().horizontolRollsCount > formed; }, 3, "a roll formed");
+      int formed = process().rollsFormed;
+      until([&] { return process().rollsFormed > formed; }, 3, "a roll formed");
     }
   }
 

@@ -83,7 +83,7 @@ TEST_F(CupTest, RollsGoIntoTheCupOneAtATime) {
   EXPECT_EQ(w.lastPraise(), w.now());
   EXPECT_TRUE(w.colliderOn(cup()));
   EXPECT_TRUE(w.colliderOn(roll(2)));
-  EXPECT_EQ(w.process().verticaltolRollsCount, 1);
+  EXPECT_EQ(w.process().rollsPlaced, 1);
   w.seconds(0.5);
   EXPECT_NEAR(cupRoll(1).localScale().x, 0.5f, 1e-5f);
   EXPECT_EQ(cupRoll(2).localScale().x, 0.0f);
@@ -98,8 +98,8 @@ TEST_F(CupTest, AfterTheLastRollTheDecorationStageBegins) {
   auto& p = w.process();
   EXPECT_EQ(w.log().count("All rolls placed"), 1);
   EXPECT_TRUE(p.horizontalRolls.empty());
-  EXPECT_EQ(p.horizontolRollsCount, 4);
-  EXPECT_EQ(p.verticaltolRollsCount, 4);
+  EXPECT_EQ(p.rollsFormed, 4);
+  EXPECT_EQ(p.rollsPlaced, 4);
   EXPECT_EQ(cup().position(), (Vec3{0, -0.24f, 0}));
   EXPECT_FALSE(w.colliderOn(cup()));
   for (int i = 1; i <= 4; ++i)

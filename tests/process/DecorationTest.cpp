@@ -106,7 +106,7 @@ TEST_F(DecorationTest, ASprinkleTapDropsOneCopyPerTemplateIntoTheCup) {
   };
   auto& p = w.process();
   const Family families[] = {{"JarBears", &p.toppingsListBears},       {"JarChocolate", &p.toppingsListChocolate},
-                             {"JarCircleToffes", &p.toppingsListCircleToffes}, {"JarCircles", &p.toppingsListCircles},
+                             {"JarCircleToffes", &p.toppingsListCircleToffees}, {"JarCircles", &p.toppingsListCircles},
                              {"JarJellies", &p.toppingsListJellies},    {"JarHollow", &p.toppingsListHollow}};
   w.tapUi(kDc + "TabSprinkles");
   size_t expected = 0;
@@ -209,7 +209,7 @@ TEST_F(DecorationTest, NamesThatMatchNoFamilySpawnNothing) {
   }
   EXPECT_TRUE(tapToEat().activeSelf());
   w.process().decorationSprinklesEventClick("Circle Toffes");
-  EXPECT_EQ(sprinkles().size(), w.process().toppingsListCircleToffes.size());
+  EXPECT_EQ(sprinkles().size(), w.process().toppingsListCircleToffees.size());
 }
 
 TEST_F(DecorationTest, TapToEatClosesTheDecorationAndMovesTheCupWithItsSprinklesDown) {

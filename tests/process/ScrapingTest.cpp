@@ -161,7 +161,7 @@ TEST_F(ScrapingTest, ACutByAScraperNobodyHoldsIsReportedAsAnError) {
   bladeTo(cutting(1).position());
   w.release();
   EXPECT_EQ(errors(), 0) << "a dragged cut is fine";
-  w.until([&] { return w.process().horizontolRollsCount == 1; }, 2, "the first roll formed");
+  w.until([&] { return w.process().rollsFormed == 1; }, 2, "the first roll formed");
   // Moved by something other than a hand onto the next cutting.
   tween::move(scraper(), scraper().position() + (cutting(2).position() - blade().position()), 0.2f);
   w.until([&] { return w.process().cuttings.size() == 2; }, 1, "the cut");
@@ -186,8 +186,8 @@ TEST_F(ScrapingTest, AfterACutTheScraperStaysWhereTheRollFormedAndIsReadyForTheN
 
   w.until([&] { return w.now() - cut >= 1.4 - 1e-6; }, 2, "most of the scrape");
   EXPECT_TRUE(w.audio().isPlaying("Ice scapper")) << "heard for as long as the roll forms";
-  EXPECT_EQ(w.process().horizontolRollsCount, 0);
-  w.until([&] { return w.process().horizontolRollsCount == 1; }, 2, "the first roll formed");
+  EXPECT_EQ(w.process().rollsFormed, 0);
+  w.until([&] { return w.process().rollsFormed == 1; }, 2, "the first roll formed");
   EXPECT_NEAR(w.now() - cut, 1.5, kFrame + 1e-6);
   EXPECT_FALSE(w.audio().isPlaying("Ice scapper")) << "the scrape stops when the roll has formed";
   EXPECT_EQ(w.lastEvent(SoundEvent::Stop, "Ice scapper"), w.now());
@@ -226,7 +226,7 @@ TEST_F(ScrapingTest, WithOneCuttingTheFirstRollIsTheLastAndTheCupRises) {
   w.press(grip());
   bladeTo(cutting(1).position());
   w.release();
-  w.until([&] { return p.horizontolRollsCount == 1; }, 2, "the roll formed");
+  w.until([&] { return p.rollsFormed == 1; }, 2, "the roll formed");
   EXPECT_EQ(w.log().count("Cuttings Done"), 1);
   EXPECT_EQ(w.praises(), praised + 2) << "the cut, then the last roll";
   EXPECT_EQ(w.lastPraise(), w.now());
@@ -266,10 +266,10 @@ TEST_P(ToppingTappedAfterNext, NeitherBringsTheNextButtonBackNorFormsARollWithou
   bladeTo(cutting(1).position());
   w.release();
   w.tap(nextAt);
-  w.until([&] { return w.process().horizontolRollsCount == 1; }, 2, "the first roll formed");
+  w.until([&] { return w.process().rollsFormed == 1; }, 2, "the first roll formed");
   w.tap(nextAt);
   w.seconds(4);
-  EXPECT_EQ(w.process().horizontolRollsCount, 1) << "a roll formed without a drag";
+  EXPECT_EQ(w.process().rollsFormed, 1) << "a roll formed without a drag";
   EXPECT_EQ(w.process().cuttings.size(), 3u);
   EXPECT_EQ(w.audio().playCount("CuteThankYou"), 1);
   EXPECT_NEAR(scraper().position().y, IceCreamMakingProcess::kScrapeToY, 1e-4f) << "the scraper waits where the roll formed";
