@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "shell/GameManager.h"
+#include "shell/PlaySettings.h"
 #include "shell/SceneFlow.h"
 
 namespace cr {
@@ -176,8 +177,16 @@ Sequence Eating::cheerAfterLastBite() {
       if (ref) tween::scale(*ref, s, kBounceSeconds / 2);
     });
   }
-  // The happy ending has its moment before anything asks the grown-ups.
+  // The happy ending has its moment before anything asks the grown-ups. When
+  // the play-time reminder is due, the visit ends here on the calm break
+  // picture instead (no rate prompt).
   co_await waitSeconds(kAfterCheerDelay);
+  if (play::breakDue(engine())) {
+    // The customer waves goodbye on the way out, then the break.
+    if (SceneObject* customer = servedCustomer()) tween::moveX(*customer, kGoodbyeX, kGoodbyeSeconds);
+    co_await waitSeconds(kGoodbyeSeconds);
+    if (play::showBreak(engine())) co_return;
+  }
   afterCheer.invoke();
 }
 

@@ -9,7 +9,8 @@
 // buttons show. A press that misses the ice cream takes none. The `bitesToFinish`th bite eats the rest: what the cup
 // holds fades, and a moment later the customer cheers ("wohoo", the `cheer`
 // particles, the cheering face) and the leave buttons bounce once; 1.5 s
-// later `afterCheer` is raised. Presses after that take no bite.
+// later `afterCheer` is raised, or, when the play-time reminder is due, the
+// break picture shows instead (PlaySettings.h). Presses after that take no bite.
 //
 // sceneStart may be called again (the rate-us popup does): the chain runs
 // again from wherever the pieces are; a chain still running is superseded so
@@ -50,6 +51,8 @@ class Eating : public Component {
   static constexpr float kBounceScale = 1.25f;
   static constexpr float kBounceSeconds = 0.4f;
   static constexpr float kAfterCheerDelay = 1.5f;  // from the cheer to afterCheer
+  static constexpr float kGoodbyeX = 8.0f;         // where the customer leaves to before a break
+  static constexpr float kGoodbyeSeconds = 1.5f;
 
   static constexpr float kCustomerX = 0.0f;
   static constexpr float kCustomerSeconds = 2.0f;

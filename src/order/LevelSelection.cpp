@@ -1,5 +1,6 @@
 #include "order/LevelSelection.h"
 
+
 #include "ads/MobAdsNetwork.h"
 #include "menus/RateGame.h"
 #include "order/CharacterHandler.h"
@@ -12,6 +13,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "shell/BgSoundController.h"
+#include "shell/PlaySettings.h"
 #include "shell/SceneFlow.h"
 
 namespace cr {
@@ -134,9 +136,10 @@ void LevelSelection::musicButtonClickEvent() {
   } else {
     turnOffMusic = true;
     if (btnMusic) btnMusic->sprite = musicOn;
-    if (music) music->play();
   }
-  if (BgSoundController* kept = BgSoundController::Instance()) kept->musicOn = turnOffMusic;
+  // The same choice as the grown-ups' corner's music switch, kept across runs.
+  play::setOn(e, play::kMusicKey, turnOffMusic);
+  play::applySound(e);
 }
 
 void LevelSelection::homeButtonClickEvent(const std::string&) {

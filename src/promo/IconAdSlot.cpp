@@ -65,6 +65,8 @@ void IconAdSlot::showIcon() {
   }
   setVisible(true);
   if (SceneObject* badge = object().child(0)) badge->setActive(true);
+  // The icon is an ad for another app, and says so.
+  if (SceneObject* mark = object().findChild(kAdMark)) mark->setActive(true);
 }
 
 void IconAdSlot::onclick() {

@@ -3,7 +3,8 @@
 // slot is active and its icon not yet shown it stays invisible and untappable
 // and checks the catalogue 0.5 s after activation and then every second (game
 // time); the first check that finds the entry active and its image ready shows
-// the icon, activates child 0 and makes a tap open the app's store page.
+// the icon, activates child 0 and its child "AdMark" (the "Ad" tag every
+// cross-promotion icon carries) and makes a tap open the app's store page.
 // Once shown, the icon stays for the life of the slot.
 #pragma once
 #include "platform/content/Schema.h"
@@ -18,6 +19,7 @@ class IconAdSlot : public Component {
 
   static constexpr double kFirstCheckDelay = 0.5;  // game seconds after activation
   static constexpr double kCheckInterval = 1.0;    // game seconds between checks
+  static constexpr const char* kAdMark = "AdMark";
 
   void onEnable() override;
   // The tap handler the slot adds to its own button.

@@ -273,6 +273,73 @@ TEST_F(CornerTest, ThePrivacyPolicyOpensBehindTheCheckAndTheAdsNoteSaysWhatTheAd
   EXPECT_FALSE(row("HomeScreenRow")->activeSelf()) << "the how-to is the web build's";
 }
 
+// The reminder: once due, the visit still ends with its meal and cheer; then
+// the customer leaves and the break picture stays, with no rate prompt and no
+// banner, until a grown-up passes the check.
+TEST(CornerBreak, TheDueReminderEndsTheVisitOnTheBreakPictureThatOnlyTheCheckLeaves) {
+  workshoptest::Workshop w;
+  Engine& e = w.engine();
+  shelltest::AdReports ads;
+  ads.attach(e);
+  e.prefs().setInt("PlayTimeReminderMinutes", 10);
+  play::restartPlayClock(e);
+  LevelSelection::chosenCustomer = 1;
+  w.machineStep();
+  w.mix();
+  w.topping();
+  w.scrapeAll();
+  w.rollsIntoCup();
+  w.seconds(0.6);
+  w.decorate();
+  w.seconds(0.5);
+  w.tapToEat();
+  w.seconds(6.1);
+  EXPECT_FALSE(play::breakDue(e));
+  w.run().runRealSeconds(10 * 60 - e.time().unscaledTime + GameManager::Instance().playClockFrom + 0.1);
+  EXPECT_TRUE(play::breakDue(e)) << "ten minutes of play";
+  Eating& eating = *w.at("TapToEat").getComponent<Eating>();
+  EXPECT_FALSE(GrownUpsCorner::instance && GrownUpsCorner::instance->resting()) << "the visit goes on to its end";
+  for (int i = 0; i < 40 && !eating.eatenUp(); ++i) {
+    std::vector<Rect> food = next::iceCreamToEat(e);
+    if (food.empty()) break;
+    w.tap({food[0].x + food[0].w / 2, food[0].y + food[0].h / 2, 0});
+    w.frames(2);
+  }
+  ASSERT_TRUE(eating.eatenUp());
+  w.seconds(Eating::kCheerDelay + 0.1);
+  EXPECT_GE(w.audio().playCount("wohoo"), 1) << "the cheer still comes";
+  w.seconds(Eating::kAfterCheerDelay + Eating::kGoodbyeSeconds + 0.1);
+  ASSERT_NE(GrownUpsCorner::instance.get(), nullptr);
+  EXPECT_TRUE(GrownUpsCorner::instance->resting());
+  EXPECT_GT(w.at("TapToEat/Characters/Customer2").position().x, 5.12f) << "the customer has left";
+  EXPECT_FALSE(w.at("TapToEat/RateUsCanvas/RateUsPopup").activeSelf()) << "no rate prompt";
+  EXPECT_EQ(w.audio().playCount("BreakTime"), 1);
+
+  // A child's taps on the picture (the leave buttons are under it) do nothing.
+  w.tapUi("TapToEat/EatingCanvas/Home");
+  w.tap({0, 0, 0});
+  w.frames(5);
+  EXPECT_EQ(e.activeScene(), "IceCreamMaking");
+  EXPECT_TRUE(GrownUpsCorner::instance->resting());
+  EXPECT_TRUE(next::expectedAction(e).kind == next::Action::Kind::None) << "no hint over the break";
+
+  w.tap(cornerPart("BreakPicture/GrownUpsLock")->position());
+  w.frames(5);
+  crtest::tapCheckKey(w.run(), "CloseButton");
+  w.frames(5);
+  EXPECT_TRUE(GrownUpsCorner::instance->resting()) << "a cancelled check leaves it";
+  w.run().runRealSeconds(3);
+  w.tap(cornerPart("BreakPicture/GrownUpsLock")->position());
+  w.frames(5);
+  crtest::answerCheck(w.run());
+  w.frames(2);
+  EXPECT_FALSE(GrownUpsCorner::instance->resting());
+  EXPECT_FALSE(play::breakDue(e)) << "the clock starts again";
+  w.tapUi("TapToEat/EatingCanvas/Home");
+  w.seconds(4.5);
+  EXPECT_EQ(e.activeScene(), "MainMenu");
+}
+
 TEST(CornerVideoOffers, OffersOffKeepTheLocksAndShowNoOffer) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
@@ -380,4 +447,24 @@ TEST(Render, TheGrownUpsCornerAtNineBySixteenAndTwoByThreeHasLargeTargets) {
     EXPECT_GE(smallerSide(run.engine(), *cornerPart("BreakPicture/GrownUpsLock")->getComponent<Button>()), minimum);
     resetGameState();
   }
+}
+
+// The order screen's settings fan carries the same lock, and its music
+// button is the corner's music switch (one key, kept across runs).
+TEST_F(CornerTest, TheOrderScreensFanHasTheLockAndItsMusicButtonStoresTheSameKey) {
+  start([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); });
+  engine().loadSceneNow("LevelSelection");
+  runner->step(2);
+  tap(crtest::objectAt(engine(), "HUDCanvas/SettingsButton"));
+  runner->runGameSeconds(1);
+  tap(crtest::objectAt(engine(), "HUDCanvas/SettingsMenu/BtnMusic"));
+  EXPECT_EQ(store().getInt("MusicOn", -1), 0);
+  runner->step(2);
+  EXPECT_FALSE(engine().audio().isPlaying("BGSound"));
+  tap(crtest::objectAt(engine(), "HUDCanvas/SettingsMenu/BtnGrownUps"));
+  runner->step(5);
+  crtest::answerCheck(*runner);
+  runner->step(2);
+  ASSERT_TRUE(corner()->open());
+  EXPECT_TRUE(row("MusicRow")->findChild("Toggle")->findChild("Off")->activeSelf()) << "the same choice";
 }

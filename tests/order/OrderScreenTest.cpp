@@ -354,14 +354,14 @@ TEST(OrderScreen, WrongTapsAtAnyPaceNeverLeaveAButtonOffItsPlace) {
 }
 
 TEST(OrderScreen, SettingsMenuOpensAndClosesToFixedPlacesHoweverQuickTheTaps) {
-  // Open: the stack at -266 fanned out by 0, 100, 200; closed: all at -266.
-  const float open[] = {-266, -166, -66};
+  // Open: the stack at -266 fanned out by 0, 100, 200, 300; closed: all at -266.
+  const float open[] = {-266, -166, -66, 34};
   for (int framesBetweenTaps : {30, 8, 2}) {
     SCOPED_TRACE(framesBetweenTaps);
     OrderScreen s;
     s.h().step();
     auto& menu = s.screen().menuButton;
-    ASSERT_EQ(menu.size(), 3u);
+    ASSERT_EQ(menu.size(), 4u) << "the anchor, music, home and the grown-ups' lock";
     SceneObject* settings = s.at("HUDCanvas/SettingsButton");
     auto tapSettings = [&] {
       s.h().pressWorld(settings->position());
@@ -370,8 +370,8 @@ TEST(OrderScreen, SettingsMenuOpensAndClosesToFixedPlacesHoweverQuickTheTaps) {
       s.h().step(framesBetweenTaps);
     };
     tapSettings();  // open
-    EXPECT_TRUE(s.engine().log().contains("Diff:200"));
-    EXPECT_FALSE(s.engine().log().contains("Diff:300"));
+    EXPECT_TRUE(s.engine().log().contains("Diff:300"));
+    EXPECT_FALSE(s.engine().log().contains("Diff:400"));
     for (int pair = 0; pair < 5; ++pair) {
       tapSettings();  // close
       tapSettings();  // open again, maybe mid-slide
