@@ -2,9 +2,9 @@
 # Writes the page beside a web build: index.html (with its content policy), the page's
 # script and style, the manifest, the icons, content-hashed copies of the big files named
 # in build.json, the service worker named after this build, and gzipped copies.
-#   web/finish.sh WEB_DIR BUILD_DIR SETTINGS_JSON
+#   web/finish.sh WEB_DIR BUILD_DIR SETTINGS_JSON HEAP_CEILING_BYTES
 set -eu
-web="$1"; out="$2"; settings="$3"
+web="$1"; out="$2"; settings="$3"; ceiling="$4"
 cp "$web/manifest.webmanifest" "$web/loader.js" "$web/page.css" "$out/"
 cp "$web/icon.svg" "$out/icon.svg"
 # The icon on a full square (home screens mask or round it themselves), its art inside
@@ -39,7 +39,7 @@ done
 build="$(cat "$out"/chillyrolls.????????????????.js "$out"/chillyrolls.????????????????.wasm \
   "$out"/chillyrolls.????????????????.data "$web/index.html" "$web/loader.js" "$web/page.css" \
   "$web/manifest.webmanifest" "$web/sw.js" "$settings" | sha256sum | cut -c1-16)"
-echo "{\"build\": \"$build\", \"files\": {$entries}}" >"$out/build.json"
+echo "{\"build\": \"$build\", \"memoryCeiling\": $ceiling, \"files\": {$entries}}" >"$out/build.json"
 
 # The content policy: scripts only from this origin (and the runtime's script, which the
 # page downloads itself and starts from memory), compiled WebAssembly, and requests to

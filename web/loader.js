@@ -23,6 +23,11 @@
     var t = e.target;
     if (t && t !== window && (t.src || t.href)) errors.push('could not load ' + (t.src || t.href));
     else errors.push(String(e.error && e.error.stack ? e.error.stack : e.message));
+    // An error out of the game's own frames (a C++ exception reaches the page as a number)
+    // has stopped its loop: the page says so instead of a frozen picture.
+    if (state.status === 'playing' && (typeof e.error === 'number' || (runtimeUrl && e.filename === runtimeUrl))) {
+      stopped(String(e.error !== undefined ? e.error : e.message));
+    }
   }, true);
   window.addEventListener('unhandledrejection', function (e) { errors.push('unhandled rejection: ' + e.reason); });
   document.addEventListener('securitypolicyviolation', function (e) {
@@ -33,6 +38,18 @@
 
   function show(id) {
     ['loading', 'again', 'problem', 'refused'].forEach(function (c) { document.getElementById(c).hidden = c !== id; });
+  }
+  // The game ended by a fault: out of memory when the heap had grown near its ceiling.
+  var runtimeUrl = null;
+  function stopped(what) {
+    var ceiling = state.memoryCeiling || 0;
+    if (state.outOfMemory || /enlarge memory|out of memory|bad_alloc|OOM/i.test(what) ||
+        (ceiling && heapBytes() > 0.75 * ceiling)) {
+      state.outOfMemory = true;
+      problem('The game ran out of room on this device. Close other apps or tabs, then play again.', true);
+    } else {
+      problem('The game stopped: ' + what, true);
+    }
   }
   function problem(text, retry) {
     state.status = 'problem';
@@ -181,13 +198,7 @@
         problem('The game could not start: ' + text);
       }
     },
-    onAbort: function (what) {
-      if (state.outOfMemory || /enlarge memory|out of memory|bad_alloc|OOM/i.test(String(what))) {
-        problem('The game ran out of room on this device. Close other apps or tabs, then play again.', true);
-      } else {
-        problem('The game stopped: ' + what, true);
-      }
-    }
+    onAbort: function (what) { stopped(String(what)); }
   };
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'visible') keepScreenOn();
@@ -320,6 +331,7 @@
 
   function start(build) {
     state.build = build.build;
+    state.memoryCeiling = build.memoryCeiling || 0;
     var files = build.files;
     var total = files.js.size + files.wasm.size + files.data.size, got = 0;
     var count = function (n) { got += n; progress(0.95 * got / total); };
@@ -341,7 +353,7 @@
           };
           // The runtime's script, from the bytes downloaded (one download, counted in the bar).
           var script = document.createElement('script');
-          script.src = URL.createObjectURL(new Blob([bytes[0]], { type: 'text/javascript' }));
+          script.src = runtimeUrl = URL.createObjectURL(new Blob([bytes[0]], { type: 'text/javascript' }));
           script.onerror = function () { problem('The game could not be loaded. Reload the page to try again.', true); };
           document.body.appendChild(script);
         });

@@ -23,6 +23,11 @@ add_custom_command(OUTPUT ${WEB_STAGE}/.staged
   COMMENT "Staging the game's content for the web bundle")
 add_custom_target(chilly_web_stage DEPENDS ${WEB_STAGE}/.staged)
 
+# A ceiling for the heap that fits iOS Safari, which ends a tab that grows too far without
+# a word: four times what three visits use (they stay in the first 64 MB); the page shows a
+# friendly screen if it is ever reached (build.json carries the figure).
+set(WEB_MAXIMUM_MEMORY 268435456)
+
 add_executable(chillyrolls src/app/web_main.cpp)
 add_dependencies(chillyrolls chilly_web_stage)
 target_compile_options(chillyrolls PRIVATE ${CHILLY_WARNINGS})
@@ -36,10 +41,7 @@ target_link_options(chillyrolls PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  # A ceiling that fits iOS Safari, which ends a tab that grows too far without a word:
-  # four times what three visits use (they stay in the first 64 MB); the page shows a
-  # friendly screen if it is ever reached.
-  -sMAXIMUM_MEMORY=268435456
+  -sMAXIMUM_MEMORY=${WEB_MAXIMUM_MEMORY}
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
@@ -55,7 +57,7 @@ target_link_options(chillyrolls PRIVATE
 set(WEB_PAGE_FILES ${WEB_DIR}/index.html ${WEB_DIR}/loader.js ${WEB_DIR}/page.css ${WEB_DIR}/sw.js
     ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/icon.svg ${WEB_DIR}/icon-hosts.txt ${WEB_DIR}/finish.sh)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/build.json
-  COMMAND ${WEB_DIR}/finish.sh ${WEB_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/content/settings.json
+  COMMAND ${WEB_DIR}/finish.sh ${WEB_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/content/settings.json ${WEB_MAXIMUM_MEMORY}
   DEPENDS chillyrolls ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/content/settings.json
   COMMENT "Writing the web page beside the build")
 add_custom_target(chilly_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/build.json)

@@ -6,6 +6,7 @@
 //   reload   the page reloaded in the same profile keeps the player, though the storage
 //            was deleted mid-visit (the next write lands in a new database)
 //   console  no console error and no uncaught error in these visits
+//   memory   a heap filled to its ceiling ends in the page's out-of-room screen
 // and, in chromium and firefox, the page's own cases:
 //   options  a link's options beyond the page's few are refused with a message, and a
 //            crafted ?set= fetches nothing from the host it names
@@ -156,6 +157,29 @@ async function touchAndReloadTest(server) {
   }
 }
 
+// The heap filled to its ceiling while the game plays: the game's next allocation fails
+// and the page shows its out-of-room screen with a way to play again (not a frozen frame).
+async function memoryTest(server) {
+  const p = await h.openEngine(engine, tablet);
+  try {
+    await p.goto(server.url + 'index.html?offline');
+    await h.waitFor(p, ready, null, 'the first drawn frame', 90);
+    const filled = await p.evaluate(() => {
+      for (const size of [16 << 20, 1 << 20, 64 << 10, 4096, 256, 16]) while (window.Module._malloc(size));
+      return { heap: window.chillyrolls.probe.heapBytes(), ceiling: window.chillyrolls.memoryCeiling };
+    });
+    if (filled.heap !== filled.ceiling) h.fail(engine + ' memory: the heap stopped at ' + filled.heap + ', not at its ceiling ' + filled.ceiling);
+    await h.waitFor(p, () => window.chillyrolls.status === 'problem', null, 'the out-of-room screen', 20);
+    const shown = await p.evaluate(() => ({
+      text: document.getElementById('problem-text').textContent, again: !document.getElementById('problem-retry').hidden
+    }));
+    if (!/ran out of room/.test(shown.text) || !shown.again) h.fail(engine + ' memory: the page showed ' + JSON.stringify(shown));
+    else say('memory: at the ' + (filled.ceiling / 1048576) + ' MB ceiling the page said "' + shown.text + '" with a play-again button');
+  } finally {
+    await p.close();
+  }
+}
+
 // A server that counts what it is asked (the host a crafted link names).
 function startCounter() {
   return new Promise((resolve) => {
@@ -292,7 +316,8 @@ async function downloadTest() {
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     const steps = new Set(bar).size;
     const backwards = bar.some((w, i) => i > 0 && w < bar[i - 1]);
-    if (steps < 5 || backwards || Math.max(...bar) >= 95)
+    // 95 % is all the bytes (the rest is the start); only the last look may have caught it.
+    if (steps < 5 || backwards || bar.slice(0, -1).some((w) => w >= 95) || Math.max(...bar) > 95)
       h.fail(engine + ' download: the bar while the files arrived: ' + bar.join(' '));
     else say('download: the bar rose in ' + steps + ' steps to ' + Math.max(...bar) + ' % while the files arrived');
     await h.waitFor(p, ready, null, 'the first drawn frame', 90);
@@ -368,7 +393,8 @@ async function downloadTest() {
     return;
   }
   const server = await h.startServer();
-  const tests = [['trace', () => traceTest(server)], ['touch', () => touchAndReloadTest(server)]];
+  const tests = [['trace', () => traceTest(server)], ['touch', () => touchAndReloadTest(server)],
+                 ['memory', () => memoryTest(server)]];
   if (engine !== 'webkit') tests.push(['options', () => optionsTest(server)], ['storage', () => storageTest(server)]);
   if (engine === 'chromium') tests.push(['download', () => downloadTest()]);
   try {
