@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set up, build with AddressSanitizer and UndefinedBehaviorSanitizer, run every test,
+# Set up, build with AddressSanitizer and UndefinedBehaviorSanitizer, lint (scripts/lint.sh),
+# run every test,
 # play 20 whole visits in one process under LeakSanitizer, build the web version and run
 # its browser tests in chromium, firefox and WebKitGTK (tests/web),
 # then fuzz each parser for CHILLY_FUZZ_SECONDS (default 60; 0 skips) when clang is present.
@@ -10,6 +11,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$root/tools/packages.txt"
 cmake --preset asan -S "$root" >/dev/null
 cmake --build --preset asan -j "$(nproc)"
+"$root/scripts/lint.sh" "$root/build/asan"
 cd "$root/build/asan"
 ctest --output-on-failure -j "$(nproc)" "$@"
 "$root/tests/soak/soak.sh" leak 20 "$root/build/asan"

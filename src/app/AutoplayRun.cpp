@@ -200,7 +200,7 @@ class AutoplayRun {
         err_ << "chillyrolls: " << why << "\n";
         return 1;
       }
-      trace_.onFailure([&err = err_](const std::string& why) { err << "chillyrolls: " << why << "\n"; });
+      trace_.onFailure([&err = err_](const std::string& message) { err << "chillyrolls: " << message << "\n"; });
     }
     trace_.attach(e);
     return 0;

@@ -44,7 +44,7 @@ int runHeadless(const Options& o) {
       std::cerr << "chillyrolls: " << why << "\n";
       return 1;
     }
-    trace.onFailure([](const std::string& why) { std::cerr << "chillyrolls: " << why << "\n"; });
+    trace.onFailure([](const std::string& message) { std::cerr << "chillyrolls: " << message << "\n"; });
   }
   auto engine = makeEngine(o, o.sizeGiven ? o.width : 0, o.sizeGiven ? o.height : 0, [&](Engine& e) {
     if (trace.isOpen()) trace.attach(e);

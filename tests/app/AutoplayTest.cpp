@@ -464,8 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
         // already, and the bar must be seen standing before the child goes on.
         PickUp{"ToppingChosen",
                [](cr::Engine& e, const std::string& p, double) {
-                 cr::SceneObject* t = e.find("ToppingOnIcecream");
-                 return p == "topping" && t && showing(e, "nextButtonClickEvent");
+                 cr::SceneObject* topping = e.find("ToppingOnIcecream");
+                 return p == "topping" && topping && showing(e, "nextButtonClickEvent");
                },
                always, "topping"},
         PickUp{"MidCutting",

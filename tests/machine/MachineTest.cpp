@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PourCase{"Milk ", "Milk", 1.7, 3.7, 6.2, 102, {1.57f, 1.13f, 0}, "Pouring"},
                       PourCase{"Sugar", nullptr, 1.2, 3.2, 5.7, 65, {1.57f, 1.13f, 0}, "Candies"},
                       PourCase{"Vanilla", nullptr, 1.7, 3.7, 6.2, 102, {1.57f, 1.13f, 0}, "Pouring"}),
-    [](const auto& info) {
-      std::string n = info.param.renameTo ? info.param.renameTo : info.param.ingredient;
+    [](const auto& test) {
+      std::string n = test.param.renameTo ? test.param.renameTo : test.param.ingredient;
       if (n == "Milk ") return std::string("MilkWithTrailingBlank");
       return n;
     });

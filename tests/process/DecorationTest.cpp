@@ -273,9 +273,9 @@ TEST(DecorationRest, ACupfulOfSprinklesComesToRestAndSleepsUntilTheCupMoves) {
     return out;
   };
   auto tap = [&](const std::string& path) {
-    SceneObject* o = h->engine().find(path.substr(path.rfind('/') + 1));
-    ASSERT_NE(o, nullptr) << path;
-    h->tapWorld(o->position());
+    SceneObject* target = h->engine().find(path.substr(path.rfind('/') + 1));
+    ASSERT_NE(target, nullptr) << path;
+    h->tapWorld(target->position());
   };
   tap(kDc + "TabSprinkles");
   h->step(20);

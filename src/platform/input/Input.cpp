@@ -210,7 +210,7 @@ void Input::endPress() {
     if (auto* t = dynamic_cast<UiPointerTarget*>(c); t && !c->isBeingRemoved())
       t->onUiPointerUp(c->isActiveAndEnabled() && t->uiHitTest(position_));
   } else if (SceneObject* o = pressedObject_.get()) {
-    deliverToObject(*o, [](Component& c) { c.onPointerUp(); });
+    deliverToObject(*o, [](Component& component) { component.onPointerUp(); });
   }
   uiTarget_.reset();
   pressedObject_.reset();

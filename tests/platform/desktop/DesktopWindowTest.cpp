@@ -124,8 +124,8 @@ TEST(DesktopWindow, OpensDrawsResizesPausesAndQuitsOnAVirtualDisplay) {
       ASSERT_TRUE(r.readFrame(px));
       ASSERT_EQ(px.width, 480);
       ASSERT_EQ(px.height, 720);
-      auto at = [&](int x, int y) {
-        const uint8_t* p = px.rgba.data() + (static_cast<size_t>(y) * px.width + x) * 4;
+      auto at = [&](int column, int row) {
+        const uint8_t* p = px.rgba.data() + (static_cast<size_t>(row) * px.width + column) * 4;
         return Rgba{p[0], p[1], p[2], p[3]};
       };
       const cr::PixelRect v = e.device().view;

@@ -126,7 +126,7 @@ TEST_P(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreferenceStoreTest,
                          ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace cr::prefs

@@ -112,7 +112,7 @@ const DamageCase kDamageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStoreTest, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SqlitePreferenceStore, StaleJournalOfADamagedStoreMovesWithIt) {
   TempDir dir;
@@ -262,7 +262,7 @@ const UnwritableCase kUnwritableCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableDataDirTest, ::testing::ValuesIn(kUnwritableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The value written under a key in the kill test; the type rotates with i.
 void writeBurstValue(PreferenceStore& store, int i, bool& ok) {

@@ -91,7 +91,7 @@ TEST(Animator, TriggersMoveTheStateAtOnceOrWaitForATransition) {
   EXPECT_FALSE(p.anim->play("Nowhere"));
 }
 
-TEST(Animator, SpeedDisableAndReenable) {
+TEST(Animator, SpeedDisableAndEnableAgain) {
   Popup fast(R"(, "speed": 2)");
   EXPECT_FLOAT_EQ(fast.anim->currentStateLength(), 0.15f);
   fast.h->step();

@@ -56,11 +56,11 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::open(const std::string
   }
   sdlLib().Mix_Init(MIX_INIT_OGG);
   if (sdlLib().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::string why = std::string("the sound mixer could not open: ") + sdlLib().SDL_GetError();
+    std::string reason = std::string("the sound mixer could not open: ") + sdlLib().SDL_GetError();
     sdlLib().Mix_Quit();
     sdlLib().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
-    return fail(why);
+    return fail(reason);
   }
   std::unique_ptr<SdlMixerAudioDevice> d(new SdlMixerAudioDevice());
   d->owner_.assign(static_cast<size_t>(sdlLib().Mix_AllocateChannels(kStartChannels)), 0);
