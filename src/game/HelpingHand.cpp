@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/SpriteRenderer.h"
+#include "process/ScrapeAssist.h"
 
 namespace cr {
 
@@ -39,6 +40,11 @@ void HelpingHand::describe(Schema<HelpingHand>& s) {
 void HelpingHand::start() {
   if (hand) baseScale_ = hand->localScale().x;
   hide();
+  // A scrape that missed is shown again at once, not after the wait.
+  for (ScrapeAssist* assist : engine().findObjectsOfType<ScrapeAssist>())
+    assist->Missed.add([self = Ref<HelpingHand>(this)] {
+      if (self) self->showNow();
+    });
 }
 
 void HelpingHand::hide() {

@@ -10,6 +10,7 @@
 // (finger tip at the pivot). The hand takes no touches: it has no collider
 // and is not a UI target.
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "game/NextAction.h"
@@ -30,6 +31,10 @@ class HelpingHand : public Component {
   void start() override;
   void update() override;
   static void describe(Schema<HelpingHand>& s);
+
+  // Shows the hand from the next frame on, as if the child had waited
+  // `idleSeconds` (a try that went wrong); the spoken cue keeps its own time.
+  void showNow() { idle_ = std::max(idle_, idleSeconds); }
 
   bool showing() const { return showing_; }
   const next::Action& action() const { return action_; }

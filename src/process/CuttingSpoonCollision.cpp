@@ -9,8 +9,10 @@
 namespace cr {
 
 void CuttingSpoonCollision::onTriggerEnter(Collider& other) {
-  SceneObject& blade = other.object();
-  if (blade.name() != kBladeName) return;
+  if (other.object().name() == kBladeName) cutBy(other.object());
+}
+
+void CuttingSpoonCollision::cutBy(SceneObject& blade) {
   engine().log().log("Col" + blade.name());
   SceneObject* scraper = blade.parent();
   if (scraper) {

@@ -15,6 +15,8 @@ class CuttingSpoonCollision : public Component {
   static constexpr const char* kBladeName = "RollsColider";
 
   void onTriggerEnter(Collider& other) override;
+  // The cut itself, as a touch of `blade` (a scraper's "RollsColider") makes it.
+  void cutBy(SceneObject& blade);
 
   static void describe(Schema<CuttingSpoonCollision>& s);
 };

@@ -7,6 +7,7 @@
 #include "process/GroundCollider.h"
 #include "process/IceCreamMakingProcess.h"
 #include "process/RollToppings.h"
+#include "process/ScrapeAssist.h"
 
 namespace cr {
 
@@ -14,6 +15,7 @@ void registerProcessComponents(ComponentRegistry& r) {
   r.add<IceCreamMakingProcess>("IceCreamMakingProcess");
   r.add<RollToppings>("RollToppings");
   r.add<CuttingSpoonCollision>("CuttingSpoonCollision");
+  r.add<ScrapeAssist>("ScrapeAssist");
   r.add<CupCollision>("CupCollision");
   r.add<GroundCollider>("GroundCollider");
   r.add<FlavorHandling>("FlavorHandling");
