@@ -1,6 +1,7 @@
 #include "machine/MakingMachineCollision.h"
 
 #include "machine/IceCreamMaking.h"
+#include "machine/MachineNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -24,13 +25,13 @@ void MakingMachineCollision::take(SceneObject& ingredient) {
     tween::rotate(*ref, kTipDegrees, kTipSeconds).onComplete([ref, self] {
       if (!ref || !self) return;
       SceneObject& item = *ref;
-      if (item.name() == "Sugar") {
-        self->pour(item, "Candies");
+      if (item.name() == names::kSugar) {
+        self->pour(item, names::kSugarSound);
         return;
       }
-      if (item.name() == "Milk ") tween::move(item, kMilkPourPoint, kMilkMoveSeconds);
+      if (item.name() == names::kMilk) tween::move(item, kMilkPourPoint, kMilkMoveSeconds);
       tween::rotate(item, kPourDegrees, kPourSeconds).onComplete([ref, self] {
-        if (ref && self) self->pour(*ref, "Pouring");
+        if (ref && self) self->pour(*ref, names::kPouringSound);
       });
     });
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "order/OrderNames.h"
 #include "order/OrderPulse.h"
 
 #include "platform/audio/AudioSource.h"
@@ -75,7 +76,7 @@ bool CashCounter::takeBanknote(CashDrag& drag) {
   Collider* collider = note.getComponent<Collider>();
   note.removeComponent(&drag);
   if (collider) note.removeComponent(collider);
-  if (SceneObject* hint = engine().find("Indicator"))
+  if (SceneObject* hint = engine().find(names::kIndicator))
     if (auto* sprite = hint->getComponent<SpriteRenderer>()) sprite->color = {1, 1, 1, 0};
   note.setLocalPosition(kTillPosition);
   if (auto* sprite = note.getComponent<SpriteRenderer>()) sprite->sortingLayer = "Default";
@@ -86,15 +87,15 @@ bool CashCounter::takeBanknote(CashDrag& drag) {
 void CashCounter::afterCollision(SceneObject* myObject) {
   Engine& e = engine();
   std::erase_if(generatedCash, [&](const Ref<SceneObject>& r) { return r.get() == myObject; });
-  playSound(e, "cash register");
+  playSound(e, names::kCashRegisterSound);
   if (generatedCash.empty()) {
-    playSound(e, "CuteThankYou");
+    playSound(e, names::kThankYouSound);
     if (nextButton) nextButton->setActive(true);
   }
 }
 
 void CashCounter::nextButtonClickEvent(const std::string&) {
-  playSound(engine(), "Click");
+  playSound(engine(), names::kClickSound);
   startSequence(NextScene(""));
 }
 

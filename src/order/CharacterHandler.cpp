@@ -1,5 +1,6 @@
 #include "order/CharacterHandler.h"
 
+#include "order/OrderNames.h"
 #include "order/OrderPulse.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -24,7 +25,7 @@ Sequence orderSequence(Ref<CharacterHandler> self, Engine& e) {
   }
   SceneObject* shown = box->child(0);
   box->setActive(true);
-  playSound(e, "Tin");
+  playSound(e, names::kOrderBoxSound);
   e.log().log(shown->name());
   if (food >= static_cast<int>(self->foodItems.size()) || !self->foodItems[food]) {
     e.log().error("CharacterHandler on '" + self->object().name() + "': foodItems needs six entries");

@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "process/ProcessNames.h"
 #include "process/RollToppings.h"
 #include "process/SpoonMixing.h"
 #include "process/WorkshopParts.h"
@@ -99,7 +100,7 @@ void IceCreamMakingProcess::afterCollision(SceneObject* collider, SceneObject* /
   popHead(cuttings);
   workshop::hideIndicator(engine());
   if (SceneObject* mask = head(masks)) tween::localMoveY(*mask, kMaskLocalY, kMaskSeconds);
-  playSound(engine(), "Ice scapper");
+  playSound(engine(), names::kIceScraperSound);
   setActive(rollOnSpoon, true);
   // Runs alongside the move to the cutting: after 0.2 s only the height goes on.
   Ref<IceCreamMakingProcess> self(this);
@@ -109,7 +110,7 @@ void IceCreamMakingProcess::afterCollision(SceneObject* collider, SceneObject* /
 }
 
 void IceCreamMakingProcess::rollFormed(Ref<SceneObject> scraper) {
-  stopSound(engine(), "Ice scapper");
+  stopSound(engine(), names::kIceScraperSound);
   setActive(rollOnSpoon, false);
   size_t formed = static_cast<size_t>(rollsFormed);
   if (formed < horizontalRolls.size()) setActive(horizontalRolls[formed], true);
@@ -216,7 +217,7 @@ SpriteRef IceCreamMakingProcess::spriteNamed(const std::string& name) { return e
 
 void IceCreamMakingProcess::toppingChangeClickEvent(const SpriteRef& changeWithTopping) {
   if (toppingStepDone_) return;
-  playSound(engine(), "Click");
+  playSound(engine(), names::kClickSound);
   setActive(toppingOnIcecream, true);
   setActive(nextButton, true);
   setSpriteOf(toppingOnIcecream.get(), changeWithTopping);
@@ -226,11 +227,11 @@ void IceCreamMakingProcess::toppingChangeClickEvent(const SpriteRef& changeWithT
 
 void IceCreamMakingProcess::nextButtonClickEvent(int btnCount) {
   setActive(nextButton, false);
-  playSound(engine(), "Click");
+  playSound(engine(), names::kClickSound);
   if (btnCount == 1) {
     if (toppingStepDone_) return;  // the step ends once
     toppingStepDone_ = true;
-    playSound(engine(), "CuteThankYou");
+    playSound(engine(), names::kThankYouSound);
     if (!toppingBar) return;
     Ref<IceCreamMakingProcess> self(this);
     tween::moveY(*toppingBar, kToppingBarDownY, kToppingBarDownSeconds).onComplete([self] {
@@ -249,22 +250,22 @@ void IceCreamMakingProcess::nextButtonClickEvent(int btnCount) {
 }
 
 void IceCreamMakingProcess::decorationSelectionEventClick(SceneObject* myObject) {
-  playSound(engine(), "Click");
+  playSound(engine(), names::kClickSound);
   for (auto& panel : decorationLists) setActive(panel, false);
   setActive(decorationBanner, true);
   if (myObject) myObject->setActive(true);
 }
 
 void IceCreamMakingProcess::decorationStickEventClick(const SpriteRef& mySprite) {
-  playSound(engine(), "Click");
-  workshop::playParticles(engine(), "DecoreParticles");
+  playSound(engine(), names::kClickSound);
+  workshop::playParticles(engine(), names::kDecorationParticles);
   setSpriteOf(iceCreamStick.get(), mySprite);
   setActive(nextButtonTapToEat, true);
 }
 
 void IceCreamMakingProcess::decorationCupEventClick(const SpriteRef& mySprite) {
-  playSound(engine(), "Click");
-  workshop::playParticles(engine(), "DecoreParticles");
+  playSound(engine(), names::kClickSound);
+  workshop::playParticles(engine(), names::kDecorationParticles);
   setSpriteOf(iceCreamCupFront.get(), mySprite);
   setActive(nextButtonTapToEat, true);
 }
@@ -327,8 +328,8 @@ float IceCreamMakingProcess::clearDropY(const std::vector<SprinkleSpot>& spots, 
 }
 
 void IceCreamMakingProcess::decorationSprinklesEventClick(const std::string& myObject) {
-  playSound(engine(), "Toppings");
-  workshop::playParticles(engine(), "DecoreParticles");
+  playSound(engine(), names::kToppingsSound);
+  workshop::playParticles(engine(), names::kDecorationParticles);
   if (const auto* family = sprinkleFamily(myObject)) {
     Random& random = engine().random();
     std::vector<SprinkleSpot> spots = sprinkleSpots();

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "process/IceCreamMakingProcess.h"
+#include "process/ProcessNames.h"
 #include "process/WorkshopParts.h"
 #include "shell/SpoonDrag.h"
 
@@ -38,13 +39,13 @@ void step(SpoonDrag& drag) {
   Vec3 p = spoon.position();
   if (!insidePlate(p.x, p.y)) {
     if (animator) animator->setEnabled(false);
-    stopSound(engine, "Ice scapper");
+    stopSound(engine, names::kIceScraperSound);
     return;
   }
   // The sound restarts from its beginning at each entry into the area, not each frame.
   if (animator && !animator->enabled()) {
     animator->setEnabled(true);
-    playSound(engine, "Ice scapper");
+    playSound(engine, names::kIceScraperSound);
   }
 
   IceCreamMakingProcess* process = drag.iceCreamMakingProcess.get();
@@ -87,7 +88,7 @@ void step(SpoonDrag& drag) {
       moveAlpha(s4, kAlphaStep);
     } else {
       // The end of the mixing; the rest of this drag step still runs.
-      stopSound(engine, "Ice scapper");
+      stopSound(engine, names::kIceScraperSound);
       setActive(s3, false);
       spoon.removeComponent(&drag);
       workshop::setColliderEnabled(&spoon, false);

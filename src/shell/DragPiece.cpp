@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
+#include "shell/ShellNames.h"
 
 namespace cr {
 
@@ -26,7 +27,7 @@ SpriteRenderer* DragPiece::sprite() {
 }
 
 SpriteRenderer* DragPiece::indicator() {
-  SceneObject* o = engine().find("Indicator");
+  SceneObject* o = engine().find(names::kIndicator);
   SpriteRenderer* r = o ? o->getComponent<SpriteRenderer>() : nullptr;
   if (!r) warnOnce(NoIndicator, "no \"Indicator\" with a sprite in the scene");
   return r;
@@ -60,7 +61,7 @@ void DragPiece::pickUp(bool showIndicator) {
     r->sortingLayer = "Canvas";
     r->sortingOrder = kHeldSortingOrder;
   }
-  SceneObject* sound = engine().find("DragSound");
+  SceneObject* sound = engine().find(names::kDragSound);
   AudioSource* src = sound ? sound->getComponent<AudioSource>() : nullptr;
   if (src) src->play();
   else warnOnce(NoDragSound, "no \"DragSound\" sound object in the scene");

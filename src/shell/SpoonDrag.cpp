@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Animator.h"
 #include "process/IceCreamMakingProcess.h"  // the type of the content's iceCreamMakingProcess field
+#include "shell/ShellNames.h"
 
 namespace cr {
 
@@ -41,7 +42,7 @@ void SpoonDrag::release() {
 
 void SpoonDrag::stopSpoonEffects() {
   if (auto* animator = object().getComponent<Animator>()) animator->setEnabled(false);
-  stopSound(engine(), "Ice scapper");
+  stopSound(engine(), names::kIceScraperSound);
 }
 
 void SpoonDrag::describe(Schema<SpoonDrag>& s) {
