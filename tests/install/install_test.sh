@@ -32,6 +32,8 @@ done
 desktop-file-validate "$p/share/applications/$id.desktop"
 grep -qx "Icon=$id" "$p/share/applications/$id.desktop" || fail "the launcher entry names another icon"
 appstreamcli validate --no-net --pedantic "$p/share/metainfo/$id.metainfo.xml"
+# The strict check of the other AppStream tool (copyright, update contact, translations, known tags only).
+appstream-util --nonet validate-strict "$p/share/metainfo/$id.metainfo.xml"
 
 # The game run with the checkout out of reach: in a mount namespace of its own (as root, or
 # as an unprivileged user mapped to root), an empty tmpfs covers the source folder.
