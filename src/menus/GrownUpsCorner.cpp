@@ -23,6 +23,7 @@ void GrownUpsCorner::describe(Schema<GrownUpsCorner>& s) {
   s.field("forgetQuestion", &GrownUpsCorner::forgetQuestion);
   s.field("homeScreenRow", &GrownUpsCorner::homeScreenRow);
   s.field("homeScreenHowTo", &GrownUpsCorner::homeScreenHowTo);
+  s.field("storageNote", &GrownUpsCorner::storageNote);
   s.field("breakPicture", &GrownUpsCorner::breakPicture);
   s.field("click", &GrownUpsCorner::click);
   s.field("privacyPolicyURL", &GrownUpsCorner::privacyPolicyURL);
@@ -102,6 +103,9 @@ void GrownUpsCorner::refresh() {
 
 void GrownUpsCorner::Show() {
   refresh();
+  // A store in memory (a browser without storage, a data folder that cannot be written)
+  // keeps nothing past this run: the grown-ups are told.
+  if (storageNote) storageNote->setActive(!engine().prefs().isPersistent());
   if (panel) panel->setActive(true);
   playClick();
   engine().log().log("Grown-ups' corner open");

@@ -40,6 +40,7 @@ class GrownUpsCorner : public Component {
   Ref<SceneObject> forgetQuestion;   // "really forget?"
   Ref<SceneObject> homeScreenRow;    // shown on the web build only
   Ref<SceneObject> homeScreenHowTo;  // the how-to pictures
+  Ref<SceneObject> storageNote;      // shown while the player's progress is not being saved
   Ref<SceneObject> breakPicture;     // the play-time reminder's rest
   Ref<AudioSource> click;
   std::string privacyPolicyURL;      // the studio's privacy page (setting)

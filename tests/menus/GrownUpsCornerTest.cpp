@@ -55,11 +55,13 @@ SceneObject* cornerPart(const std::string& path) {
 class CornerTest : public crtest::GameTest {
  protected:
   // One start of the game on the main menu, the store kept in `dir`.
-  void start(const std::function<void(prefs::PreferenceStore&)>& seed = {}) {
+  // `inMemory`: a store that keeps nothing past the run (a browser without storage).
+  void start(const std::function<void(prefs::PreferenceStore&)>& seed = {}, bool inMemory = false) {
     runner.reset();
     resetGameState();
     EngineServices s;
-    s.prefs = prefs::openPreferenceStore(dir.path(), {});
+    if (inMemory) s.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
+    else s.prefs = prefs::openPreferenceStore(dir.path(), {});
     if (seed) seed(*s.prefs);
     auto u = std::make_unique<net::RecordingUrlOpener>();
     urls = u.get();
@@ -271,6 +273,19 @@ TEST_F(CornerTest, ThePrivacyPolicyOpensBehindTheCheckAndTheAdsNoteSaysWhatTheAd
   crtest::answerCheck(*runner);
   EXPECT_EQ(urls->opened(), std::vector<std::string>{"https://chillyrolls.example/privacy"});
   EXPECT_FALSE(row("HomeScreenRow")->activeSelf()) << "the how-to is the web build's";
+}
+
+TEST_F(CornerTest, TheCornerTellsTheGrownUpsWhenProgressIsNotSaved) {
+  for (bool inMemory : {false, true}) {
+    SCOPED_TRACE(inMemory ? "in memory" : "saved");
+    start([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); }, inMemory);
+    openCorner();
+    SceneObject* note = at("Shade/StorageNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->activeInHierarchy(), inMemory);
+    EXPECT_NE(note->getComponent<Text>()->text.find("not saved"), std::string::npos);
+    closeCorner();
+  }
 }
 
 // The reminder: once due, the visit still ends with its meal and cheer; then
