@@ -1,9 +1,13 @@
 #include "order/CharacterHandler.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "order/OrderNames.h"
 #include "order/OrderPulse.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Assets.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -13,6 +17,23 @@ namespace cr {
 
 namespace {
 
+// The workshop decodes ahead only the ordered flavour's art: the mixtures and
+// rolls of the other flavours (a page of ~3 MiB each) are left out of its
+// prepare, as the visit never shows them.
+void leaveOutOtherFlavours(Engine& e, const CharacterHandler& h, const std::string& wanted) {
+  std::vector<std::string> prefixes;
+  const bool known = std::any_of(h.flavourColorsButtons.begin(), h.flavourColorsButtons.end(),
+                                 [&](const Ref<SceneObject>& b) { return b && b->name() == wanted; });
+  if (known && !wanted.empty())
+    for (const auto& ref : h.flavourColorsButtons) {
+      if (!ref || ref->name() == wanted) continue;
+      std::string flavour = ref->name();
+      for (char& c : flavour) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (const char* kind : {"process/mixture_", "process/roll_", "process/cup_roll_"})
+        prefixes.push_back(kind + flavour + "_");
+    }
+  e.assets().setLeftOutOfPrepares(std::move(prefixes));
+}
 
 Sequence orderSequence(Ref<CharacterHandler> self, Engine& e) {
   int food = e.random().range(0, 6);
@@ -35,6 +56,7 @@ Sequence orderSequence(Ref<CharacterHandler> self, Engine& e) {
   SpriteRef sprite = item ? item->sprite : nullptr;
   if (auto* renderer = shown->getComponent<SpriteRenderer>()) renderer->sprite = sprite;
   std::string wanted = CharacterHandler::spriteName(sprite);
+  leaveOutOtherFlavours(e, *self, wanted);
   for (auto& ref : self->flavourColorsButtons) {
     SceneObject* button = ref.get();
     if (!button || button->name() != wanted || wanted.empty()) continue;

@@ -91,7 +91,8 @@ bool readArtSize(const std::filesystem::path& file, int& w, int& h, std::string&
 // decodes start here, in the order listed, for art not in `skip`.
 Assets::Listing listScene(const std::filesystem::path& dir, const std::filesystem::path& file,
                           const std::vector<std::string>& shown, const std::map<std::string, std::string>& pages,
-                          const std::set<std::string>& skip, WorkerPool* pool) {
+                          const std::set<std::string>& skip, const std::vector<std::string>& leftOut,
+                          WorkerPool* pool) {
   Assets::Listing out;
   bool walkingShown = false;  // sprites found now go to out.shownSprites
   std::set<std::string> seen, walked, files;
@@ -110,6 +111,8 @@ Assets::Listing listScene(const std::filesystem::path& dir, const std::filesyste
       return;
     }
     if (!isSafeContentName(s)) return;
+    for (const auto& prefix : leftOut)
+      if (s.starts_with(prefix)) return;
     // A sprite: a loose PNG of its name, or a rectangle of an atlas page.
     std::string art = s;
     if (!pathExists(dir / "art" / (s + ".png")))
@@ -532,8 +535,8 @@ void Assets::prepareScene(const std::string& scene, const std::filesystem::path&
   p.since = switches_;
   p.hold = hold;
   p.listing = pool_->submit<Listing>(
-      [dir = dir_, file, shown, pages = std::move(pages), skip = std::move(skip), pool = pool_] {
-        return listScene(dir, file, shown, pages, skip, pool);
+      [dir = dir_, file, shown, pages = std::move(pages), skip = std::move(skip), leftOut = leftOut_, pool = pool_] {
+        return listScene(dir, file, shown, pages, skip, leftOut, pool);
       });
   prepares_.push_back(std::move(p));
 }

@@ -117,6 +117,11 @@ class Assets {
   // showing finds its pictures decoded and uploaded.
   void prepareScene(const std::string& scene, const std::filesystem::path& file, bool hold = true,
                     const std::vector<std::string>& shown = {});
+  // Sprites whose names start with one of these are left out of the prepares
+  // started from now on: neither decoded ahead nor held (art the coming visit
+  // will not show, such as the flavours not ordered). Drawn all the same, they
+  // are decoded when first drawn.
+  void setLeftOutOfPrepares(std::vector<std::string> prefixes) { leftOut_ = std::move(prefixes); }
   // Once a frame: takes in the scene listings that are done (never waits).
   void pump();
   // Prepared textures whose pixels are decoded and not uploaded yet, in the order listed.
@@ -185,6 +190,7 @@ class Assets {
   Log& log_;
   WorkerPool* pool_;
   bool decodeAhead_ = false;
+  std::vector<std::string> leftOut_;  // sprite name prefixes prepares leave out
   std::map<std::string, SpriteRef> sprites_;
   std::map<std::string, File> files_;
   // PNG sizes by name, kept past a release: a sprite read again needs no file read until drawn.

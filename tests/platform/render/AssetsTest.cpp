@@ -303,6 +303,34 @@ TEST(DecodeAhead, APreparedSceneFindsItsArtDecodedAndUploadedAndNothingIsDrawnBe
   EXPECT_EQ(errorsIn(s.engine().log()), 0u);
 }
 
+// Art left out of prepares (the flavours not ordered) is neither decoded ahead
+// nor held; drawn all the same, it is decoded when first drawn.
+TEST(DecodeAhead, ArtLeftOutOfAPrepareIsDecodedOnlyWhenDrawn) {
+  TempContent c;
+  solidArt(c, "a", 16, 16, {255, 0, 0});
+  solidArt(c, "b", 16, 16, {0, 0, 255});
+  solidArt(c, "c", 16, 16, {0, 255, 0});
+  writeScenes(c, {"A", "BC"});
+  DrawnScene s(c, "A");
+  ASSERT_TRUE(s.ok()) << s.error();
+  cr::Engine& e = s.engine();
+  s.frame();
+  e.assets().setLeftOutOfPrepares({"c"});
+  e.prepareScene("BC");
+  for (int i = 0; i < 500 && !e.assets().sprite("b")->texture->uploaded; ++i) {
+    s.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (int i = 0; i < 20; ++i) s.frame();
+  ASSERT_TRUE(e.assets().sprite("b")->texture->uploaded);
+  const cr::Texture& left = *e.assets().sprite("c")->texture;
+  EXPECT_FALSE(left.uploaded || left.pixelsInMemory() || left.decodeRan()) << "never decoded ahead";
+  const long long late = e.assets().decodesOnTheSpot();
+  switchTo(s, "BC");
+  EXPECT_EQ(e.assets().decodesOnTheSpot(), late + 1) << "c, when it is first drawn";
+  EXPECT_TRUE(s.atWorld({0, 0, 0}).near({0, 255, 0})) << s.atWorld({0, 0, 0});
+}
+
 TEST(DecodeAhead, BrokenArtDecodedAheadIsReportedAsWithoutWhenFirstDrawnAndNeverDrawn) {
   TempContent c;
   writeArt(c, "good", 8, 8, [](int x, int y) { return Rgba{x * 30, y * 30, 0, 255}; });
