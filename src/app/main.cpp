@@ -10,6 +10,15 @@
 #include "app/App.h"
 #include "platform/core/StartTimes.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker's own list for sanitizer builds, so that a run in the window
+// is judged on the game's memory alone: Mesa's GL driver (swrast_dri.so and
+// the other *_dri.so or libgallium drivers, kept mapped to the end for this by
+// DesktopWindow) and D-Bus (which SDL's video start-up talks to) each leave a
+// few blocks of their own allocated at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\nleak:libgallium\nleak:libdbus\n"; }
+#endif
+
 int main(int argc, char** argv) {
   cr::starttimes::mark("main");
 #if defined(__GLIBC__)

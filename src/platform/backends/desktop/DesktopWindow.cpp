@@ -1,6 +1,13 @@
 #include "platform/backends/desktop/DesktopWindow.h"
 
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +24,26 @@
 namespace cr {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Keeps the GL driver the renderer brought in (Mesa's swrast_dri.so, any other
+// *_dri.so, libgallium) mapped to the end of the process. Mesa unloads it when
+// the display closes and leaves a few blocks of its own allocated (about 240
+// bytes); once unloaded, the leak checker cannot name the library, so its
+// suppression (main.cpp) cannot match and every windowed sanitizer run ends in
+// a leak report that is not the game's. Sanitizer builds only.
+void keepGlDriverMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> drivers;
+  for (std::string line; std::getline(maps, line);) {
+    const auto slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    if (path.find("_dri.so") != std::string::npos || path.find("libgallium") != std::string::npos) drivers.insert(path);
+  }
+  for (const auto& path : drivers) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 int renderDriverIndex(const char* name) {
   for (int i = 0; i < sdlLib().SDL_GetNumRenderDrivers(); ++i) {
@@ -60,6 +87,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& o, Log*
     if (w->sdl_ && log) log->warning("no GL renderer: drawing without sprite masks");
   }
   if (!w->sdl_) return fail(std::string("no renderer: ") + sdlLib().SDL_GetError());  // the destructor closes the window
+#if defined(__SANITIZE_ADDRESS__)
+  keepGlDriverMapped();
+#endif
   SDL_RendererInfo info{};
   if (sdlLib().SDL_GetRendererInfo(w->sdl_, &info) == 0) {
     w->rendererName_ = info.name ? info.name : "";
