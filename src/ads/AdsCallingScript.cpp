@@ -1,6 +1,7 @@
 #include "ads/AdsCallingScript.h"
 
 #include "ads/MobAdsNetwork.h"
+#include "platform/content/Checks.h"
 #include "platform/core/Engine.h"
 
 namespace cr {
@@ -39,7 +40,7 @@ void AdsCallingScript::describe(Schema<AdsCallingScript>& s) {
   s.hook("ShowAppOpenAd", &AdsCallingScript::ShowAppOpenAd);
   s.hook("ShowNativeAd", &AdsCallingScript::ShowNativeAd);
   s.hook("HideNativeAd", &AdsCallingScript::HideNativeAd);
-  s.hook("ChangeScene", &AdsCallingScript::ChangeScene);
+  s.hook("ChangeScene", &AdsCallingScript::ChangeScene).checked(checks::sceneOfTheBuild());
 }
 
 }  // namespace cr

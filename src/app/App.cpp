@@ -28,7 +28,10 @@
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/core/StartTimes.h"
 #include "platform/render/Assets.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "promo/ServerIconAD.h"
+#include "shell/SceneFlow.h"
 
 namespace cr::app {
 
@@ -75,6 +78,10 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int device
   auto dataDir = o.dataDir.empty() ? prefs::defaultDataDir() : o.dataDir;
   net::HttpOptions httpOptions;  // images come only from the icon catalogue: its caps apply
   httpOptions.image = {ServerIconAD::kMaxImageBytes, ServerIconAD::kMaxImageSide, ServerIconAD::kMaxImageSide};
+  // The catalogue's local test host (checked to be this machine when the scenes load).
+  if (auto host = cfg.settings.find("ServerIconAD.plainHttpTestHost");
+      host != cfg.settings.end() && host->second.is_string() && net::isLoopbackHost(host->second.get<std::string>()))
+    httpOptions.plainHttpHost = host->second.get<std::string>();
 #ifdef __EMSCRIPTEN__
   // The browser: storage flushed to IndexedDB, its fetch, navigator.onLine and new tabs.
   services.prefs = prefs::openWebPreferenceStore(dataDir, warn);
@@ -104,6 +111,25 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int device
 }
 
 namespace {
+// Objects under and including `o` that the physics makes a body for.
+int bodiesIn(const SceneObject& o) {
+  int n = 0;
+  for (const auto& c : o.components())
+    if (dynamic_cast<const Collider*>(c.get()) || dynamic_cast<const Rigidbody2D*>(c.get())) {
+      n = 1;
+      break;
+    }
+  for (const auto& child : o.children()) n += bodiesIn(*child);
+  return n;
+}
+
+void checkBodies(int bodies, const std::filesystem::path& file) {
+  if (bodies > caps::kMaxBodiesPerFile)
+    throw ContentError({file.string(), "", "", ""},
+                       "holds " + std::to_string(bodies) + " physics bodies (objects with a collider or a rigid body); " +
+                           "a file may hold at most " + std::to_string(caps::kMaxBodiesPerFile));
+}
+
 // The names of the .json files directly in `dir`, sorted; none when it is missing.
 std::vector<std::string> jsonFilesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -129,15 +155,29 @@ void validateContent(Engine& e) {
   if (e.buildOrder().empty())
     throw ContentError({(dir / "scenes" / "build.json").string(), "", "", "scenes"},
                        "no scenes to play (missing or empty build order)");
+  // The scenes the game itself loads by name, so that a missing one stops the
+  // start here and not when a child taps Play.
+  for (const char* needed : {scenes::kMainMenu, scenes::kLevelSelection, scenes::kIceCreamMaking, scenes::kLoadingScene})
+    if (std::find(e.buildOrder().begin(), e.buildOrder().end(), needed) == e.buildOrder().end())
+      throw ContentError({(dir / "scenes" / "build.json").string(), "", "", "scenes"},
+                         std::string("the build order lacks the scene '") + needed + "', which the game loads by name");
   for (auto& name : e.buildOrder()) {
     SceneLoader loader(e);
-    loader.loadFile(dir / "scenes" / (name + ".json"));
+    loader.checkRequiredFields(true);
+    const auto file = dir / "scenes" / (name + ".json");
+    int bodies = 0;
+    for (const auto& root : loader.loadFile(file)) bodies += bodiesIn(*root);
+    checkBodies(bodies, file);
   }
   // What play reaches later is read now too: every resource file (templates and
   // settings assets, kept for the run once read) and every animation.
-  for (auto& name : jsonFilesIn(dir / "resources"))
-    if (!e.resource(name))
-      throw ContentError({(dir / "resources" / (name + ".json")).string(), "", "", ""}, "holds no objects");
+  for (auto& name : jsonFilesIn(dir / "resources")) {
+    const SceneObject* first = e.resource(name);
+    if (!first) throw ContentError({(dir / "resources" / (name + ".json")).string(), "", "", ""}, "holds no objects");
+    int bodies = 0;
+    for (const auto& root : first->parent()->children()) bodies += bodiesIn(*root);
+    checkBodies(bodies, dir / "resources" / (name + ".json"));
+  }
   for (auto& name : jsonFilesIn(dir / "animations")) {
     std::string error;
     if (e.assets().animatorController(name, error)) continue;

@@ -1,5 +1,9 @@
 #include "game/GameComponents.h"
 
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
 #include "ads/AdsComponents.h"
 #include "eating/EatingComponents.h"
 #include "game/HelpingHand.h"
@@ -13,6 +17,39 @@
 
 namespace cr {
 
+namespace {
+// The references a visit cannot go on without: left out of a scene, each one
+// leaves a step waiting for ever (a machine that never offers an ingredient, a
+// customer who never orders), so the start-up check refuses the scene instead,
+// naming the field. Found by removing each reference of the game's content in
+// turn (tools/content_mutants.py --every-reference); a reference left out of
+// this list is one whose absence the game plays through.
+void requireVisitReferences(ComponentRegistry& r) {
+  const struct {
+    const char* type;
+    std::initializer_list<const char*> fields;
+  } needed[] = {
+      {"MainMenu", {"privacyPolicyPopup"}},
+      {"PrivacyPolicyController", {"btnPlay"}},
+      {"LevelSelection", {"characters", "paymentPopup"}},
+      {"CharacterHandler", {"flavourColorsButtons", "foodItems", "characterOrderBox"}},
+      {"CashCounter", {"nextButton", "cashPosition", "cashObject"}},
+      {"IceCreamMaking", {"btnMachineOn", "iceCreamMakingObject", "makingIngredients", "makingMachine"}},
+      {"MakingMachineCollision", {"iceCreamMaking"}},
+      {"IceCreamMakingProcess",
+       {"makingFruitMixture", "verticalRolls", "horizontalRolls", "cuttings", "iceCreamCup", "nextButton", "spoon",
+        "nextButtonTapToEat", "cuttingSpoon", "toppingBar", "tapToEatPopup", "decorationPopup"}},
+      {"CuttingSpoonCollision", {"icecreamMakingProcess"}},
+      {"CupCollision", {"icecreamMakingProcess"}},
+      {"Eating", {"home", "iceCream"}},
+  };
+  for (const auto& n : needed)
+    for (const char* field : n.fields)
+      if (!r.requireField(n.type, field))
+        throw std::logic_error(std::string("requireVisitReferences: no field ") + n.type + "." + field);
+}
+}  // namespace
+
 // One line per subsystem folder in each; add both when a folder is added.
 void registerGameComponents(ComponentRegistry& r) {
   registerShellComponents(r);
@@ -24,6 +61,7 @@ void registerGameComponents(ComponentRegistry& r) {
   registerOrderComponents(r);
   registerEatingComponents(r);
   r.add<HelpingHand>("HelpingHand");
+  requireVisitReferences(r);
 }
 
 void resetGameState() {

@@ -17,6 +17,10 @@ void ServerIconAD::describe(Schema<ServerIconAD>& s) {
   s.field("fetchURL", &ServerIconAD::fetchURL);
   s.field("iconsPlacements", &ServerIconAD::iconsPlacements);
   s.field("storeHost", &ServerIconAD::storeHost);
+  s.field("plainHttpTestHost", &ServerIconAD::plainHttpTestHost).checked([](const json& v, LoadContext&) -> std::string {
+    if (!v.is_string() || v.get<std::string>().empty() || net::isLoopbackHost(v.get<std::string>())) return {};
+    return "a local test host is this machine (127.0.0.1, localhost or [::1]), got '" + v.get<std::string>() + "'";
+  });
   s.hook("EnableMenuIconAd", &ServerIconAD::EnableMenuIconAd);
   s.hook("DisableMenuIconAd", &ServerIconAD::DisableMenuIconAd);
   s.hook("EnablePopupIconAd", &ServerIconAD::EnablePopupIconAd);
@@ -32,6 +36,10 @@ void ServerIconAD::awake() {
   }
   if (!net::isHttpUrl(fetchURL)) {
     engine().log().error("ServerIconAD: fetchURL is not an http or https address; no catalogue this run");
+    return;
+  }
+  if (!net::mayFetchOverHttp(fetchURL, plainHttpTestHost)) {
+    engine().log().warning("ServerIconAD: fetchURL is not an https address; no catalogue this run");
     return;
   }
   fetching_ = true;
@@ -78,6 +86,15 @@ Sequence ServerIconAD::fetchCatalogue() {
       inFlight_.push_back(id);
       while (!result->has_value()) co_await nextFrame();
       const net::HttpResponse& r = **result;
+      // A body past the cap (said by its length or not) fails like any other
+      // answer and waits its turn; it is said once, not at every attempt.
+      const bool tooLarge = (r.error && r.errorText.find("larger than") != std::string::npos) ||
+                            (r.ok() && r.body.size() > kMaxCatalogueBytes);
+      if (tooLarge && !tooLargeLogged_) {
+        tooLargeLogged_ = true;
+        engine().log().warning("ServerIconAD: the catalogue answer is larger than " + std::to_string(kMaxCatalogueBytes) +
+                               " bytes; it is asked for again after each wait");
+      }
       if (r.ok() && r.body.size() <= kMaxCatalogueBytes) {
         bool complete = false;
         fetchedAds = parseCatalogue(r.body, complete);
@@ -155,8 +172,16 @@ void ServerIconAD::pumpDownloads() {
 }
 
 void ServerIconAD::downloadImage(const std::shared_ptr<IconAd>& ad) {
-  // Only http(s) images are requested; any other address leaves the entry not ready.
-  if (!net::isHttpUrl(ad->image_link)) return;
+  // Only https images are requested (http on the local test host); any other
+  // address leaves the entry not ready. Plain http is said once.
+  if (!net::mayFetchOverHttp(ad->image_link, plainHttpTestHost)) {
+    if (net::isHttpUrl(ad->image_link) && !plainIconLogged_) {
+      plainIconLogged_ = true;
+      engine().log().warning("ServerIconAD: icon " + std::to_string(ad->id) +
+                             " is not at an https address; it is not downloaded, nor any later one like it");
+    }
+    return;
+  }
   auto idHolder = std::make_shared<net::RequestId>(0);
   ++imagesInFlight_;
   mostImagesInFlight_ = std::max(mostImagesInFlight_, imagesInFlight_);

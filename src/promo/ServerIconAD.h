@@ -31,6 +31,9 @@ class ServerIconAD : public Component {
   std::string fetchURL;                             // catalogue endpoint (setting)
   std::vector<Ref<SceneObject>> iconsPlacements;    // 0, 1: menu icons; 2: popup icon
   std::string storeHost;                            // host of the store's web page (setting)
+  // A local test server whose http addresses are fetched too (setting; 127.0.0.1,
+  // localhost or [::1] only). Without it the catalogue and icons come over https only.
+  std::string plainHttpTestHost;
 
   static Ref<ServerIconAD> serverAdInstance;
 
@@ -94,6 +97,8 @@ class ServerIconAD : public Component {
   size_t mostImagesInFlight_ = 0;
   size_t pixelBytes_ = 0;
   bool pixelCapLogged_ = false;
+  bool plainIconLogged_ = false;  // an icon address over plain http was refused
+  bool tooLargeLogged_ = false;   // a catalogue answer over kMaxCatalogueBytes was said
   net::RequestId catalogueRequest_ = 0;
   int attempts_ = 0;
   bool fetching_ = false;     // the catalogue fetch has begun and not ended

@@ -1,6 +1,7 @@
 #include "shell/LoadingHandOver.h"
 
 #include "platform/core/Engine.h"
+#include "platform/content/Checks.h"
 #include "shell/SceneFlow.h"
 
 namespace cr {
@@ -10,7 +11,7 @@ void LoadingHandOver::Load() { loadingHandOver(engine(), target); }
 void LoadingHandOver::FadeAndLoad() { startSequence(fadeAndLoadSequence(engine(), target)); }
 
 void LoadingHandOver::describe(Schema<LoadingHandOver>& s) {
-  s.field("target", &LoadingHandOver::target);
+  s.field("target", &LoadingHandOver::target).checked(checks::sceneOfTheBuild());
   s.hook("Load", &LoadingHandOver::Load);
   s.hook("FadeAndLoad", &LoadingHandOver::FadeAndLoad);
 }

@@ -202,6 +202,68 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
        "unknown field in setting 'ServerIconAD.fetchUrl'"},
       {"--set of a number out of its field's range", [](const ContentCopy&) {}, {"--set", "ServerIconAD.waitTime=-1"}, 3,
        "field 'waitTime': expected a whole number from 0 to 3600, got -1"},
+      // What the game needs of content, beyond each value's kind.
+      {"a sorting layer that does not exist",
+       [](const ContentCopy& c) {
+         c.edit("scenes/MainMenu.json", R"("sortingLayer": "Canvas", "sortingOrder": 8)",
+                R"("sortingLayer": "Canvass", "sortingOrder": 8)");
+       },
+       {}, 3,
+       "component 'Canvas', field 'sortingLayer': unknown sorting layer 'Canvass' (one of: Background, Default, Canvas)"},
+      {"a build order without the loading scene",
+       [](const ContentCopy& c) {
+         c.replace("scenes/build.json", R"({"scenes": ["MainMenu", "LevelSelection", "IceCreamMaking"]})");
+       },
+       {}, 3, "build.json, field 'scenes': the build order lacks the scene 'LoadingScene', which the game loads by name"},
+      {"resource templates that refer to each other",
+       [](const ContentCopy& c) {
+         c.replace("resources/LoopA.json",
+                   R"({"objects": [{"name": "A", "components": [{"type": "ServerIconAD", "iconsPlacements": ["@LoopB/B"]}]}]})");
+         c.replace("resources/LoopB.json",
+                   R"({"objects": [{"name": "B", "components": [{"type": "ServerIconAD", "iconsPlacements": ["@LoopA/A"]}]}]})");
+       },
+       {}, 3,
+       "LoopB.json: object 'B', component 'ServerIconAD', field 'iconsPlacements[0]': template reference '@LoopA/A' "
+       "closes a cycle of resource files (LoopA -> LoopB -> LoopA)"},
+      {"a scene name that is no scene",
+       [](const ContentCopy& c) {
+         c.edit("scenes/MainMenu.json", R"("objects": [)",
+                R"("objects": [{"name": "Go", "components": [{"type": "LoadingHandOver", "target": "LevelSelect"}]},)");
+       },
+       {}, 3,
+       "object 'Go', component 'LoadingHandOver', field 'target': no scene 'LevelSelect' in the build order (MainMenu, "
+       "LevelSelection, IceCreamMaking, LoadingScene)"},
+      {"a button bound to a build index past the build order",
+       [](const ContentCopy& c) {
+         c.edit("scenes/LoadingScene.json", R"("objects": [)",
+                R"("objects": [{"name": "Go", "components": [{"type": "SwitchScene"}, {"type": "Button", "onClick": )"
+                R"([{"target": "Go", "component": "SwitchScene", "method": "ChangeScene", "arg": 4}]}]},)");
+       },
+       {}, 3,
+       "object 'Go', component 'Button', field 'onClick': hook 'ChangeScene': build index 4 names no scene (the build "
+       "order has 4)"},
+      // Without it the payment's next button never shows: the visit would wait there for ever.
+      {"a reference the visit cannot go on without, left out",
+       [](const ContentCopy& c) {
+         c.edit("scenes/LevelSelection.json", R"("cashObject": "@OrderTemplates/Banknote",)", "");
+       },
+       {}, 3, "object 'PaymentPopup/CashCounter', component 'CashCounter', field 'cashObject': missing: the game cannot play without it"},
+      {"a reference the visit cannot go on without, set to nothing",
+       [](const ContentCopy& c) {
+         c.edit("scenes/LevelSelection.json", R"("nextButton": "PaymentPopup/PaymentCanvas/NextButton")", R"("nextButton": null)");
+       },
+       {}, 3, "component 'CashCounter', field 'nextButton': missing: the game cannot play without it"},
+      {"a scene with more physics bodies than the limit",
+       [](const ContentCopy& c) {
+         std::string bodies;
+         for (int i = 0; i < 201; ++i)
+           bodies += R"({"name": "Pile)" + std::to_string(i) + R"(", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},)";
+         c.edit("scenes/LoadingScene.json", R"("objects": [)", R"("objects": [)" + bodies);
+       },
+       {}, 3, "LoadingScene.json: holds 201 physics bodies (objects with a collider or a rigid body); a file may hold at most 200"},
+      {"a catalogue test host that is not this machine", [](const ContentCopy&) {},
+       {"--set", "ServerIconAD.plainHttpTestHost=cdn.example"}, 3,
+       "field 'plainHttpTestHost': a local test host is this machine (127.0.0.1, localhost or [::1]), got 'cdn.example'"},
       // The command line.
       {"--set without a value", [](const ContentCopy&) {}, {"--set", "MobAdsNetwork.PackageName"}, 2,
        "--set needs Type.field=value, got 'MobAdsNetwork.PackageName'"},

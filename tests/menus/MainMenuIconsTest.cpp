@@ -34,6 +34,7 @@ void writeMenu(CatalogueHarness& h) {
       if (c["type"] == "ServerIconAD") {
         c["fetchURL"] = h.server.url("/catalogue");
         c["storeHost"] = "store.test";
+        c["plainHttpTestHost"] = h.plainHttpTestHost;  // the loopback server is plain http
         patched = true;
       }
   ASSERT_TRUE(patched);

@@ -191,6 +191,7 @@ class RealGame {
     for (auto& [key, value] : studio.items()) o.settings[key] = value;
     o.settings["ServerIconAD.fetchURL"] = fetchURL;
     o.settings["ServerIconAD.storeHost"] = "store.test";
+    o.settings["ServerIconAD.plainHttpTestHost"] = "127.0.0.1";  // the loopback server is plain http
 
     EngineServices s;
     auto store = std::make_unique<prefs::MemoryPreferenceStore>();
@@ -203,6 +204,7 @@ class RealGame {
     http.totalTimeout = 5s;
     http.lowSpeedWindow = 1s;
     http.image = {ServerIconAD::kMaxImageBytes, ServerIconAD::kMaxImageSide, ServerIconAD::kMaxImageSide};
+    http.plainHttpHost = "127.0.0.1";
     s.http = std::make_unique<net::CurlHttpClient>(http);
     s.connectivity = std::make_unique<net::FixedConnectivity>(net::Reachability::ViaLocalArea);
     s.urls = std::make_unique<net::RecordingUrlOpener>();
@@ -260,6 +262,7 @@ TEST(CatalogueFaults, EveryFaultIsRetriedAfterTheGrowingWaitWhileTheGameRunsOn) 
     ScriptServer::Reply fault;
     bool refused;         // the server is not listening while faulty
     int requestsPerTry;   // requests the server sees per attempt
+    bool tooLarge = false;  // said once, in one warning
   } cases[] = {
       {"404", {httpReply("404 Not Found", "text/plain", "not found")}, false, 1},
       {"500", {httpReply("500 Internal Server Error", "text/plain", "")}, false, 1},
@@ -268,8 +271,8 @@ TEST(CatalogueFaults, EveryFaultIsRetriedAfterTheGrowingWaitWhileTheGameRunsOn) 
       {"headers then stall", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n[", 0, true}, false, 1},
       {"body cut short", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n[{\"id\":1,"}, false, 1},
       {"body over the cap, announced",
-       {"HTTP/1.1 200 OK\r\nContent-Length: 52428800\r\nConnection: close\r\n\r\n[", 52428799}, false, 1},
-      {"body over the cap, not announced", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n[", 3u << 20}, false, 1},
+       {"HTTP/1.1 200 OK\r\nContent-Length: 52428800\r\nConnection: close\r\n\r\n[", 52428799}, false, 1, true},
+      {"body over the cap, not announced", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n[", 3u << 20}, false, 1, true},
       {"endless redirect loop",
        {"HTTP/1.1 302 Found\r\nLocation: /catalogue\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}, false,
        static_cast<int>(maxRedirects) + 1},
@@ -339,6 +342,17 @@ TEST(CatalogueFaults, EveryFaultIsRetriedAfterTheGrowingWaitWhileTheGameRunsOn) 
     EXPECT_FALSE(catalogue->adsFetched);
     EXPECT_FALSE(shownWhileFaulty);
     EXPECT_EQ(server.requests("/catalogue"), 3 * c.requestsPerTry);
+    // A body past the cap is said once over the three attempts, and nothing else is.
+    std::vector<std::string> said;
+    for (auto& l : game.engine().log().lines())
+      if (l.text.rfind("ServerIconAD:", 0) == 0) said.push_back(l.text);
+    if (c.tooLarge) {
+      ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+      EXPECT_EQ(said[0], "ServerIconAD: the catalogue answer is larger than 1048576 bytes; it is asked for again after "
+                         "each wait");
+    } else {
+      EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+    }
     // Each retry comes the growing wait (1, 2, 3 s of game time) after the failed answer.
     ASSERT_EQ(starts.size(), 4u);
     ASSERT_GE(failures.size(), 3u);

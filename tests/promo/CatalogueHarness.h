@@ -103,6 +103,7 @@ class CatalogueHarness {
   // Starts the game on a scene already written into `content`.
   void bootOn(const std::string& scene, cr::EngineServices s = {}) {
     server.listen();
+    httpOptions.plainHttpHost = plainHttpTestHost;
     auto http = std::make_unique<cr::net::CurlHttpClient>(httpOptions);
     auto conn = std::make_unique<cr::net::FixedConnectivity>(startOnline ? cr::net::Reachability::ViaLocalArea
                                                                          : cr::net::Reachability::NotReachable);
@@ -121,7 +122,8 @@ class CatalogueHarness {
     const std::string url = fetchPath.rfind("http", 0) == 0 ? fetchPath : server.url(fetchPath);
     return R"({"objects": [
       {"name": "IconAds", "components": [{"type": "ServerIconAD", "fetchURL": ")" + url +
-           R"(", "storeHost": "store.test"}], "children": [)" + holder + R"(]})" + extraObjects + "]}";
+           R"(", "storeHost": "store.test", "plainHttpTestHost": ")" + plainHttpTestHost + R"("}], "children": [)" +
+           holder + R"(]})" + extraObjects + "]}";
   }
 
   cr::Engine& engine() { return runner->engine(); }
@@ -146,6 +148,14 @@ class CatalogueHarness {
     while (engine().time().time < end) step();
   }
 
+  // The game's warnings that begin with `prefix`.
+  std::vector<std::string> warnings(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto& l : engine().log().lines())
+      if (l.level == cr::LogLevel::Warning && l.text.rfind(prefix, 0) == 0) out.push_back(l.text);
+    return out;
+  }
+
   int hits(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int>(hitTimes_[path].size());
@@ -157,6 +167,8 @@ class CatalogueHarness {
   }
 
   bool startOnline = true;
+  // The server is plain http on loopback: the studio's test-host setting lets the game fetch from it.
+  std::string plainHttpTestHost = "127.0.0.1";
   cr::net::HttpOptions httpOptions = [] {
     cr::net::HttpOptions o;
     o.connectTimeout = 2s;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -448,6 +449,85 @@ TEST(ServerIconAD, PlacementHooksShowAndHideTheirHolders) {
   c->EnablePopupIconAd();
   EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
   EXPECT_EQ(ServerIconAD::iconCanvas(h.engine(), 1), holder->child(1));
+}
+
+// Pictures a child sees come over https only: a catalogue or icon address over
+// plain http is refused with one warning and never asked for, unless it is on
+// the local test host the studio names (this machine only). (Both used to be
+// fetched from any host.)
+TEST(ServerIconAD, PlainHttpIsFetchedOnlyFromTheLocalTestHost) {
+  {
+    SCOPED_TRACE("no test host named");
+    CatalogueHarness h;
+    h.plainHttpTestHost = "";
+    h.serveText("/catalogue", "[]");
+    h.boot("/catalogue");
+    h.stepSeconds(3);
+    EXPECT_EQ(h.hits("/catalogue"), 0);
+    EXPECT_FALSE(h.catalogue()->adsFetched);
+    EXPECT_EQ(h.warnings("ServerIconAD:"),
+              std::vector<std::string>{"ServerIconAD: fetchURL is not an https address; no catalogue this run"});
+  }
+  {
+    SCOPED_TRACE("the local test host named: its http icons come, no other host's");
+    CatalogueHarness h;
+    h.serveText("/catalogue", "[" + entryJson(1, true, "http://icons.example/1.png") + "," +
+                                  entryJson(2, true, h.server.url("/i/2.png")) + "," +
+                                  entryJson(3, true, "http://icons.example/3.png") + "]");
+    h.serveImage("/i/2.png", 2, 2);
+    h.boot("/catalogue");
+    ASSERT_TRUE(h.stepUntil([&] { return h.catalogue()->adsFetched && h.catalogue()->fetchedAds[1]->ready; }));
+    h.stepSeconds(1);
+    EXPECT_EQ(h.hits("/i/2.png"), 1);
+    EXPECT_FALSE(h.catalogue()->fetchedAds[0]->ready);
+    EXPECT_FALSE(h.catalogue()->fetchedAds[2]->ready);
+    EXPECT_EQ(h.catalogue()->requestsInFlight(), 0u) << "nothing was asked of icons.example";
+    EXPECT_EQ(h.warnings("ServerIconAD:"),
+              std::vector<std::string>{"ServerIconAD: icon 1 is not at an https address; it is not downloaded, nor any "
+                                       "later one like it"});
+  }
+}
+
+// The client itself takes text and images over https only, and http only from
+// the test host it was given, which must be this machine.
+TEST(ServerIconAD, TheClientRefusesPlainHttpButForTheLocalTestHost) {
+  const struct {
+    const char* url;
+    const char* testHost;
+    bool fetched;
+  } cases[] = {
+      {"https://catalogue.example/apps", "", true},
+      {"HTTPS://catalogue.example/apps", "", true},
+      {"http://catalogue.example/apps", "", false},
+      {"http://127.0.0.1:8080/apps", "", false},
+      {"http://127.0.0.1:8080/apps", "127.0.0.1", true},
+      {"http://user@127.0.0.1/apps", "127.0.0.1", true},
+      {"http://127.0.0.2/apps", "127.0.0.1", false},
+      {"http://catalogue.example/apps", "catalogue.example", false},  // a real host is never a test host
+      {"http://[::1]:80/apps", "[::1]", true},
+      {"http://LOCALHOST/apps", "localhost", true},
+      {"http://127.0.0.1.example/apps", "127.0.0.1.example", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " with test host '" + c.testHost + "'");
+    EXPECT_EQ(net::mayFetchOverHttp(c.url, c.testHost), c.fetched);
+  }
+  // The real client: a refused address fails at once and never reaches the server.
+  CatalogueHarness h;
+  h.serveText("/apps", "[]");
+  h.server.listen();
+  net::HttpOptions o;
+  net::CurlHttpClient client(o);
+  std::optional<net::HttpResponse> got;
+  client.get(h.server.url("/apps"), [&](net::HttpResponse r) { got = std::move(r); });
+  for (int i = 0; i < 200 && !got; ++i) {
+    client.pump();
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(got->error);
+  EXPECT_EQ(got->errorText, "refused address (only https is fetched): " + h.server.url("/apps"));
+  EXPECT_EQ(h.hits("/apps"), 0);
 }
 
 }  // namespace

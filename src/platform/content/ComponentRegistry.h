@@ -39,6 +39,16 @@ class ComponentRegistry {
   }
   const TypeInfo* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
 
+  // Marks `type`'s `field` as one content must give (FieldInfo::required);
+  // false when the type or the field does not exist.
+  bool requireField(const std::string& type, const std::string& field) {
+    auto it = byName_.find(type);
+    if (it == byName_.end()) return false;
+    for (auto& f : it->second->fields)
+      if (f.name == field) return f.required = true;
+    return false;
+  }
+
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;

@@ -22,6 +22,11 @@ inline constexpr std::size_t kImageBytes = 16u << 20;
 inline constexpr std::size_t kSoundBytes = 16u << 20;
 // Nesting of any content JSON document (objects and lists inside each other).
 inline constexpr int kMaxJsonDepth = 256;
+// Physics bodies (objects with a collider or a rigid body) one scene or resource
+// file may hold. The game's own hold at most a few dozen; hundreds of bodies
+// lying on each other cost seconds a frame in the physics step, so more is
+// refused at start. Bodies the game makes as it plays (sprinkles) do not count.
+inline constexpr int kMaxBodiesPerFile = 200;
 }  // namespace caps
 
 // Reads the whole file into `out` when it is a regular file of at most `maxBytes`;

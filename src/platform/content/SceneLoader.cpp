@@ -18,6 +18,8 @@ class FileContext : public LoadContext {
   ContentLocation& where() override { return where_; }
   SceneObject* resolve(const std::string& path) override {
     if (!path.empty() && path[0] == '@') {
+      if (std::string cycle = engine_.resourceCycle(path.substr(1)); !cycle.empty())
+        fail("template reference '" + path + "' closes a cycle of resource files (" + cycle + ")");
       SceneObject* r = engine_.resource(path.substr(1));
       if (!r) fail("no resource '" + path + "'");
       return r;
@@ -50,6 +52,13 @@ class FileContext : public LoadContext {
   ContentLocation where_;
   const std::vector<SceneObject*>& roots_;
 };
+
+// Reads one field's value, then holds it to the field's own rule, if any.
+void loadChecked(const FieldInfo& f, Component& c, const json& value, LoadContext& ctx) {
+  f.load(c, value, ctx);
+  if (f.check)
+    if (std::string why = f.check(value, ctx); !why.empty()) ctx.fail(why);
+}
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
 
@@ -107,12 +116,24 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::loadJson(const json& doc,
       ctx.where().field = key;
       const FieldInfo* f = type->findField(key);
       if (!f) ctx.fail("unknown field");
-      f->load(*p.component, value, ctx);
+      loadChecked(*f, *p.component, value, ctx);
     }
     applySettings(*p.component, p.objectPath);
+    if (checkRequired_) checkRequired(*type, *p.data, ctx);
   }
   pending_.clear();
   return out;
+}
+
+void SceneLoader::checkRequired(const TypeInfo& type, const json& data, LoadContext& ctx) {
+  for (const auto& f : type.fields) {
+    if (!f.required) continue;
+    auto given = data.find(f.name);
+    const bool inFile = given != data.end() && !given->is_null() && !(given->is_array() && given->empty());
+    if (inFile || engine_.config().settings.count(type.name + "." + f.name)) continue;
+    ctx.where().field = f.name;
+    ctx.fail("missing: the game cannot play without it");
+  }
 }
 
 void SceneLoader::applySettings(Component& c, const std::string& objectPath) {
@@ -125,7 +146,7 @@ void SceneLoader::applySettings(Component& c, const std::string& objectPath) {
     FileContext ctx(engine_, {engine_.config().settingsLabel, objectPath, type->name, field}, roots_);
     const FieldInfo* f = type->findField(field);
     if (!f) ctx.fail("unknown field in setting '" + it->first + "'");
-    f->load(c, it->second, ctx);
+    loadChecked(*f, c, it->second, ctx);
   }
 }
 
@@ -274,6 +295,8 @@ void FieldTraits<Callbacks>::load(Callbacks& out, const json& v, LoadContext& ct
         }
         break;
     }
+    if (hook->check)
+      if (std::string why = hook->check(arg, ctx); !why.empty()) ctx.fail("hook '" + method + "': " + why);
     out.add(std::move(hc));
   }
 }

@@ -26,6 +26,10 @@ class SceneLoader {
  public:
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
+  // With `on`, a component without a field its type requires (FieldInfo::required)
+  // fails the load; the start-up check turns it on for the scenes of the build.
+  void checkRequiredFields(bool on) { checkRequired_ = on; }
+
   // Reads and builds a file; the objects are returned without lifecycle calls.
   std::vector<std::unique_ptr<SceneObject>> loadFile(const std::filesystem::path& file);
   std::vector<std::unique_ptr<SceneObject>> loadJson(const json& doc, const std::string& fileLabel);
@@ -47,11 +51,13 @@ class SceneLoader {
     std::string objectPath;
   };
   void applySettings(Component& c, const std::string& objectPath);
+  void checkRequired(const TypeInfo& type, const json& data, LoadContext& ctx);
   std::unique_ptr<SceneObject> build(const json& obj, SceneObject* parent, const std::string& parentPath, int depth);
   Engine& engine_;
   std::string file_;
   std::vector<Pending> pending_;
   std::vector<SceneObject*> roots_;
+  bool checkRequired_ = false;
 };
 
 }  // namespace cr

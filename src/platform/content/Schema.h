@@ -75,6 +75,13 @@ class LoadContext {
   [[noreturn]] void fail(const std::string& what) { throw ContentError(where(), what); }
 };
 
+// A rule a value must meet beyond its kind and range (a sorting layer that
+// exists, a scene of the build order): given the value as content wrote it,
+// it returns what is wrong with it, or nothing. Attached to the field or hook
+// just declared with Schema::checked; the loader fails with the text, naming
+// the file, object, component and field.
+using ValueCheck = std::function<std::string(const json& value, LoadContext& ctx)>;
+
 // Original object -> copy, for template instantiation.
 using RemapTable = std::unordered_map<const SceneObject*, SceneObject*>;
 
@@ -86,12 +93,17 @@ struct HookInfo {
   std::string name;
   HookArgKind arg = HookArgKind::None;
   std::function<void(Component&, const HookArg&)> call;
+  ValueCheck check;  // of the bound argument; may be empty
 };
 
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const json&, LoadContext&)> load;
   std::function<void(Component& dst, const Component& src, const RemapTable&)> copy;
+  ValueCheck check;  // may be empty
+  // Content must give it (not null, not an empty list): the start-up check
+  // refuses a file without it. Set by the game for the references it cannot play without.
+  bool required = false;
 };
 
 struct TypeInfo {
@@ -339,6 +351,7 @@ class Schema {
       FieldTraits<F>::remap(d, t);
     };
     info_.fields.push_back(std::move(f));
+    lastWasHook_ = false;
     return *this;
   }
 
@@ -359,6 +372,7 @@ class Schema {
       set(static_cast<T&>(dst), value);
     };
     info_.fields.push_back(std::move(f));
+    lastWasHook_ = false;
     return *this;
   }
 
@@ -393,6 +407,13 @@ class Schema {
     });
   }
 
+  // A rule the field or hook declared just before must meet (see ValueCheck):
+  //   s.field("sortingLayer", &SpriteRenderer::sortingLayer).checked(sortingLayerCheck());
+  Schema& checked(ValueCheck check) {
+    (lastWasHook_ ? info_.hooks.back().check : info_.fields.back().check) = std::move(check);
+    return *this;
+  }
+
   // Brings in the fields and hooks of a base class that has its own describe().
   template <class Base>
   Schema& base() {
@@ -404,10 +425,12 @@ class Schema {
 
  private:
   Schema& addHook(const char* name, HookArgKind kind, std::function<void(Component&, const HookArg&)> f) {
-    info_.hooks.push_back(HookInfo{name, kind, std::move(f)});
+    info_.hooks.push_back(HookInfo{name, kind, std::move(f), {}});
+    lastWasHook_ = true;
     return *this;
   }
   TypeInfo& info_;
+  bool lastWasHook_ = false;
 };
 
 }  // namespace cr

@@ -433,6 +433,7 @@ SceneObject* Engine::resource(const std::string& path) {
     fileRoot = holder.get();
     resourceHolder_->children_.push_back(std::move(holder));
     SceneLoader loader(*this);
+    resourcesLoading_.push_back(fileName);
     try {
       auto objs = loader.loadFile(file);
       for (auto& o : objs) {
@@ -440,9 +441,11 @@ SceneObject* Engine::resource(const std::string& path) {
         fileRoot->children_.push_back(std::move(o));
       }
     } catch (...) {
+      resourcesLoading_.pop_back();
       resourceHolder_->children_.pop_back();
       throw;
     }
+    resourcesLoading_.pop_back();
   }
   if (rest.empty()) return fileRoot->child(0);
   SceneObject* cur = fileRoot;
@@ -454,6 +457,15 @@ SceneObject* Engine::resource(const std::string& path) {
     pos = next + 1;
   }
   return cur;
+}
+
+std::string Engine::resourceCycle(const std::string& path) const {
+  const std::string fileName = path.substr(0, path.find('/'));
+  auto it = std::find(resourcesLoading_.begin(), resourcesLoading_.end(), fileName);
+  if (it == resourcesLoading_.end()) return {};
+  std::string chain;
+  for (; it != resourcesLoading_.end(); ++it) chain += *it + " -> ";
+  return chain + fileName;
 }
 
 void Engine::runPendingStarts() {

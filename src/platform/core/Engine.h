@@ -202,6 +202,11 @@ class Engine {
   // Resources: template objects and settings assets from content/resources/*.json,
   // loaded on first use and kept for the run (never active, never found by find).
   SceneObject* resource(const std::string& path);
+  // When the resource file `path` names ("file/object") is being read right
+  // now, further up this load, the chain of files that leads back to it
+  // ("A -> B -> A"); empty otherwise. A template reference there would find
+  // the file still empty.
+  std::string resourceCycle(const std::string& path) const;
 
   // One frame of the loop with this much real time passed.
   void frame(double realDt);
@@ -319,6 +324,7 @@ class Engine {
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by CastCache::targetOf<T>()
   std::vector<std::unique_ptr<SceneObject>> resourceRoots_;  // templates, settings assets
   std::unique_ptr<SceneObject> resourceHolder_;
+  std::vector<std::string> resourcesLoading_;  // resource files being read, outermost first
   std::vector<Ref<Component>> updateList_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<SceneObject>> destroyQueue_;

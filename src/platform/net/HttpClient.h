@@ -84,4 +84,14 @@ class HttpClient {
 // letters in any case). Everything else is refused by the clients.
 bool isHttpUrl(std::string_view url);
 
+// The host of an http(s) address, lower case ("[::1]" keeps its brackets); empty when there is none.
+std::string urlHost(std::string_view url);
+// True for 127.0.0.1 (any 127.x.y.z), localhost and [::1]: this machine.
+bool isLoopbackHost(std::string_view host);
+// Whether the catalogue and its icons may be fetched from `url`: an https
+// address, or an http one on `plainHttpHost` when that names this machine (a
+// local test server; the studio setting ServerIconAD.plainHttpTestHost). A
+// picture a child sees is never taken from plain http on a shared network.
+bool mayFetchOverHttp(std::string_view url, std::string_view plainHttpHost);
+
 }  // namespace cr::net

@@ -21,6 +21,10 @@ struct HttpOptions {
   std::size_t maxDiscardedBytes = 64u << 10;        // fire-and-forget answers are read up to this, then dropped
   ImageLimits image;                                // image answers: bytes and pixels
   long maxRedirects = 5;
+  // Text and image answers come over https only, and a redirect never leaves
+  // https, unless the address is http on this host: a local test server
+  // (loopback only, see mayFetchOverHttp). Fire-and-forget reports may be http.
+  std::string plainHttpHost;
   std::string userAgent = "ChillyRolls/1.0";
 };
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace cr {
 
@@ -114,7 +115,7 @@ void ParticleSystem::describe(Schema<ParticleSystem>& s) {
   s.field("startColor", &ParticleSystem::startColor);
   s.field("endColor", &ParticleSystem::endColor);
   s.field("maxParticles", &ParticleSystem::maxParticles, Range::between(1, 10000));
-  s.field("sortingLayer", &ParticleSystem::sortingLayer);
+  s.field("sortingLayer", &ParticleSystem::sortingLayer).checked(sortingLayerCheck());
   s.field("sortingOrder", &ParticleSystem::sortingOrder, Range::between(-32768, 32767));
 }
 

@@ -1,4 +1,6 @@
 #include "platform/render/SpriteRenderer.h"
+
+#include "platform/content/Checks.h"
 #include "platform/render/SpriteBounds.h"
 
 #include <algorithm>
@@ -39,6 +41,14 @@ int sortingLayerIndex(const std::string& layer) {
   return 0;
 }
 
+const std::vector<std::string>& sortingLayerNames() {
+  static const std::vector<std::string> names = {"Background", "Default", "Canvas"};
+  return names;
+}
+
+// A misspelt layer would draw on "Default": a popup behind the menu that still takes the taps.
+ValueCheck sortingLayerCheck() { return checks::oneOf(sortingLayerNames(), "sorting layer"); }
+
 Vec2 SpriteRenderer::drawnSize() const {
   if (drawMode != DrawMode::Simple) return size;
   return sprite ? sprite->sizeInUnits() : Vec2{0, 0};
@@ -52,7 +62,7 @@ Rect SpriteRenderer::worldBounds() const {
 void SpriteRenderer::describe(Schema<SpriteRenderer>& s) {
   s.field("sprite", &SpriteRenderer::sprite);
   s.field("color", &SpriteRenderer::color);
-  s.field("sortingLayer", &SpriteRenderer::sortingLayer);
+  s.field("sortingLayer", &SpriteRenderer::sortingLayer).checked(sortingLayerCheck());
   s.field("sortingOrder", &SpriteRenderer::sortingOrder, Range::between(-32768, 32767));
   s.field("maskInteraction", &SpriteRenderer::maskInteraction);
   s.field("drawMode", &SpriteRenderer::drawMode);

@@ -3,6 +3,7 @@
 // where an active sprite mask covers it ("visible outside mask").
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/content/Schema.h"
 #include "platform/render/SpriteField.h"
@@ -26,6 +27,9 @@ struct EnumNames<DrawMode> {
 
 // Sorting layers by name, lowest first.
 int sortingLayerIndex(const std::string& layer);
+// The sorting layers, back to front, and the content rule that a layer name is one of them.
+const std::vector<std::string>& sortingLayerNames();
+ValueCheck sortingLayerCheck();
 
 class SpriteRenderer : public Component {
  public:

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace cr {
 
@@ -42,7 +43,7 @@ void Canvas::fit() {
 }
 
 void Canvas::describe(Schema<Canvas>& s) {
-  s.field("sortingLayer", &Canvas::sortingLayer);
+  s.field("sortingLayer", &Canvas::sortingLayer).checked(sortingLayerCheck());
   s.field("sortingOrder", &Canvas::sortingOrder, Range::between(-32768, 32767));
   s.field("overrideSorting", &Canvas::overrideSorting);
 }

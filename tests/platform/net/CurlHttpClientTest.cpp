@@ -29,6 +29,7 @@ HttpOptions quickOptions() {
   o.image.maxWidth = 64;
   o.image.maxHeight = 64;
   o.maxRedirects = 3;
+  o.plainHttpHost = "127.0.0.1";  // the test servers are plain http on loopback
   return o;
 }
 

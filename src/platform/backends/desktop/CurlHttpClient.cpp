@@ -97,6 +97,10 @@ RequestId CurlHttpClient::start(Kind kind, const std::string& url) {
     if (kind != Kind::Discard) queueFailure(id, kind, "refused address (only http and https are fetched): " + url);
     return id;
   }
+  if (kind != Kind::Discard && !mayFetchOverHttp(url, options_.plainHttpHost)) {
+    queueFailure(id, kind, "refused address (only https is fetched): " + url);
+    return id;
+  }
 
   std::string why;
   // Behind requests still waiting for the library, a request waits too: they go out in order.
@@ -145,7 +149,11 @@ void CurlHttpClient::send(RequestId id, Kind kind, const std::string& url) {
   api_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   api_->easy_setopt(e, CURLOPT_HTTPGET, 1L);
   api_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  api_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What is shown never comes through a redirect to plain http. A text or image
+  // request over http got here only as the local test host's own, which may
+  // redirect over http; click reports may too.
+  const bool plainAllowed = kind == Kind::Discard || !mayFetchOverHttp(url, "");
+  api_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
   api_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, options_.maxRedirects > 0 ? 1L : 0L);
   api_->easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
   api_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
