@@ -1,7 +1,7 @@
 #include "menus/MainMenu.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "menus/ConcentAndPolicy.h"
+#include "menus/ConsentAndPolicy.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -60,7 +60,7 @@ void MainMenu::start() {
   if (Camera* cam = e.mainCamera()) cam->setAspect(kCameraAspect);
   menu::fillIconCanvases(e, IconCanvas);
   // Kept for old stores' sake; it turns nothing on (ads are never personalised).
-  if (!e.prefs().hasKey(kConsentKey) && !e.findObjectOfType<ConcentAndPolicy>()) e.prefs().setInt(kConsentKey, 1);
+  if (!e.prefs().hasKey(kConsentKey) && !e.findObjectOfType<ConsentAndPolicy>()) e.prefs().setInt(kConsentKey, 1);
   menu::setIconCanvasesActive(IconCanvas, true);
   if (e.prefs().getInt(kPrivacyKey, 0) == 1) {
     e.log().log("S");

@@ -1,6 +1,6 @@
 #include "menus/MenusComponents.h"
 
-#include "menus/ConcentAndPolicy.h"
+#include "menus/ConsentAndPolicy.h"
 #include "menus/ExitPopup.h"
 #include "menus/GrownUpCheck.h"
 #include "menus/GrownUpsCorner.h"
@@ -20,7 +20,7 @@ void registerMenusComponents(ComponentRegistry& r) {
   r.add<MainMenu>("MainMenu");
   r.add<PrivacyPolicyController>("PrivacyPolicyController");
   r.add<ExitPopup>("ExitPopup");
-  r.add<ConcentAndPolicy>("ConcentAndPolicy");
+  r.add<ConsentAndPolicy>("ConcentAndPolicy");
   r.add<GrownUpCheck>("GrownUpCheck");
   r.add<RateGame>("RateGame");
   r.add<RateGameSettings>("RateGameSettings");

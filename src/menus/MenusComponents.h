@@ -1,6 +1,6 @@
 // Menus: the main menu controller (MainMenu) with its first-run privacy popup
 // (PrivacyPolicyController), the back-key exit popup (ExitPopup) and the
-// consent panel (ConcentAndPolicy); the grown-up check (GrownUpCheck) that
+// consent panel (ConsentAndPolicy); the grown-up check (GrownUpCheck) that
 // stands before every address the game opens, in every scene; the rating
 // prompt (RateGame with its settings asset RateGameSettings, the StarsPopup and
 // the YesNoPopup); and the rate-us popup (RateUsPopup) that the eating step's

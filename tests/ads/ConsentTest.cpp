@@ -10,7 +10,7 @@
 
 #include "ads/AdsTestSupport.h"
 #include "ads/MobAdsNetwork.h"
-#include "menus/ConcentAndPolicy.h"
+#include "menus/ConsentAndPolicy.h"
 #include "menus/MainMenu.h"
 #include "game/GameComponents.h"
 #include "platform/content/Settings.h"
@@ -66,7 +66,7 @@ TEST_F(ConsentTest, NoStoredConsentValueEverPersonalisesARequestAndTheFirstRunAs
       if (c.privacyConfirmed) p.setInt("PrivacyShoneOnce", 1);
     });
     run->step(1);
-    EXPECT_EQ(run->engine().findObjectOfType<ConcentAndPolicy>(), nullptr) << "no consent question in the game";
+    EXPECT_EQ(run->engine().findObjectOfType<ConsentAndPolicy>(), nullptr) << "no consent question in the game";
     EXPECT_EQ(privacyPopup()->activeSelf(), !c.privacyConfirmed) << "the grown-ups' notice on a first run";
     // The ads start without any answer: every format of both networks is asked for.
     ASSERT_TRUE(run->until([&] { return run->primaryCalls("load native") > 0 && run->secondCalls("load Rewarded") > 0; }));
@@ -89,7 +89,7 @@ TEST_F(ConsentTest, AnOldConsentPanelsYesStoresOneAndPersonalisesNothing) {
   boot([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); });
   SceneObject* holder = run->engine().createObject("OldConsent");
   SceneObject* panel = run->engine().createObject("OldPanel");
-  auto* old = holder->addComponent<ConcentAndPolicy>();
+  auto* old = holder->addComponent<ConsentAndPolicy>();
   old->consentPanel = Ref<SceneObject>(panel);
   run->step(1);
   EXPECT_FALSE(panel->activeSelf()) << "never shown by itself";

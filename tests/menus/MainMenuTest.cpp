@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "ads/MobAdsNetwork.h"
-#include "menus/ConcentAndPolicy.h"
+#include "menus/ConsentAndPolicy.h"
 #include "menus/ExitPopup.h"
 #include "menus/MainMenu.h"
 #include "game/GameComponents.h"
@@ -104,7 +104,7 @@ TEST_F(MainMenuTest, FirstRunSlidesThePrivacyPopupInOverTheIconsWithTheMenuLocke
   EXPECT_TRUE(buttonsOff());
   EXPECT_GE(reports["InitializeAds"], 1);
   EXPECT_EQ(reports["ShowBanner"], 1) << "the banner is asked for before the popup is confirmed";
-  EXPECT_EQ(runner->engine().findObjectOfType<ConcentAndPolicy>(), nullptr) << "no question for the child";
+  EXPECT_EQ(runner->engine().findObjectOfType<ConsentAndPolicy>(), nullptr) << "no question for the child";
   EXPECT_FALSE(runner->log().contains("S"));
   EXPECT_FALSE(store().hasKey("PrivacyShoneOnce"));
 

@@ -9,7 +9,7 @@
 
 namespace cr {
 
-class ConcentAndPolicy : public Component {
+class ConsentAndPolicy : public Component {
  public:
   Ref<SceneObject> consentPanel;
   Ref<SceneObject> privacyPanel;
@@ -22,7 +22,7 @@ class ConcentAndPolicy : public Component {
   void ShowPrivacy();
   void PrivacyOkay();
 
-  static void describe(Schema<ConcentAndPolicy>& s);
+  static void describe(Schema<ConsentAndPolicy>& s);
 };
 
 }  // namespace cr
