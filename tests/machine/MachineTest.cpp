@@ -169,9 +169,11 @@ TEST_P(PourTimeline, TakesTipsPoursAndPutsAway) {
   EXPECT_EQ(item.rotation(), 0.0f);
   EXPECT_TRUE(item.activeSelf()) << "put-away ingredients stay";
   EXPECT_EQ(bowl->localScale(), (Vec3{1, 1, 1}));
-  EXPECT_EQ(w.audio().playCount("task"), 4 - pouredBefore) << "one praise per ingredient put away";
-  EXPECT_EQ(w.praises(), praisedBefore + 1);
-  EXPECT_EQ(w.lastEvent(SoundEvent::Play, "task"), w.now()) << "praised in the frame it is put away";
+  EXPECT_EQ(w.praises(), praisedBefore + 1) << "one praise per ingredient put away";
+  EXPECT_EQ(w.lastPraise(), w.now()) << "praised in the frame it is put away";
+  const double voiceAt = w.now();
+  w.until([&] { return w.audio().playCount("task") == 4 - pouredBefore; }, 4, "the praise's jingle");
+  EXPECT_GT(w.lastEvent(SoundEvent::Play, "task"), voiceAt) << "the jingle follows the voice";
 }
 
 INSTANTIATE_TEST_SUITE_P(
