@@ -58,8 +58,8 @@ void LevelSelection::start() {
   chosenCustomer = 0;
   // The music button shows the state the player left the kept music in.
   if (BgSoundController* kept = BgSoundController::Instance()) {
-    turnOffMusic = kept->musicOn;
-    if (btnMusic) btnMusic->sprite = kept->musicOn ? musicOn : musicOff;
+    turnOffMusic = kept->musicOn && play::isOn(e, play::kMusicKey);
+    if (btnMusic) btnMusic->sprite = turnOffMusic ? musicOn : musicOff;
   }
   RateGame::Instance(e).ShowRatePopup();
 }
@@ -128,6 +128,9 @@ void LevelSelection::settingsButtonClickEvent() {
 void LevelSelection::musicButtonClickEvent() {
   Engine& e = engine();
   playSound(e, "Click");
+  // The child's own switch, for the run; the grown-ups' corner's music choice
+  // is above it: while that is off the button stays off and the music silent.
+  if (!play::isOn(e, play::kMusicKey)) return;
   AudioSource* music = soundObject(e, "BGSound");
   if (turnOffMusic) {
     turnOffMusic = false;
@@ -136,10 +139,9 @@ void LevelSelection::musicButtonClickEvent() {
   } else {
     turnOffMusic = true;
     if (btnMusic) btnMusic->sprite = musicOn;
+    if (music) music->play();
   }
-  // The same choice as the grown-ups' corner's music switch, kept across runs.
-  play::setOn(e, play::kMusicKey, turnOffMusic);
-  play::applySound(e);
+  if (BgSoundController* kept = BgSoundController::Instance()) kept->musicOn = turnOffMusic;
 }
 
 void LevelSelection::homeButtonClickEvent(const std::string&) {

@@ -22,8 +22,9 @@ class BgSoundController : public Component {
   inline static Ref<BgSoundController> instance;
   static BgSoundController* Instance() { return instance.get(); }
 
-  // The music choice ("MusicOn"), read when the kept controller wakes; the
-  // order screen's music button and the grown-ups' corner change it.
+  // The order screen's music button, for the run: false once the child turned
+  // the music off there, until turned on again. The grown-ups' "MusicOn" is
+  // above it (PlaySettings.h).
   bool musicOn = true;
   static constexpr const char* kMusicObject = "BGSound";
   std::vector<std::string> voiceLines;  // sound object names, in any scene

@@ -46,9 +46,8 @@ void applySound(Engine& e, bool restartMusic) {
     });
   }
   if (kept) {
-    kept->musicOn = music;
     auto* source = kept->object().getComponent<AudioSource>();
-    if (restartMusic && music && source && !source->isPlaying()) source->play();
+    if (restartMusic && music && kept->musicOn && source && !source->isPlaying()) source->play();
   }
 }
 

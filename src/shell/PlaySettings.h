@@ -5,7 +5,9 @@
 //
 // - "SoundEffectsOn", "MusicOn", "VoiceOn": 1 on (default), 0 off. Off is
 //   silence: the sounds of that kind start no voice at all (Audio's silencer).
-//   Music is the kept music object's sound, voice the kept music's
+//   The order screen's music button is the child's own switch for the run,
+//   below the grown-ups' one: it never writes the key and cannot sound what
+//   "MusicOn" = 0 silences. Music is the kept music object's sound, voice the kept music's
 //   `voiceLines` (spoken praise and cues), effects every other sound.
 // - "PlayTimeReminderMinutes": 0 (off, default), 10, 20 or 30; any other value
 //   reads as off. Counted in real seconds from the run's start, or from the end

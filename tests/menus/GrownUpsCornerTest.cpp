@@ -464,22 +464,34 @@ TEST(Render, TheGrownUpsCornerAtNineBySixteenAndTwoByThreeHasLargeTargets) {
   }
 }
 
-// The order screen's settings fan carries the same lock, and its music
-// button is the corner's music switch (one key, kept across runs).
-TEST_F(CornerTest, TheOrderScreensFanHasTheLockAndItsMusicButtonStoresTheSameKey) {
+// The order screen's settings fan carries the same lock. Its music button is
+// the child's own switch for the run: it stores nothing, and while a grown-up
+// has the music off it stays off.
+TEST_F(CornerTest, TheOrderScreensFanHasTheLockAndItsMusicButtonCannotOverTheCornersChoice) {
   start([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); });
   engine().loadSceneNow("LevelSelection");
   runner->step(2);
   tap(crtest::objectAt(engine(), "HUDCanvas/SettingsButton"));
   runner->runGameSeconds(1);
-  tap(crtest::objectAt(engine(), "HUDCanvas/SettingsMenu/BtnMusic"));
-  EXPECT_EQ(store().getInt("MusicOn", -1), 0);
+  SceneObject* musicButton = crtest::objectAt(engine(), "HUDCanvas/SettingsMenu/BtnMusic");
+  tap(musicButton);
   runner->step(2);
   EXPECT_FALSE(engine().audio().isPlaying("BGSound"));
+  EXPECT_FALSE(store().hasKey("MusicOn")) << "the child's switch stores nothing";
+  tap(musicButton);
+  runner->step(2);
+  EXPECT_TRUE(engine().audio().isPlaying("BGSound"));
+
   tap(crtest::objectAt(engine(), "HUDCanvas/SettingsMenu/BtnGrownUps"));
   runner->step(5);
   crtest::answerCheck(*runner);
   runner->step(2);
   ASSERT_TRUE(corner()->open());
-  EXPECT_TRUE(row("MusicRow")->findChild("Toggle")->findChild("Off")->activeSelf()) << "the same choice";
+  tap(row("MusicRow")->findChild("Toggle"));
+  closeCorner();
+  EXPECT_FALSE(engine().audio().isPlaying("BGSound"));
+  tap(musicButton);
+  runner->step(2);
+  EXPECT_FALSE(engine().audio().isPlaying("BGSound")) << "the grown-up's off holds";
+  EXPECT_EQ(store().getInt("MusicOn", -1), 0);
 }
