@@ -118,7 +118,8 @@
     if (!navigator.wakeLock || wakeLock || document.visibilityState !== 'visible' || state.status !== 'playing') return;
     navigator.wakeLock.request('screen').then(function (lock) {
       wakeLock = lock;
-      lock.addEventListener('release', function () { wakeLock = null; });
+      state.screenKeptOn = true;
+      lock.addEventListener('release', function () { wakeLock = null; state.screenKeptOn = false; });
     }, function () { /* not allowed here (battery saver, no permission): the screen may dim */ });
   }
   function firstTap() {

@@ -235,7 +235,7 @@ void GrownUpsCornerLock::Open() {
   Engine& e = engine();
   // Made now, so its pictures are ready when the check is passed.
   if (!GrownUpsCorner::Make(e)) return;
-  e.askGrownUp(GrownUpsCorner::kCheckSubject, [&e] {
+  e.askGrownUp(GrownUpsCorner::kCheckSubject, [] {
     if (GrownUpsCorner* c = GrownUpsCorner::instance.get()) c->Show();
   });
 }

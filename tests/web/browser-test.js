@@ -14,7 +14,8 @@
 // and in chromium:
 //   download the first visit on a slow link takes each file once from the server under one
 //            bar that rises as they arrive; a new build is fetched when the page is shown
-//            again and started between visits, never mid-visit; the page starts offline
+//            again and started between visits, never mid-visit; the page starts offline;
+//            the screen is kept on while playing, and again once the page is shown again
 //   console  an online visit prints no error (the catalogue's host does not resolve here)
 //            and none of the game's info lines
 //
@@ -350,7 +351,9 @@ async function downloadTest() {
     await answerFirstRunPopups(p);
     await tapObject(p, 'PlayButton');
     await h.waitFor(p, () => window.chillyrolls.probe.scene() !== 'MainMenu', null, 'the visit to start');
+    if (!(await p.evaluate(() => window.chillyrolls.screenKeptOn))) h.fail(engine + ': the screen is not kept on while playing');
     await hideAndShow(p);
+    await h.waitFor(p, () => window.chillyrolls.screenKeptOn === true, null, 'the screen kept on again once shown');
     await h.waitFor(p, () => window.chillyrolls.update && window.chillyrolls.update.ready, null, 'the new build to be fetched');
     await hideAndShow(p);
     await h.seconds(2);
