@@ -35,14 +35,21 @@ struct GameRun {
 
 // Runs two seconds of the game headless and offline on `dataDir`. With
 // `asOtherUser`, a child process runs it as an unprivileged user (root writes
-// through permission bits), else it runs here.
+// through permission bits), else it runs here; that user plays from a copy of
+// the content in `scratch`, since the checkout may be out of its reach (a clone
+// in root's home).
 // With `autoplay`, one whole autoplay visit is played instead.
 GameRun runGame(const fs::path& dataDir, const fs::path& scratch, bool asOtherUser, bool autoplay = false) {
   const fs::path trace = scratch / "trace.tsv";
   fs::remove(trace);
+  fs::path content = crtest::contentDir();
+  if (asOtherUser) {
+    content = scratch / "content";
+    if (!fs::exists(content)) fs::copy(crtest::contentDir(), content, fs::copy_options::recursive);
+  }
   std::string error;
   auto o = cr::app::parseOptions({"--headless", "--offline", autoplay ? "--autoplay" : "--frames", autoplay ? "1" : "120",
-                                  "--seed", "3", "--content", crtest::contentDir().string(), "--data-dir",
+                                  "--seed", "3", "--content", content.string(), "--data-dir",
                                   dataDir.string(), "--trace", trace.string()},
                                  error);
   EXPECT_TRUE(o) << error;
