@@ -4,14 +4,18 @@
 #include <charconv>
 #include <iterator>
 
+#include "game/VisitSteps.h"
 #include "platform/content/ContentPath.h"
 
 namespace cr::app {
 
 namespace {
-// The steps of a visit where the monkey may begin.
-const std::string kPhases[] = {"menu",     "order",    "payment", "machine",    "mixing",
-                               "topping",  "scraping", "cup",     "decoration", "eating"};
+// The steps of a visit where the monkey may begin: every one, named as in game/VisitSteps.h.
+std::string stepList() {
+  std::string list;
+  for (const char* step : visit::kSteps) list += (list.empty() ? "" : ", ") + std::string(step);
+  return list;
+}
 
 template <class N>
 bool toInt(const std::string& s, N& out) {
@@ -107,9 +111,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--monkey") { if (!number(n, 1, kMaxMonkeySeconds)) return {}; o.monkey = static_cast<int>(n); }
     else if (a == "--monkey-from") {
       if (!value(v)) return {};
-      if (std::find(std::begin(kPhases), std::end(kPhases), v) == std::end(kPhases)) {
-        error = "--monkey-from needs a step of the visit (menu, order, payment, machine, mixing, topping, scraping, cup, "
-                "decoration, eating), got '" + v + "'";
+      if (std::find(std::begin(visit::kSteps), std::end(visit::kSteps), v) == std::end(visit::kSteps)) {
+        error = "--monkey-from needs a step of the visit (" + stepList() + "), got '" + v + "'";
         return {};
       }
       o.monkeyFrom = v;

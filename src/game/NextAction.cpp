@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "eating/Eating.h"
+#include "game/VisitSteps.h"
 #include "machine/IceCreamMaking.h"
 #include "machine/MakingMachineCollision.h"
 #include "order/CashCounterCollision.h"
@@ -46,9 +47,6 @@ constexpr std::string_view kGrownUpHooks[] = {
     "btnRateUsEventClick", "btnLaterEventClick", "YesPressed", "NoPressed",
     "OkButtonPressedForRewardedVideoNotAvailable", "OKButtonPressedForNoInternet",
     "Toggle", "Choose", "HideAdsNote", "ForgetYes", "HideHomeScreenHowTo", "EndBreak"};
-
-const char* const kChoiceHooks[] = {"decorationCupEventClick", "decorationStickEventClick",
-                                    "decorationSprinklesEventClick"};
 
 }  // namespace
 
@@ -148,14 +146,14 @@ Action dragOf(Engine& e, const char* step, SceneObject& piece, Vec3 working, Vec
 
 Action workshopAction(Engine& e) {
   if (Eating* eating = e.findObjectOfType<Eating>(); eating && eating->isActiveAndEnabled()) {
-    if (Button* b = reachableButton(e, "SelectionBtn"); b && eating->eatenUp()) return tapOn(e, "eating", *b);
+    if (Button* b = reachableButton(e, "SelectionBtn"); b && eating->eatenUp()) return tapOn(e, visit::kEating, *b);
     std::vector<Rect> food = iceCreamToEat(e);
     if (!eating->bite || food.empty()) return {};
     // The middle of the biggest piece left.
     auto big = std::max_element(food.begin(), food.end(), [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
     Action a;
     a.kind = Action::Kind::Tap;
-    a.step = "eating";
+    a.step = visit::kEating;
     a.to = {big->x + big->w / 2, big->y + big->h / 2, 0};
     if (!clearForWorld(e, pixelOf(e, a.to))) return {};
     return a;
@@ -163,37 +161,37 @@ Action workshopAction(Engine& e) {
   // Decoration: once something is chosen, on to eating; else a choice of the
   // open panel; else a tab.
   if (!buttons(e, "decorationSelectionEventClick").empty()) {
-    if (Button* b = reachableButton(e, "nextButtonClickEvent", 2)) return tapOn(e, "decoration", *b);
-    for (const char* hook : kChoiceHooks)
-      if (Button* b = reachableButton(e, hook)) return tapOn(e, "decoration", *b);
-    if (Button* b = reachableButton(e, "decorationSelectionEventClick")) return tapOn(e, "decoration", *b);
+    if (Button* b = reachableButton(e, "nextButtonClickEvent", 2)) return tapOn(e, visit::kDecoration, *b);
+    for (const char* hook : visit::kChoiceHooks)
+      if (Button* b = reachableButton(e, hook)) return tapOn(e, visit::kDecoration, *b);
+    if (Button* b = reachableButton(e, "decorationSelectionEventClick")) return tapOn(e, visit::kDecoration, *b);
     return {};
   }
   if (SceneObject* roll = pieceOnOffer<RollsDrag>(e))
     if (Collider* cup = takerCollider<CupCollision>(e)) {
       Collider* c = liveCollider(*roll);
-      return dragOf(e, "cup", *roll, centreOf(*c), centreOf(*cup));
+      return dragOf(e, visit::kCup, *roll, centreOf(*c), centreOf(*cup));
     }
   if (SceneObject* scraper = pieceOnOffer<SpoonDrag>(e, [](SceneObject& o) { return !isSpoon(o); }))
     if (Collider* cutting = takerCollider<CuttingSpoonCollision>(e))
-      if (Collider* blade = bladeOf(*scraper)) return dragOf(e, "scraping", *scraper, centreOf(*blade), centreOf(*cutting));
-  if (Button* b = reachableButton(e, "nextButtonClickEvent", 1)) return tapOn(e, "topping", *b);
-  if (Button* b = reachableButton(e, "toppingChangeClickEvent")) return tapOn(e, "topping", *b);
+      if (Collider* blade = bladeOf(*scraper)) return dragOf(e, visit::kScraping, *scraper, centreOf(*blade), centreOf(*cutting));
+  if (Button* b = reachableButton(e, "nextButtonClickEvent", 1)) return tapOn(e, visit::kTopping, *b);
+  if (Button* b = reachableButton(e, "toppingChangeClickEvent")) return tapOn(e, visit::kTopping, *b);
   if (SceneObject* spoon = pieceOnOffer<SpoonDrag>(e, isSpoon))
     if (std::optional<Vec3> plate = mixtureCentre(e)) {
-      Action a = dragOf(e, "mixing", *spoon, spoon->position(), *plate);
+      Action a = dragOf(e, visit::kMixing, *spoon, spoon->position(), *plate);
       if (a.kind == Action::Kind::Drag) a.kind = Action::Kind::Stir;
       return a;
     }
   if (SceneObject* ingredient = pieceOnOffer<MakingItemsDrag>(e))
     if (Collider* machine = takerCollider<MakingMachineCollision>(e)) {
       Collider* c = liveCollider(*ingredient);
-      return dragOf(e, "machine", *ingredient, centreOf(*c), centreOf(*machine));
+      return dragOf(e, visit::kMachine, *ingredient, centreOf(*c), centreOf(*machine));
     }
   if (SceneObject* on = machineOnButton(e)) {
     Action a;
     a.kind = Action::Kind::Tap;
-    a.step = "machine";
+    a.step = visit::kMachine;
     a.piece = on;
     a.to = centreOf(*liveCollider(*on));
     if (clearForWorld(e, pixelOf(e, a.to))) return a;
@@ -385,17 +383,17 @@ Action expectedAction(Engine& e) {
     return {};
   const std::string& scene = e.activeScene();
   if (scene == "MainMenu") {
-    if (Button* b = reachableButton(e, "playButtonClickEvent")) return tapOn(e, "menu", *b);
+    if (Button* b = reachableButton(e, "playButtonClickEvent")) return tapOn(e, visit::kMenu, *b);
     return {};
   }
   if (scene == "LevelSelection") {
     if (SceneObject* note = pieceOnOffer<CashDrag>(e)) {
       if (Collider* area = takerCollider<CashCounterCollision>(e))
-        return dragOf(e, "payment", *note, note->position(), centreOf(*area));  // the note's own position counts
+        return dragOf(e, visit::kPayment, *note, note->position(), centreOf(*area));  // the note's own position counts
       return {};
     }
-    if (Button* b = reachableButton(e, "nextButtonClickEvent")) return tapOn(e, "payment", *b);
-    if (Button* b = reachableButton(e, "flavourButtonClickEvent")) return tapOn(e, "order", *b);
+    if (Button* b = reachableButton(e, "nextButtonClickEvent")) return tapOn(e, visit::kPayment, *b);
+    if (Button* b = reachableButton(e, "flavourButtonClickEvent")) return tapOn(e, visit::kOrder, *b);
     return {};
   }
   if (scene == "IceCreamMaking") return workshopAction(e);

@@ -116,8 +116,7 @@ class Look {
 struct Action {
   enum class Kind { None, Tap, Drag, Stir };
   Kind kind = Kind::None;
-  std::string step;               // "menu", "order", "payment", "machine", "mixing", "topping",
-                                  // "scraping", "cup", "decoration", "eating"
+  std::string step;               // one of visit::kSteps (game/VisitSteps.h)
   SceneObject* piece = nullptr;   // Drag, Stir: the piece on offer
   Button* button = nullptr;       // Tap on a button (else a tap on the world at `to`)
   Vec3 from;                      // Drag, Stir: where to take the piece (its collider's centre)
