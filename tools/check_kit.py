@@ -282,7 +282,8 @@ SOUNDS = ["click", "Click", "letsplay", "Tin", "wohoo", "cash register", "CuteTh
          ["TapHere", "DragHere", "StirHere", "Boop"]
 # Spoken lines: all as loud as each other (RMS over the clip, dBFS), and the
 # music at the volume the scenes give it at least MUSIC_BELOW_DB under them.
-VOICES = ["letsplay", "wohoo", "CuteThankYou", "TapHere", "DragHere", "StirHere"] + ["A%d" % i for i in range(1, 14)]
+VOICES = (["letsplay", "wohoo", "CuteThankYou", "TapHere", "DragHere", "StirHere", "SayVideoOffer", "SayNoVideo",
+           "SayNoInternet", "SayLeave"] + ["A%d" % i for i in range(1, 14)])
 VOICE_RMS_DB = -19.0
 VOICE_TOLERANCE_DB = 0.5
 MUSIC_BELOW_DB = 6.0

@@ -30,6 +30,7 @@ void CashCounter::describe(Schema<CashCounter>& s) {
   s.field("cashText", &CashCounter::cashText);
   s.field("cashObject", &CashCounter::cashObject);
   s.field("nextButton", &CashCounter::nextButton);
+  s.field("paidTick", &CashCounter::paidTick);
   s.field("generatedCash", &CashCounter::generatedCash);
   s.hook("nextButtonClickEvent", &CashCounter::nextButtonClickEvent);
 }
@@ -88,6 +89,15 @@ void CashCounter::afterCollision(SceneObject* myObject) {
   Engine& e = engine();
   std::erase_if(generatedCash, [&](const Ref<SceneObject>& r) { return r.get() == myObject; });
   playSound(e, names::kCashRegisterSound);
+  // The tag shows what is still to pay; at nothing, a tick says "all paid".
+  const int due = 2 * static_cast<int>(generatedCash.size()) + std::max(0, left);
+  if (cashText) cashText->text = due > 0 ? std::to_string(due) : std::string();
+  if (due <= 0 && paidTick && !paidTick->activeSelf()) {
+    const Vec3 full = paidTick->localScale();
+    paidTick->setLocalScale(full * 0.2f);
+    paidTick->setActive(true);
+    tween::scale(*paidTick, full, kTickPopSeconds).ease(Ease::OutBack);
+  }
   if (generatedCash.empty()) {
     playSound(e, names::kThankYouSound);
     if (nextButton) nextButton->setActive(true);

@@ -2,8 +2,10 @@
 // amount from 2 to 10, shows it and lays out one banknote per 2 of it, all on
 // the cashPosition spot, each pulsing and draggable (CashDrag). A banknote
 // dragged strictly inside the payment area at the till is taken: it snaps onto
-// the till and rings the register; the last one brings the thank-you and the
-// next button, which fades and hands over to the workshop scene.
+// the till and rings the register, and the price tag counts down by the 2 it
+// was worth; the last one brings the thank-you, a happy tick on the tag in
+// place of the number, and the next button, which fades and hands over to the
+// workshop scene.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ class CashCounter : public Component, public BanknoteTaker {
   Ref<Text> cashText;             // shows the amount
   Ref<SceneObject> cashObject;    // the banknote template: sprite, collider, tag "Cash"
   Ref<SceneObject> nextButton;    // inactive until the payment is complete
+  Ref<SceneObject> paidTick;      // on the price tag, inactive until the payment is complete
   std::vector<Ref<SceneObject>> generatedCash;  // banknotes still to be paid
 
   // The payment area (strictly inside) and the till, in world units.
@@ -33,6 +36,7 @@ class CashCounter : public Component, public BanknoteTaker {
   static constexpr float kAreaMinY = -2.03f, kAreaMaxY = -0.64f;
   static constexpr Vec3 kTillPosition{0.73f, -1.41f, 0};
   static constexpr const char* kCashTag = "Cash";
+  static constexpr float kTickPopSeconds = 0.35f;  // the tick grows in, overshooting a little
 
   void start() override { machineGeneratingCash(); }
 

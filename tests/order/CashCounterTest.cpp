@@ -3,6 +3,7 @@
 // the next button.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "menus/RatePromptFixture.h"
@@ -245,4 +246,37 @@ TEST(CashCounter, NextTappedTwiceHandsOverToTheWorkshopBothTimes) {
   EXPECT_EQ(p.engine().activeScene(), "LoadingScene");
   EXPECT_EQ(LoadingBar::nextLevelToLoad, "IceCreamMaking");
   EXPECT_GE(p.engine().sceneLoadCount(), loads + 1);
+}
+
+// The price tag counts down by each note paid and, when nothing is left to
+// pay, shows a happy tick in place of the number (grown in with a small pop).
+TEST(CashCounter, TheTagCountsDownByEachNoteAndShowsATickWhenAllIsPaid) {
+  uint64_t seed = 1;
+  std::unique_ptr<Payment> p;
+  do p = std::make_unique<Payment>(seed++);
+  while (p->counter().randomlyGenerated < 6 && seed < 40);
+  CashCounter& c = p->counter();
+  ASSERT_GE(c.randomlyGenerated, 6);
+  Text& tag = *c.cashText;
+  SceneObject& tick = *c.paidTick;
+  const Vec3 full = tick.localScale();
+  EXPECT_EQ(tag.text, std::to_string(c.randomlyGenerated));
+  EXPECT_FALSE(tick.activeSelf());
+  int due = c.randomlyGenerated;
+  auto notes = c.generatedCash;
+  for (auto& n : notes) {
+    n->setPosition({1.1f, -1.3f, 0});
+    ASSERT_TRUE(c.takeBanknote(*n->getComponent<CashDrag>()));
+    due -= 2;
+    if (due > 0) {
+      EXPECT_EQ(tag.text, std::to_string(due));
+      EXPECT_FALSE(tick.activeSelf());
+    }
+  }
+  EXPECT_EQ(tag.text, "") << "no number once all is paid";
+  EXPECT_TRUE(tick.activeSelf());
+  EXPECT_LT(tick.localScale().x, full.x);
+  p->h().runGameSeconds(CashCounter::kTickPopSeconds + 0.05);
+  EXPECT_FLOAT_EQ(tick.localScale().x, full.x);
+  EXPECT_TRUE(objectAt(p->engine(), "PaymentPopup/PaymentCanvas/NextButton")->activeSelf());
 }

@@ -335,3 +335,13 @@ def price_tag(doc):
 
 
 register("order/price_tag", 240, 130, price_tag)
+
+
+def paid_tick(doc):
+    # All paid: a round green badge with a white tick, over the price tag.
+    w.round_button(doc, 70, 66, 58, GREEN)
+    w.icon_check(doc, 70, 64, 34)
+    sparkle(doc, 124, 18, 12, SUN, 1)
+
+
+register("order/paid_tick", 140, 140, paid_tick)

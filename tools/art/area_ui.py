@@ -1,7 +1,7 @@
 """ui/: buttons, popups, stars, the loading bar and the fader texture.
 Drawn at the UI reference scale (1080x1920 canvas, 1 unit = 1 px)."""
 
-from kit import (OUT, OW, WHITE, CREAM, PINK, PINK_DARK, MINT, MINT_DARK, SKY, SKY_DARK, SUN, SUN_DARK, ORANGE,
+from kit import (OUT, OW, WHITE, CREAM, PINK, PINK_DARK, MINT, MINT_DARK, SKY, SKY_DARK, SUN, SUN_DARK, ORANGE, STEEL,
                  RED, GREEN, GREEN_DARK, BLUE, PURPLE, PURPLE_DARK, GRAY, GRAY_DARK, BROWN, FLAVOURS, num,
                  circle, ellipse, rect, path, rounded_poly, star_points, cloud, sparkle, darker, lighter, face)
 from registry import register
@@ -284,3 +284,87 @@ def _howto(share):
 
 register("ui/howto_share", 480, 660, _howto(True))
 register("ui/howto_menu", 480, 660, _howto(False))
+
+
+# ------------------------------------------------------ popup pictures --
+# What a popup says, as a picture a child can read (the words stay for the
+# grown-ups): drawn big in the middle of the panel, above its buttons.
+def _tv(doc, cx, cy, s, screen=SKY, face_kind=None):
+    """A small television: rounded body, screen, two feet."""
+    for sx in (-1, 1):
+        doc.line(path("M%s %s L%s %s" % (num(cx + sx * s * 0.35), num(cy + s * 0.55), num(cx + sx * s * 0.5),
+                                          num(cy + s * 0.78))), OUT, s * 0.09)
+    doc.shaded(rect(cx - s * 0.9, cy - s * 0.62, s * 1.8, s * 1.2, s * 0.22), PURPLE, PURPLE_DARK, dx=-4, dy=-6)
+    doc.fill(rect(cx - s * 0.72, cy - s * 0.46, s * 1.44, s * 0.88, s * 0.14), screen, OUT, 4)
+    if face_kind == "play":
+        doc.fill(rounded_poly([(cx - s * 0.22, cy - s * 0.28), (cx + s * 0.34, cy - s * 0.02),
+                               (cx - s * 0.22, cy + s * 0.24)], s * 0.06), RED, OUT, 4)
+    elif face_kind == "sleep":
+        for sx in (-1, 1):  # closed eyes and a small "o" mouth: the video is asleep
+            doc.line(path("M%s %s Q%s %s %s %s" % (num(cx + sx * s * 0.3 - s * 0.12), num(cy - s * 0.1),
+                                                    num(cx + sx * s * 0.3), num(cy), num(cx + sx * s * 0.3 + s * 0.12),
+                                                    num(cy - s * 0.1))), OUT, 5)
+        doc.fill(circle(cx, cy + s * 0.18, s * 0.06), OUT)
+
+
+def _arrow_right(doc, cx, cy, s, color=ORANGE):
+    doc.fill(rounded_poly([(cx - s * 0.5, cy - s * 0.16), (cx + s * 0.05, cy - s * 0.16), (cx + s * 0.05, cy - s * 0.4),
+                           (cx + s * 0.55, cy), (cx + s * 0.05, cy + s * 0.4), (cx + s * 0.05, cy + s * 0.16),
+                           (cx - s * 0.5, cy + s * 0.16)], s * 0.06), color)
+
+
+def _open_lock(doc, cx, cy, s):
+    shackle = "M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s" % (
+        num(cx + s * 0.38), num(cy - s * 0.05), num(cx + s * 0.38), num(cy - s * 0.55), num(s * 0.38), num(s * 0.38),
+        num(cx + s * 1.14), num(cy - s * 0.55), num(cx + s * 1.14), num(cy - s * 0.4))
+    doc.line(path(shackle), OUT, s * 0.2 + 2 * OW)
+    doc.line(path(shackle), STEEL, s * 0.2)
+    doc.shaded(rect(cx - s * 0.65, cy - s * 0.12, s * 1.3, s * 0.95, s * 0.2), SUN, SUN_DARK, dx=-4, dy=-6)
+    doc.fill(circle(cx, cy + s * 0.28, s * 0.13), OUT, OUT, 0)
+    sparkle(doc, cx - s * 0.8, cy - s * 0.6, s * 0.22, SUN, 1)
+
+
+def _hourglass(doc, cx, cy, s):
+    glass = path("M%s %s L%s %s L%s %s L%s %s L%s %s L%s %s Z" % (
+        num(cx - s * 0.4), num(cy - s * 0.7), num(cx + s * 0.4), num(cy - s * 0.7), num(cx + s * 0.06), num(cy),
+        num(cx + s * 0.4), num(cy + s * 0.7), num(cx - s * 0.4), num(cy + s * 0.7), num(cx - s * 0.06), num(cy)))
+    doc.fill(glass, WHITE, OUT, 4)
+    doc.flat(path("M%s %s L%s %s L%s %s Z" % (num(cx - s * 0.26), num(cy + s * 0.62), num(cx + s * 0.26),
+                                             num(cy + s * 0.62), num(cx), num(cy + s * 0.3))), SUN)
+    for y in (-0.78, 0.78):
+        doc.fill(rect(cx - s * 0.52, cy + y * s - s * 0.09, s * 1.04, s * 0.18, s * 0.08), BROWN)
+
+
+def _picture_video_unlock(doc):
+    _tv(doc, 100, 112, 88, SKY, "play")
+    _arrow_right(doc, 218, 112, 70)
+    _open_lock(doc, 300, 124, 78)
+
+
+def _picture_no_video(doc):
+    _tv(doc, 140, 112, 88, "#C9D3DD", "sleep")
+    _hourglass(doc, 300, 112, 90)
+
+
+def _picture_no_internet(doc):
+    doc.fill(cloud(140, 116, 58), WHITE)
+    doc.group("translate(200 150)", lambda: (doc.fill(circle(0, 0, 34), RED), w.icon_cross(doc, 0, 0, 30)))
+    _hourglass(doc, 310, 112, 90)
+
+
+def _picture_exit(doc):
+    # An open door and an arrow out of it: leaving.
+    doc.fill(rect(70, 20, 150, 196, 16), "#5A3D6B")
+    doc.fill(rounded_poly([(70, 20), (150, 42), (150, 200), (70, 216)], 8), BROWN)
+    doc.fill(circle(136, 124, 9), SUN, OUT, 3)
+    _arrow_right(doc, 300, 118, 120)
+
+
+PICTURES = [
+    ("ui/picture_video_unlock", _picture_video_unlock),
+    ("ui/picture_no_video", _picture_no_video),
+    ("ui/picture_no_internet", _picture_no_internet),
+    ("ui/picture_exit", _picture_exit),
+]
+for _name, _draw in PICTURES:
+    register(_name, 420, 230, _draw)

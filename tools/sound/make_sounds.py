@@ -291,6 +291,11 @@ LINES = [
     ("StirHere", "Stir it round and round!", "f3", 82, 0.95),
     # The play-time reminder's rest picture.
     ("BreakTime", "Time for a little rest!", "f2", 70, 0.9),
+    # The popups a child can meet read themselves out (the words are for grown-ups).
+    ("SayVideoOffer", "Watch a little video to open it?", "f3", 80, 0.95),
+    ("SayNoVideo", "No video right now. Try again later!", "f3", 80, 0.95),
+    ("SayNoInternet", "No internet right now. Try again later!", "f3", 80, 0.95),
+    ("SayLeave", "Do you want to stop playing?", "f3", 80, 0.95),
 ]
 
 
