@@ -168,6 +168,11 @@ void validateContent(Engine& e) {
     int bodies = 0;
     for (const auto& root : loader.loadFile(file)) bodies += bodiesIn(*root);
     checkBodies(bodies, file);
+    const auto& bound = loader.bindings();
+    for (const auto& [scene, binding] : visitBindings())
+      if (scene == name && std::find(bound.begin(), bound.end(), binding) == bound.end())
+        throw ContentError({file.string(), "", "Button", "onClick"},
+                           "no button calls " + binding + ", and a visit cannot go on without it");
   }
   // What play reaches later is read now too: every resource file (templates and
   // settings assets, kept for the run once read) and every animation.

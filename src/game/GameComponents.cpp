@@ -50,6 +50,33 @@ void requireVisitReferences(ComponentRegistry& r) {
 }
 }  // namespace
 
+const std::vector<std::pair<std::string, std::string>>& visitBindings() {
+  static const std::vector<std::pair<std::string, std::string>> bindings = [] {
+    std::vector<std::pair<std::string, std::string>> b = {
+        {"MainMenu", "MainMenu.playButtonClickEvent"},
+        {"MainMenu", "PrivacyPolicyController.btnOk"},
+        {"LevelSelection", "CashCounter.nextButtonClickEvent"},
+        {"IceCreamMaking", "IceCreamMakingProcess.nextButtonClickEvent(1)"},
+        {"IceCreamMaking", "IceCreamMakingProcess.nextButtonClickEvent(2)"},
+        {"IceCreamMaking", "IceCreamMakingProcess.toppingChangeClickEvent"},
+        {"IceCreamMaking", "IceCreamMakingProcess.decorationCupEventClick"},
+        {"IceCreamMaking", "IceCreamMakingProcess.decorationStickEventClick"},
+        {"IceCreamMaking", "IceCreamMakingProcess.decorationSprinklesEventClick"},
+        {"IceCreamMaking", "Eating.HomeBtn"},
+        {"IceCreamMaking", "Eating.SelectionBtn"},
+    };
+    // Any of the six flavours may be ordered, and each decoration tab opens its own panel.
+    for (const char* flavour : {"Blueberry", "Chocolate", "Kiwi", "Orange", "Pineapple", "Strawberry"})
+      b.emplace_back("LevelSelection", std::string("LevelSelection.flavourButtonClickEvent(\"SelectionCanvas/FlavourPanel/") +
+                                           flavour + "\")");
+    for (const char* panel : {"CupsPanel", "SticksPanel", "SprinklesPanel"})
+      b.emplace_back("IceCreamMaking", std::string("IceCreamMakingProcess.decorationSelectionEventClick(\"DecorationPopup/"
+                                                   "DecorationCanvas/") + panel + "\")");
+    return b;
+  }();
+  return bindings;
+}
+
 // One line per subsystem folder in each; add both when a folder is added.
 void registerGameComponents(ComponentRegistry& r) {
   registerShellComponents(r);

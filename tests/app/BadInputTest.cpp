@@ -253,6 +253,20 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
          c.edit("scenes/LevelSelection.json", R"("nextButton": "PaymentPopup/PaymentCanvas/NextButton")", R"("nextButton": null)");
        },
        {}, 3, "component 'CashCounter', field 'nextButton': missing: the game cannot play without it"},
+      // A button whose binding is gone does nothing when tapped: the visit would wait at it for ever.
+      {"the play button bound to nothing",
+       [](const ContentCopy& c) {
+         c.edit("scenes/MainMenu.json",
+                R"("onClick": [{"target": "MainMenu", "component": "MainMenu", "method": "playButtonClickEvent"}])",
+                R"("onClick": [])");
+       },
+       {}, 3, "MainMenu.json, component 'Button', field 'onClick': no button calls MainMenu.playButtonClickEvent, and a visit cannot go on without it"},
+      {"a decoration tab bound to nothing",
+       [](const ContentCopy& c) {
+         c.edit("scenes/IceCreamMaking.json", R"("arg": "DecorationPopup/DecorationCanvas/SticksPanel")",
+                R"("arg": "DecorationPopup/DecorationCanvas/CupsPanel")");
+       },
+       {}, 3, "no button calls IceCreamMakingProcess.decorationSelectionEventClick(\"DecorationPopup/DecorationCanvas/SticksPanel\")"},
       {"a scene with more physics bodies than the limit",
        [](const ContentCopy& c) {
          std::string bodies;

@@ -99,6 +99,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::loadFile(const std::files
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::loadJson(const json& doc, const std::string& fileLabel) {
   file_ = fileLabel;
   pending_.clear();
+  bindings_.clear();
   roots_.clear();
   ContentLocation top{file_, "", "", ""};
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
@@ -111,6 +112,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::loadJson(const json& doc,
   for (auto& p : pending_) {
     const TypeInfo* type = p.component->typeInfo();
     FileContext ctx(engine_, {file_, p.objectPath, type->name, ""}, roots_);
+    ctx.bindings = &bindings_;
     for (auto& [key, value] : p.data->items()) {
       if (key == "type" || key == "enabled") continue;
       ctx.where().field = key;
@@ -297,6 +299,10 @@ void FieldTraits<Callbacks>::load(Callbacks& out, const json& v, LoadContext& ct
     }
     if (hook->check)
       if (std::string why = hook->check(arg, ctx); !why.empty()) ctx.fail("hook '" + method + "': " + why);
+    if (ctx.bindings) {
+      ctx.bindings->push_back(comp + "." + method);
+      if (!arg.is_null()) ctx.bindings->push_back(comp + "." + method + "(" + arg.dump() + ")");
+    }
     out.add(std::move(hc));
   }
 }

@@ -30,6 +30,9 @@ class SceneLoader {
   // fails the load; the start-up check turns it on for the scenes of the build.
   void checkRequiredFields(bool on) { checkRequired_ = on; }
 
+  // The methods the last file loaded binds (see LoadContext::bindings).
+  const std::vector<std::string>& bindings() const { return bindings_; }
+
   // Reads and builds a file; the objects are returned without lifecycle calls.
   std::vector<std::unique_ptr<SceneObject>> loadFile(const std::filesystem::path& file);
   std::vector<std::unique_ptr<SceneObject>> loadJson(const json& doc, const std::string& fileLabel);
@@ -58,6 +61,7 @@ class SceneLoader {
   std::vector<Pending> pending_;
   std::vector<SceneObject*> roots_;
   bool checkRequired_ = false;
+  std::vector<std::string> bindings_;
 };
 
 }  // namespace cr

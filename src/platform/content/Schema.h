@@ -65,6 +65,9 @@ class LoadContext {
  public:
   // The range the number being read must lie in (set from the field's declaration).
   Range range;
+  // When set, each method bound to a component is added here as "Type.method"
+  // and, with its argument, as "Type.method(arg as JSON)" (the start-up check's list).
+  std::vector<std::string>* bindings = nullptr;
 
   virtual ~LoadContext() = default;
   virtual Engine& engine() = 0;
