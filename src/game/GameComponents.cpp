@@ -18,13 +18,13 @@
 namespace cr {
 
 namespace {
-// The references a visit cannot go on without: left out of a scene, each one
-// leaves a step waiting for ever (a machine that never offers an ingredient, a
+// The fields a visit cannot go on without, mostly references: left out of a
+// scene, each one leaves a step waiting for ever (a machine that never offers an ingredient, a
 // customer who never orders), so the start-up check refuses the scene instead,
 // naming the field. Found by removing each reference of the game's content in
 // turn (tools/content_mutants.py --every-reference); a reference left out of
 // this list is one whose absence the game plays through.
-void requireVisitReferences(ComponentRegistry& r) {
+void requireVisitFields(ComponentRegistry& r) {
   const struct {
     const char* type;
     std::initializer_list<const char*> fields;
@@ -42,11 +42,13 @@ void requireVisitReferences(ComponentRegistry& r) {
       {"CuttingSpoonCollision", {"icecreamMakingProcess"}},
       {"CupCollision", {"icecreamMakingProcess"}},
       {"Eating", {"home", "iceCream"}},
+      // A canvas without its layer is drawn on "Default", behind the menu: a popup there cannot be seen or answered.
+      {"Canvas", {"sortingLayer"}},
   };
   for (const auto& n : needed)
     for (const char* field : n.fields)
       if (!r.requireField(n.type, field))
-        throw std::logic_error(std::string("requireVisitReferences: no field ") + n.type + "." + field);
+        throw std::logic_error(std::string("requireVisitFields: no field ") + n.type + "." + field);
 }
 }  // namespace
 
@@ -88,7 +90,7 @@ void registerGameComponents(ComponentRegistry& r) {
   registerOrderComponents(r);
   registerEatingComponents(r);
   r.add<HelpingHand>("HelpingHand");
-  requireVisitReferences(r);
+  requireVisitFields(r);
 }
 
 void resetGameState() {
