@@ -132,7 +132,7 @@ void FallbackAdsManager::onShowComplete(const std::string& adUnitId, adsdk::Show
   // A skipped or undetermined ending earns nothing.
   if (adUnitId == _rewardedAdUnitId && state == adsdk::ShowCompletionState::Completed) {
     engine().log().log("Orbit Ads Ad Completed");
-    if (RewardedVideoScript* offers = RewardedVideoScript::instance.get()) offers->RewardSuccessfull();
+    if (RewardedVideoScript* offers = RewardedVideoScript::instance.get()) offers->RewardSuccessful();
   }
 }
 

@@ -11,7 +11,7 @@
 // its show to its completion (tweens and game-time waits stop; real-time waits
 // go on), and the ad unit is loaded again as soon as its show starts. A
 // rewarded video watched to the end calls RewardedVideoScript::instance's
-// RewardSuccessfull; every load or show failure calls its RewardFailed (both
+// RewardSuccessful; every load or show failure calls its RewardFailed (both
 // dropped when no offer component is alive).
 //
 // Talks to: the engine's SecondAdSdk (this component is its listener for

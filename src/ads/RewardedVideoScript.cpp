@@ -63,12 +63,12 @@ void RewardedVideoScript::ShowRewardedAd() {
   // that comes after this scene has gone is dropped.
   Ref<RewardedVideoScript> self(this);
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
-    ads->ShowRewardedAd([self] { if (self) self->RewardSuccessfull(); },
+    ads->ShowRewardedAd([self] { if (self) self->RewardSuccessful(); },
                         [self] { if (self) self->RewardFailed(); });
   }
 }
 
-void RewardedVideoScript::RewardSuccessfull() {
+void RewardedVideoScript::RewardSuccessful() {
   engine().log().log("Rewarded Video Successfull");
   setActive(videoAdPopUp, false);
   setActive(RewardedVideoNotAvailablePopUp, false);
@@ -106,7 +106,7 @@ void RewardedVideoScript::describe(Schema<RewardedVideoScript>& s) {
          &RewardedVideoScript::OkButtonPressedForRewardedVideoNotAvailable);
   s.hook("OKButtonPressedForNoInternet", &RewardedVideoScript::OKButtonPressedForNoInternet);
   s.hook("ShowRewardedAd", &RewardedVideoScript::ShowRewardedAd);
-  s.hook("RewardSuccessfull", &RewardedVideoScript::RewardSuccessfull);
+  s.hook("RewardSuccessfull", &RewardedVideoScript::RewardSuccessful);
   s.hook("RewardFailed", &RewardedVideoScript::RewardFailed);
 }
 

@@ -15,7 +15,7 @@
 // number also writes that key, and then an unlock destroys the active object
 // named "LockBg<n>", or hides the one named "RewardedVideoButton<n>".
 //
-// Talks to: MobAdsNetwork (the rewarded request, with RewardSuccessfull and
+// Talks to: MobAdsNetwork (the rewarded request, with RewardSuccessful and
 // RewardFailed as its actions), FallbackAdsManager (which calls both through
 // `instance`), the preference store, the device's connectivity and the log.
 #pragma once
@@ -48,7 +48,7 @@ class RewardedVideoScript : public Component {
 
   void ShowRewardedAd();
   // Called back by the ad networks.
-  void RewardSuccessfull();
+  void RewardSuccessful();
   void RewardFailed();
 
   void start() override;

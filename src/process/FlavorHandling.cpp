@@ -16,7 +16,7 @@ void FlavorHandling::selectFlavor() {
   // Exact, case-sensitive names, first match wins.
   if (flavor == "Blueberry") blueberrySelected();
   else if (flavor == "Chocolate") chocolateSelected();
-  else if (flavor == "Pineapple") pineappSelected();
+  else if (flavor == "Pineapple") pineappleSelected();
   else if (flavor == "Strawberry") strawberrySelected();
   else if (flavor == "Orange") orangeSelected();
   else if (flavor == "Kiwi") kiwiSelected();
@@ -28,7 +28,7 @@ void FlavorHandling::blueberrySelected() {
 void FlavorHandling::chocolateSelected() {
   paint(chocolatemakingFruitMixture, chocolatehorizontalRolls, chocolateverticalRolls);
 }
-void FlavorHandling::pineappSelected() {
+void FlavorHandling::pineappleSelected() {
   paint(pineapplemakingFruitMixture, pineapplehorizontalRolls, pineappleverticalRolls);
 }
 void FlavorHandling::strawberrySelected() {
@@ -77,7 +77,7 @@ void FlavorHandling::describe(Schema<FlavorHandling>& s) {
   s.hook("selectFlavor", &FlavorHandling::selectFlavor);
   s.hook("blueberrySelected", &FlavorHandling::blueberrySelected);
   s.hook("chocolateSelected", &FlavorHandling::chocolateSelected);
-  s.hook("pineappSelected", &FlavorHandling::pineappSelected);
+  s.hook("pineappSelected", &FlavorHandling::pineappleSelected);
   s.hook("strawberrySelected", &FlavorHandling::strawberrySelected);
   s.hook("ornageSelected", &FlavorHandling::orangeSelected);
   s.hook("kiwiSelected", &FlavorHandling::kiwiSelected);

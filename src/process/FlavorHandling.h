@@ -32,7 +32,7 @@ class FlavorHandling : public Component {
   void selectFlavor();
   void blueberrySelected();
   void chocolateSelected();
-  void pineappSelected();
+  void pineappleSelected();
   void strawberrySelected();
   void orangeSelected();
   void kiwiSelected();

@@ -183,7 +183,7 @@ TEST_F(RewardedVideoOffersTest, TheRewardGoesToTheButtonTappedLast) {
   offers().NoPressed();
   offers().VideoAdButtonPressed(1);
   EXPECT_TRUE(shown("Confirm"));
-  offers().RewardSuccessfull();
+  offers().RewardSuccessful();
   EXPECT_FALSE(shown("Confirm"));
   EXPECT_EQ(run->store->getInt("VideoAdBtn1"), 1);
   EXPECT_EQ(run->store->getInt("VideoBtnA"), 0);
@@ -196,7 +196,7 @@ TEST_F(RewardedVideoOffersTest, TheRewardGoesToTheButtonTappedLast) {
 TEST_F(RewardedVideoOffersTest, NamedButtonsDestroyTheLockOrHideTheOtherVideoButtonOfTheirNumber) {
   bootFixture();
   offers().VideoAdButtonPressed(2);
-  offers().RewardSuccessfull();
+  offers().RewardSuccessful();
   EXPECT_EQ(run->store->getInt("LockBg2"), 1);
   EXPECT_FALSE(offers().videoAdButton[2]->activeSelf());
   run->step(1);
@@ -205,7 +205,7 @@ TEST_F(RewardedVideoOffersTest, NamedButtonsDestroyTheLockOrHideTheOtherVideoBut
   EXPECT_EQ(run->engine().find("Lock")->childCount(), 0u);
 
   offers().VideoAdButtonPressed(1);
-  offers().RewardSuccessfull();
+  offers().RewardSuccessful();
   EXPECT_EQ(run->store->getInt("VideoAdBtn1"), 1);
   EXPECT_FALSE(shown("RewardedVideoButton1"));
 
@@ -213,7 +213,7 @@ TEST_F(RewardedVideoOffersTest, NamedButtonsDestroyTheLockOrHideTheOtherVideoBut
   run->store->setInt("LockBg0", 1);
   const size_t roots = run->engine().roots().size();
   offers().VideoAdButtonPressed(0);
-  offers().RewardSuccessfull();
+  offers().RewardSuccessful();
   run->step(1);
   EXPECT_EQ(run->store->getInt("VideoBtnA"), 1);
   EXPECT_EQ(run->engine().roots().size(), roots);
@@ -234,7 +234,7 @@ TEST_F(RewardedVideoOffersTest, AFailureWithNoOfferOpenOpensThePopupAndOkShowsBu
   offers().VideoAdButtonPressed(7);
   offers().RewardFailed();
   offers().OkButtonPressedForRewardedVideoNotAvailable();
-  offers().RewardSuccessfull();
+  offers().RewardSuccessful();
   EXPECT_EQ(run->store->getInt("LockBg2"), 0);
 }
 
