@@ -232,11 +232,21 @@ struct Physics::Impl {
     if (!rb && r.colliders.empty()) return false;
     if (isGrain(r)) return syncGrain(r, *o);
     if (r.grain >= 0) leaveHeap(r);
+    const b2BodyType type = rb ? toB2(rb->bodyType) : b2_staticBody;
+    placeBody(r, *o, type);
+    if (rb) applyRigidbody(r, *rb);
+    syncFixtures(r);
+    if (r.massDirty) applyMass(r, type);
+    return true;
+  }
 
-    bool live = o->activeInHierarchy();
-    b2BodyType type = rb ? toB2(rb->bodyType) : b2_staticBody;
-    uint64_t version = o->transformVersion();
-    bool moved = version != r.version || o->parent() != r.parent;
+  // The body itself: made on first sight, its type, whether it takes part (its
+  // object active, in reach), and where it is when its object moved.
+  void placeBody(BodyRec& r, SceneObject& o, b2BodyType type) {
+    const Rigidbody2D* rb = r.rb;
+    bool live = o.activeInHierarchy();
+    uint64_t version = o.transformVersion();
+    bool moved = version != r.version || o.parent() != r.parent;
     if (!r.body) {
       b2BodyDef def;
       def.type = type;
@@ -253,42 +263,46 @@ struct Physics::Impl {
     if (r.outOfReach && moved) {
       // Moved down with its parent (the cup going down), it stays out of reach;
       // moved up into reach, it comes back.
-      placeFromObject(r, *o);
+      placeFromObject(r, o);
       if (!wellBelow(r.body, fallOutLine)) r.outOfReach = false;
     }
     const bool enabled = live && !r.outOfReach;
     if (r.body->IsEnabled() != enabled) r.body->SetEnabled(enabled);
     if (moved) {
-      placeFromObject(r, *o);
-      r.scale = o->lossyScale();
+      placeFromObject(r, o);
+      r.scale = o.lossyScale();
       r.version = version;
-      r.parent = o->parent();
+      r.parent = o.parent();
       if (live && !r.outOfReach) {
         if (type == b2_dynamicBody) wake(r.body);
         else wakeAround(r.body);
       }
     }
+  }
 
-    if (rb) {
-      if (r.body->GetGravityScale() != rb->gravityScale) {
-        r.body->SetGravityScale(rb->gravityScale);
-        wake(r.body);
-      }
-      r.body->SetLinearDamping(std::max(0.0f, rb->drag));
-      r.body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
-      if (r.body->IsFixedRotation() != rb->freezeRotation) r.body->SetFixedRotation(rb->freezeRotation);
-      if (rb->velocityPending_) {
-        r.body->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
-        rb->velocityPending_ = false;
-      }
-      if (rb->angularPending_) {
-        r.body->SetAngularVelocity(rb->angularVelocity_ * kDegToRad);
-        rb->angularPending_ = false;
-      }
-      if (rb->mass != r.appliedMass) r.massDirty = true;
+  // The body's settings from its Rigidbody2D: gravity, damping, rotation, the
+  // velocities set since the last step, and whether its mass changed.
+  void applyRigidbody(BodyRec& r, Rigidbody2D& rb) {
+    if (r.body->GetGravityScale() != rb.gravityScale) {
+      r.body->SetGravityScale(rb.gravityScale);
+      wake(r.body);
     }
+    r.body->SetLinearDamping(std::max(0.0f, rb.drag));
+    r.body->SetAngularDamping(std::max(0.0f, rb.angularDrag));
+    if (r.body->IsFixedRotation() != rb.freezeRotation) r.body->SetFixedRotation(rb.freezeRotation);
+    if (rb.velocityPending_) {
+      r.body->SetLinearVelocity(b2Vec2(rb.velocity_.x, rb.velocity_.y));
+      rb.velocityPending_ = false;
+    }
+    if (rb.angularPending_) {
+      r.body->SetAngularVelocity(rb.angularVelocity_ * kDegToRad);
+      rb.angularPending_ = false;
+    }
+    if (rb.mass != r.appliedMass) r.massDirty = true;
+  }
 
-    // Fixtures follow the object's colliders: new ones, changed shapes, enabled flags.
+  // Fixtures follow the object's colliders: new ones, changed shapes, enabled flags.
+  void syncFixtures(BodyRec& r) {
     for (auto& f : r.fixtures) f->seen = false;
     for (Collider* c : r.colliders) {
       FixtureRec* f = nullptr;
@@ -318,22 +332,23 @@ struct Physics::Impl {
     for (auto& f : r.fixtures)
       if (!f->seen) destroyFixture(r, *f);
     std::erase_if(r.fixtures, [](const std::unique_ptr<FixtureRec>& f) { return !f->seen; });
+  }
 
-    if (r.massDirty) {
-      r.body->ResetMassData();
-      if (rb && type == b2_dynamicBody && rb->mass > 0) {
-        b2MassData md;
-        r.body->GetMassData(&md);
-        if (md.mass > 0) {
-          md.I *= rb->mass / md.mass;
-          md.mass = rb->mass;
-          r.body->SetMassData(&md);
-        }
+  // The mass Box2D made from the fixtures, scaled to the Rigidbody2D's own.
+  void applyMass(BodyRec& r, b2BodyType type) {
+    const Rigidbody2D* rb = r.rb;
+    r.body->ResetMassData();
+    if (rb && type == b2_dynamicBody && rb->mass > 0) {
+      b2MassData md;
+      r.body->GetMassData(&md);
+      if (md.mass > 0) {
+        md.I *= rb->mass / md.mass;
+        md.mass = rb->mass;
+        r.body->SetMassData(&md);
       }
-      r.appliedMass = rb ? rb->mass : -1;
-      r.massDirty = false;
     }
-    return true;
+    r.appliedMass = rb ? rb->mass : -1;
+    r.massDirty = false;
   }
 
   // Grains: a dynamic body marked as one whose only collider is an enabled solid

@@ -106,6 +106,71 @@ void copyInto(const std::map<std::string, Value>& values, PreferenceStore& into)
   }
 }
 
+using OpenFailure = SqlitePreferenceStore::OpenFailure;
+
+// How a failed step of the open is reported: damage asks for a fresh file,
+// anything else for the memory fallback.
+OpenFailure failedStep(sqlite3* db, int rc, const char* step, std::string& error) {
+  error = std::string(step) + ": " + describe(db, rc);
+  return isCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Unavailable;
+}
+
+// The first read of the file: garbage shows up here as SQLITE_NOTADB,
+// damaged pages as SQLITE_CORRUPT or as a report other than "ok".
+OpenFailure checkIntegrity(sqlite3* db, std::string& error) {
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return failedStep(db, rc, "check", error);
+  std::string report;
+  while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+    const unsigned char* line = sqlite3_column_text(check, 0);
+    if (line != nullptr && report.size() < 200) report += reinterpret_cast<const char*>(line);
+  }
+  sqlite3_finalize(check);
+  if (rc != SQLITE_DONE) return failedStep(db, rc, "check", error);
+  if (report != "ok") {
+    error = "integrity check: " + report;
+    return OpenFailure::Corrupt;
+  }
+  return OpenFailure::None;
+}
+
+// A table called prefs from some other program: refuse it rather than
+// guess at its meaning.
+OpenFailure checkLayout(sqlite3* db, std::string& error) {
+  sqlite3_stmt* info = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &info, nullptr);
+  if (rc != SQLITE_OK) return failedStep(db, rc, "layout", error);
+  std::set<std::string> columns;
+  while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+    columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+  }
+  sqlite3_finalize(info);
+  if (rc != SQLITE_DONE) return failedStep(db, rc, "layout", error);
+  if (!columns.empty() && columns != std::set<std::string>{"key", "type", "value"}) {
+    error = "the prefs table has a layout this game does not know";
+    return OpenFailure::Corrupt;
+  }
+  return OpenFailure::None;
+}
+
+// The journal and the table: WAL with full syncs, the journal folded back into
+// the file every few pages instead of every thousand and cut back after a large
+// write (it needs little room on disk), and the one table.
+OpenFailure prepareJournalAndTable(sqlite3* db, std::string& error) {
+  int rc;
+  if ((rc = execute(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return failedStep(db, rc, "journal", error);
+  if ((rc = execute(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failedStep(db, rc, "synchronous", error);
+  sqlite3_wal_autocheckpoint(db, SqlitePreferenceStore::kCheckpointPages);
+  const std::string keep = "PRAGMA journal_size_limit=" + std::to_string(SqlitePreferenceStore::kJournalKeepBytes);
+  if ((rc = execute(db, keep.c_str())) != SQLITE_OK) return failedStep(db, rc, "journal size", error);
+  rc = execute(db,
+               "CREATE TABLE IF NOT EXISTS prefs ("
+               "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
+  if (rc != SQLITE_OK) return failedStep(db, rc, "create table", error);
+  return OpenFailure::None;
+}
+
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, WarningSink warn)
@@ -197,10 +262,7 @@ int SqlitePreferenceStore::salvage(const std::filesystem::path& file, Preference
 }
 
 SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& error) {
-  const auto fail = [&](int rc, const char* step) {
-    error = std::string(step) + ": " + describe(db_, rc);
-    return isCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Unavailable;
-  };
+  const auto fail = [&](int rc, const char* step) { return failedStep(db_, rc, step, error); };
 
   // Something other than a file in its place (a folder, a pipe, a device) is
   // neither read nor moved: SQLite would wait on a pipe forever.
@@ -228,54 +290,8 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
   // instead of failing it.
   sqlite3_busy_timeout(db_, 1000);
 
-  // The first read of the file: garbage shows up here as SQLITE_NOTADB,
-  // damaged pages as SQLITE_CORRUPT or as a report other than "ok".
-  {
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "check");
-    std::string report;
-    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-      const unsigned char* line = sqlite3_column_text(check, 0);
-      if (line != nullptr && report.size() < 200) report += reinterpret_cast<const char*>(line);
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_DONE) return fail(rc, "check");
-    if (report != "ok") {
-      error = "integrity check: " + report;
-      return OpenFailure::Corrupt;
-    }
-  }
-
-  // A table called prefs from some other program: refuse it rather than
-  // guess at its meaning.
-  {
-    sqlite3_stmt* info = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &info, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "layout");
-    std::set<std::string> columns;
-    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
-      columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
-    }
-    sqlite3_finalize(info);
-    if (rc != SQLITE_DONE) return fail(rc, "layout");
-    if (!columns.empty() && columns != std::set<std::string>{"key", "type", "value"}) {
-      error = "the prefs table has a layout this game does not know";
-      return OpenFailure::Corrupt;
-    }
-  }
-
-  if ((rc = execute(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal");
-  if ((rc = execute(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
-  // The journal is folded back into the file every few pages instead of every
-  // thousand, and cut back after a large write: it needs little room on disk.
-  sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
-  const std::string keep = "PRAGMA journal_size_limit=" + std::to_string(kJournalKeepBytes);
-  if ((rc = execute(db_, keep.c_str())) != SQLITE_OK) return fail(rc, "journal size");
-  rc = execute(db_,
-               "CREATE TABLE IF NOT EXISTS prefs ("
-               "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
-  if (rc != SQLITE_OK) return fail(rc, "create table");
+  for (auto step : {checkIntegrity, checkLayout, prepareJournalAndTable})
+    if (const OpenFailure f = step(db_, error); f != OpenFailure::None) return f;
 
   const struct {
     sqlite3_stmt** target;
