@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(OrderScreen, FlavourTap,
                                          FlavourTaps{"ordered", {"ordered"}, true, 0},
                                          FlavourTaps{"wrongThenOrderedDuringTheShake", {"wrong", "ordered"}, true, 1},
                                          FlavourTaps{"wrongThrice", {"wrong", "wrong", "wrong"}, false, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(OrderScreen, WrongTapsAtAnyPaceNeverLeaveAButtonOffItsPlace) {
   // Taps on buttons that do not work, from the walk-in on (nothing ordered yet)

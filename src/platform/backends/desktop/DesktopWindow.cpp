@@ -71,9 +71,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& o, Log*
   w->window_ = sdlLib().SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
                                 std::max(1, o.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) {
-    std::string why = std::string("no window: ") + sdlLib().SDL_GetError();
+    std::string reason = std::string("no window: ") + sdlLib().SDL_GetError();
     sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return fail(why);
+    return fail(reason);
   }
   sdlLib().SDL_SetWindowMinimumSize(w->window_, 160, 240);
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
