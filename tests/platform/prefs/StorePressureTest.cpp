@@ -282,4 +282,46 @@ TEST(StorePressure, OddThingsBesideTheStoreAreDealtWithAtOpen) {
   }
 }
 
+// Files under those names that this user cannot open (another user's, as a
+// copy run by someone else leaves them): a shared-memory file is moved aside
+// (SQLite rebuilds it) and the store saves; a journal may hold saved progress,
+// so it is left and the store runs in memory. One warning either way.
+TEST(StorePressure, AnotherUsersFilesBesideTheStoreAreDealtWithAtOpen) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the store as another user";
+  for (const char* suffix : {"-shm", "-wal"}) {
+    SCOPED_TRACE(suffix);
+    TempDir tmp;
+    const fs::path data = tmp / "data";
+    {
+      auto s = openPreferenceStore(data, {});
+      s->setInt("PrivacyShoneOnce", 1);
+    }
+    chmod(tmp.path().c_str(), 0755);
+    chmod(data.c_str(), 0777);
+    chmod((data / kPreferenceFileName).c_str(), 0666);
+    const fs::path thing = data / (std::string(kPreferenceFileName) + suffix);
+    writeFile(thing, std::string(suffix) == "-shm" ? std::string(32768, '\0') : std::string());
+    chmod(thing.c_str(), 0600);  // root's
+    const bool shm = std::string(suffix) == "-shm";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
+      auto o = openIn(data);
+      for (int v = 0; v < 20; ++v) playVisit(*o->store);
+      if (o->warnings.size() != 1) _exit(10 + static_cast<int>(o->warnings.size()));
+      if (o->warnings[0].find(thing.string()) == std::string::npos) _exit(30);
+      if (o->store->isPersistent() != shm) _exit(31);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10+n: n warnings; 30: the warning does not name the file; 31: saved when it "
+                                         "should not, or the other way round";
+    auto again = openIn(data);
+    EXPECT_EQ(again->store->getInt("NrOfEvents"), shm ? 20 : 0);
+    EXPECT_EQ(again->store->getInt("PrivacyShoneOnce"), 1);
+  }
+}
+
 }  // namespace
