@@ -178,7 +178,7 @@ void Input::beginPress() {
   Camera* cam = engine_.mainCamera();
   if (!cam) return;
   Vec3 w = cam->screenToWorld({position_.x, position_.y, 0});
-  std::vector<Collider*> hits = engine_.physics().overlapPoint({w.x, w.y});
+  std::vector<Collider*> hits = engine_.physics().touchPoint({w.x, w.y});
   if (hits.empty()) return;
   SceneObject* top = hits.front()->object().isBeingDestroyed() ? nullptr : &hits.front()->object();
   if (hits.size() > 1) {

@@ -40,8 +40,16 @@ Rect Collider::worldBounds() const {
   return {c.x - ex, c.y - ey, 2 * ex, 2 * ey};
 }
 
-bool Collider::overlapPoint(Vec2 world) const {
+bool Collider::overlapPoint(Vec2 world) const { return within(world, 0); }
+
+bool Collider::touchPoint(Vec2 world) const {
+  return within(world, std::clamp(touchMargin, 0.0f, kMaxTouchMargin));
+}
+
+bool Collider::within(Vec2 world, float grow) const {
   ColliderShape s = worldShape();
+  s.halfExtents = {s.halfExtents.x + grow, s.halfExtents.y + grow};
+  s.radius += grow;
   Frame f = frameOf(object());
   // Into the body's frame, then relative to the shape's centre.
   float dx = world.x - f.origin.x, dy = world.y - f.origin.y;
@@ -57,6 +65,7 @@ void Collider::onEnable() { engine().physics().track(object()); }
 void Collider::describe(Schema<Collider>& s) {
   s.field("isTrigger", &Collider::isTrigger);
   s.field("offset", &Collider::offset, Range::between(-1000, 1000));
+  s.field("touchMargin", &Collider::touchMargin, Range::between(0, kMaxTouchMargin));
 }
 
 }  // namespace cr

@@ -22,6 +22,11 @@ class Collider : public Component {
  public:
   bool isTrigger = false;
   Vec2 offset;  // centre of the shape in the object's local space, before its scale
+  // How far around the shape a press still takes it, in world units: a touch
+  // area a small hand hits without a bigger picture. Triggers and bodies use
+  // the shape alone. At most kMaxTouchMargin.
+  float touchMargin = 0;
+  static constexpr float kMaxTouchMargin = 1.0f;
 
   // The shape for an object of this lossy scale (Physics builds its bodies from it).
   virtual ColliderShape shape(Vec3 lossyScale) const = 0;
@@ -30,10 +35,15 @@ class Collider : public Component {
   // Geometry as the object stands now, whether or not the collider is enabled.
   Rect worldBounds() const;
   bool overlapPoint(Vec2 world) const;
+  // The point is on the shape grown by touchMargin.
+  bool touchPoint(Vec2 world) const;
 
   void awake() override;
   void onEnable() override;
   static void describe(Schema<Collider>& s);
+
+ private:
+  bool within(Vec2 world, float grow) const;
 };
 
 }  // namespace cr

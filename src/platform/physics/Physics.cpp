@@ -859,22 +859,29 @@ void Physics::setGravity(Vec2 g) {
   for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) Impl::wake(b);
 }
 
-std::vector<Collider*> Physics::overlapPoint(Vec2 world) {
+std::vector<Collider*> Physics::overlapPoint(Vec2 world) { return pointQuery(world, false); }
+
+std::vector<Collider*> Physics::touchPoint(Vec2 world) { return pointQuery(world, true); }
+
+std::vector<Collider*> Physics::pointQuery(Vec2 world, bool touch) {
   impl_->syncAll();
   struct Query : b2QueryCallback {
     Vec2 point;
+    bool touch = false;
     std::vector<Collider*> out;
     bool ReportFixture(b2Fixture* f) override {
       auto* rec = reinterpret_cast<Impl::FixtureRec*>(f->GetUserData().pointer);
       Collider* c = rec ? rec->collider.get() : nullptr;
-      if (c && alive(c) && c->overlapPoint(point)) out.push_back(c);
+      if (c && alive(c) && (touch ? c->touchPoint(point) : c->overlapPoint(point))) out.push_back(c);
       return true;
     }
   } q;
   q.point = world;
+  q.touch = touch;
+  const float reach = 1e-4f + (touch ? Collider::kMaxTouchMargin : 0.0f);
   b2AABB box;
-  box.lowerBound.Set(world.x - 1e-4f, world.y - 1e-4f);
-  box.upperBound.Set(world.x + 1e-4f, world.y + 1e-4f);
+  box.lowerBound.Set(world.x - reach, world.y - reach);
+  box.upperBound.Set(world.x + reach, world.y + reach);
   impl_->world.QueryAABB(&q, box);
   impl_->heap.query({world.x, world.y}, {world.x, world.y}, [&](int id) {
     const GrainHeap::Grain& g = impl_->heap[id];

@@ -51,6 +51,8 @@ class Physics {
   // Enabled colliders of active objects whose shape holds the point, triggers
   // included, in no particular order (valid until the end of the frame).
   std::vector<Collider*> overlapPoint(Vec2 world);
+  // The same for a press: shapes grown by their colliders' touchMargin.
+  std::vector<Collider*> touchPoint(Vec2 world);
   // Brings every body in line with its object now; each step starts with it.
   void syncTransforms();
 
@@ -65,6 +67,7 @@ class Physics {
   double librarySeconds() const { return librarySeconds_; }
 
  private:
+  std::vector<Collider*> pointQuery(Vec2 world, bool touch);
   struct Impl;
   void step();
   Engine& engine_;

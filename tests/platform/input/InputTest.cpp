@@ -8,7 +8,9 @@
 #include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
 #include "platform/input/Input.h"
 #include "platform/input/UiPointerTarget.h"
+#include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/physics/Probe.h"
 #include "platform/physics/SceneText.h"
@@ -161,6 +163,52 @@ TEST(PointerOnColliders, PressGoesToTheTopMostEnabledColliderInDrawingOrder) {
     if (c.receiver.empty()) {
       EXPECT_EQ(pressed, nullptr);
       EXPECT_TRUE(probeJournal().empty());
+    } else {
+      ASSERT_NE(pressed, nullptr);
+      EXPECT_EQ(probeJournal(), (Lines{c.receiver + ".down", c.receiver + ".up"}));
+    }
+  }
+}
+
+// A touch margin grows what a press takes, not the shape: a press just off a
+// small piece still takes it, one beyond the margin does not, pieces under the
+// press rank by drawing order as before (margins counted), and the physics'
+// point queries see the shape alone.
+TEST(PointerOnColliders, ATouchMarginTakesPressesAroundThePieceAndNothingElse) {
+  const std::string s = scene({
+      camera(),
+      object("Small", 0, 0, {box(0.6f, 0.6f, false, R"("touchMargin": 0.3)"), sprite("Default", 5), probe("small")}),
+      object("Round", 2, 0, {circle(0.3f, false, R"("touchMargin": 0.2)"), sprite("Default", 0), probe("round")}),
+      object("Wide", 0, 3, {box(3, 1), sprite("Default", 0), probe("wide")}),
+      object("Close", 0, 2.05f, {box(0.6f, 0.6f, false, R"("touchMargin": 0.4)"), sprite("Default", 9), probe("close")}),
+  });
+  struct Case {
+    const char* name;
+    Vec3 at;
+    std::string receiver;
+  };
+  const Case cases[] = {
+      {"on the shape", {0.1f, 0.1f, 0}, "small"},
+      {"in the margin beside it", {0.55f, 0, 0}, "small"},
+      {"in the margin at a corner", {-0.55f, 0.55f, 0}, "small"},
+      {"beyond the margin", {0.65f, 0, 0}, ""},
+      {"a circle's margin", {2.45f, 0, 0}, "round"},
+      {"beyond a circle's margin", {2.55f, 0, 0}, ""},
+      {"in a higher piece's margin over another's shape", {0, 2.6f, 0}, "close"},
+      {"a shape beyond any margin", {1.2f, 3, 0}, "wide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempContent content;
+    auto h = bootScene(content, s);
+    EXPECT_TRUE(h->engine().physics().overlapPoint({0.55f, 0}).empty()) << "queries see the shape alone";
+    h->pressWorld(c.at);
+    h->step();
+    SceneObject* pressed = h->engine().input().pressedObject();
+    h->release();
+    h->step();
+    if (c.receiver.empty()) {
+      EXPECT_EQ(pressed, nullptr);
     } else {
       ASSERT_NE(pressed, nullptr);
       EXPECT_EQ(probeJournal(), (Lines{c.receiver + ".down", c.receiver + ".up"}));
