@@ -7,10 +7,10 @@
 //            was deleted mid-visit (the next write lands in a new database)
 //   console  no console error and no uncaught error in these visits
 //   memory   a heap filled to its ceiling ends in the page's out-of-room screen
-// and, in chromium and firefox, the page's own cases:
 //   options  a link's options beyond the page's few are refused with a message, and a
 //            crafted ?set= fetches nothing from the host it names
-//   storage  no IndexedDB, or an open that throws: the game plays without saving
+// and, in chromium and firefox (a script before the page's own):
+//   storage  no IndexedDB, or an open that throws or fails: the game plays without saving
 // and in chromium:
 //   download the first visit on a slow link takes each file once from the server under one
 //            bar that rises as they arrive; a new build is fetched when the page is shown
@@ -398,7 +398,8 @@ async function downloadTest() {
   const server = await h.startServer();
   const tests = [['trace', () => traceTest(server)], ['touch', () => touchAndReloadTest(server)],
                  ['memory', () => memoryTest(server)]];
-  if (engine !== 'webkit') tests.push(['options', () => optionsTest(server)], ['storage', () => storageTest(server)]);
+  tests.push(['options', () => optionsTest(server)]);
+  if (engine !== 'webkit') tests.push(['storage', () => storageTest(server)]);
   if (engine === 'chromium') tests.push(['download', () => downloadTest()]);
   try {
     for (const [name, test] of tests) {
