@@ -80,6 +80,8 @@ void HelpingHand::update() {
   idle_ += e.time().deltaTime;
   if (now.kind == next::Action::Kind::None) {
     hide();
+    // A popup over the step silences the spoken cue too (it would talk over it).
+    if (cueSound_ && cueSound_->isPlaying() && next::popupOpen(e)) cueSound_->stop();
     return;
   }
   if (!cued_ && idle_ >= cueSeconds) {
@@ -88,8 +90,10 @@ void HelpingHand::update() {
                              : now.kind == next::Action::Kind::Stir ? stirCue
                                                                     : dragCue;
     if (!cue.empty()) {
-      if (SceneObject* o = e.find(cue); o && o->getComponent<AudioSource>()) o->getComponent<AudioSource>()->play();
-      else e.log().warning("no sound object \"" + cue + "\" in the scene; the hint's cue is not played");
+      if (SceneObject* o = e.find(cue); o && o->getComponent<AudioSource>()) {
+        cueSound_ = o->getComponent<AudioSource>();
+        cueSound_->play();
+      } else e.log().warning("no sound object \"" + cue + "\" in the scene; the hint's cue is not played");
     }
   }
   if (idle_ < idleSeconds || !hand) {

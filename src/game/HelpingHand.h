@@ -4,7 +4,8 @@
 // piece and carries it to its target for a drag, stirs round the plate for
 // the mixing, taps on the button or spot for a tap. It plays that again every
 // `repeatSeconds` and disappears at the first touch. After `cueSeconds`
-// without progress the step's spoken cue plays, once per expected action.
+// without progress the step's spoken cue plays, once per expected action; a
+// popup that opens over the step hides the hand and stops a cue still sounding.
 //
 // One per scene, placed by content; `hand` is its child with the hand sprite
 // (finger tip at the pivot). The hand takes no touches: it has no collider
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "game/NextAction.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/Schema.h"
 
 namespace cr {
@@ -46,6 +48,7 @@ class HelpingHand : public Component {
   next::Action action_;
   float idle_ = 0;
   bool cued_ = false;
+  Ref<AudioSource> cueSound_;  // the cue played last
   bool showing_ = false;
   float baseScale_ = 1;
 };

@@ -375,12 +375,17 @@ std::vector<Rect> iceCreamToEat(Engine& e) {
 
 // --- the action ----------------------------------------------------------------
 
+bool popupOpen(Engine& e) {
+  std::optional<Scan> own;  // within expectedAction its scan serves
+  if (!Scan::of(e)) own.emplace(e);
+  const net::UrlGate* check = e.urlGateIfMade();
+  return screenDimmed(e) || e.primaryAds().overlay().card || e.secondAds().overlay().card ||
+         (check && check->asking()) || grownUpPopupOpen(e);
+}
+
 Action expectedAction(Engine& e) {
   Scan scan(e);
-  const net::UrlGate* check = e.urlGateIfMade();
-  if (screenDimmed(e) || e.primaryAds().overlay().card || e.secondAds().overlay().card || (check && check->asking()) ||
-      grownUpPopupOpen(e))
-    return {};
+  if (popupOpen(e)) return {};
   const std::string& scene = e.activeScene();
   if (scene == "MainMenu") {
     if (Button* b = reachableButton(e, "playButtonClickEvent")) return tapOn(e, visit::kMenu, *b);

@@ -129,6 +129,10 @@ struct Action {
 // What the screen asks for now. None while pieces move, a popup for grown-ups
 // (privacy, consent, exit, rating, video offers) is open, an ad covers the
 // screen or a fade darkens it.
+// Whether something a grown-up answers covers the step: the fader's dark
+// screen, an ad card, the grown-up check, or a popup of grown-ups' buttons
+// (privacy, exit, rating, video offers, the grown-ups' corner, its break).
+bool popupOpen(Engine& e);
 Action expectedAction(Engine& e);
 
 }  // namespace next

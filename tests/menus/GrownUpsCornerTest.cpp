@@ -495,3 +495,17 @@ TEST_F(CornerTest, TheOrderScreensFanHasTheLockAndItsMusicButtonCannotOverTheCor
   EXPECT_FALSE(engine().audio().isPlaying("BGSound")) << "the grown-up's off holds";
   EXPECT_EQ(store().getInt("MusicOn", -1), 0);
 }
+
+// The spoken cue stops too when a popup opens over the step while it speaks.
+TEST_F(CornerTest, AGrownUpsPopupOpeningStopsTheHelpingHandsSpokenCue) {
+  start([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); });
+  ASSERT_TRUE(runner->runUntil([&] { return engine().audio().isPlaying("TapHere"); }, 60 * 15)) << "the cue of the play button";
+  tap(lock());
+  runner->step(2);
+  ASSERT_NE(crtest::openCheck(), nullptr);
+  EXPECT_FALSE(engine().audio().isPlaying("TapHere"));
+  bool silenced = false;
+  for (const SoundEvent& ev : engine().audio().events())
+    silenced |= ev.kind == SoundEvent::Stop && ev.object == "TapHere" && ev.silenced;
+  EXPECT_TRUE(silenced) << "stopped while it still spoke";
+}
