@@ -15,17 +15,8 @@
 #include "platform/content/ContentFile.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Settings.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/backends/web/WebConnectivity.h"
-#include "platform/backends/web/WebHttpClient.h"
-#include "platform/backends/web/WebPreferenceStore.h"
-#include "platform/backends/web/WebUrlOpener.h"
-#else
-#include "platform/backends/desktop/CurlHttpClient.h"
-#include "platform/backends/desktop/DesktopConnectivity.h"
-#include "platform/backends/desktop/DesktopUrlOpener.h"
-#endif
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
+#include "platform/core/PlatformServices.h"
 #include "platform/core/StartTimes.h"
 #include "platform/render/Assets.h"
 #include "platform/physics/Collider.h"
@@ -75,25 +66,18 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int device
   auto startup = ServiceWarnings::make();
   auto warn = ServiceWarnings::sinkOf(startup);
   EngineServices services;
-  auto dataDir = o.dataDir.empty() ? prefs::defaultDataDir() : o.dataDir;
-  net::HttpOptions httpOptions;  // images come only from the icon catalogue: its caps apply
+  PlatformServiceOptions platform;
+  platform.dataDir = o.dataDir.empty() ? prefs::defaultDataDir() : o.dataDir;
+  platform.offline = o.offline;
+  platform.warn = warn;
+  net::HttpOptions& httpOptions = platform.http;  // images come only from the icon catalogue: its caps apply
   httpOptions.image = {ServerIconAD::kMaxImageBytes, ServerIconAD::kMaxImageSide, ServerIconAD::kMaxImageSide};
   // The catalogue's local test host (checked to be this machine when the scenes load).
   if (auto host = cfg.settings.find("ServerIconAD.plainHttpTestHost");
       host != cfg.settings.end() && host->second.is_string() && net::isLoopbackHost(host->second.get<std::string>()))
     httpOptions.plainHttpHost = host->second.get<std::string>();
-#ifdef __EMSCRIPTEN__
-  // The browser: storage flushed to IndexedDB, its fetch, navigator.onLine and new tabs.
-  services.prefs = prefs::openWebPreferenceStore(dataDir, warn);
-  services.http = std::make_unique<net::WebHttpClient>(httpOptions);
-  services.connectivity = std::make_unique<net::WebConnectivity>(o.offline);
-  services.urls = std::make_unique<net::WebUrlOpener>();
-#else
-  services.prefs = prefs::openPreferenceStore(dataDir, warn);
-  services.http = std::make_unique<net::CurlHttpClient>(httpOptions);
-  services.connectivity = std::make_unique<net::DesktopConnectivity>(o.offline);
-  services.urls = std::make_unique<net::DesktopUrlOpener>();
-#endif
+  // The desktop's or the browser's, whichever backend set this build links.
+  openPlatformServices(services, platform);
   services.clock = std::make_unique<SystemClock>();
   // The window plays sound; headless runs stay silent (and never need a sound device).
   if (o.headless)
