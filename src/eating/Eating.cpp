@@ -8,6 +8,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "shell/GameManager.h"
 #include "shell/PlaySettings.h"
@@ -123,6 +125,7 @@ void Eating::takeBite() {
     SceneObject* copy = engine().instantiate(*t);
     copy->setPosition(location);
     copy->setRotation(0);
+    if (auto* mask = copy->getComponent<SpriteMask>()) sprinklesGoWith(mask->worldBounds());
   }
   if (SceneObject* s = engine().find("eating"))
     if (auto* src = s->getComponent<AudioSource>()) src->play();
@@ -131,6 +134,39 @@ void Eating::takeBite() {
   if (SceneObject* customer = servedCustomer())
     if (auto* face = customer->getComponent<CustomerFace>()) face->bite();
   if (eatenUp()) eatUp();
+}
+
+void Eating::sprinklesGoWith(Rect bitten) {
+  // A sprinkle in the bite, or over it in the same column, has lost what it
+  // rested on: it goes with the bite (fades, then is removed, so nothing stays
+  // held up by it either). The sprinkles are the cup's children with a body.
+  SceneObject* cup = iceCreamCup.get();
+  if (!cup) return;
+  std::vector<SceneObject*> gone;
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    for (auto& c : o.children()) {
+      if (c->getComponent<Rigidbody2D>() && c->activeInHierarchy()) {
+        auto* r = c->getComponent<SpriteRenderer>();
+        const Rect s = r ? r->worldBounds() : Rect{c->position().x, c->position().y, 0, 0};
+        const float cx = s.x + s.w / 2, cy = s.y + s.h / 2;
+        if (cx >= bitten.x - s.w / 2 && cx <= bitten.x + bitten.w + s.w / 2 && cy >= bitten.y) gone.push_back(c.get());
+      }
+      walk(*c);
+    }
+  };
+  walk(*cup);
+  for (SceneObject* s : gone) {
+    Ref<SceneObject> ref(s);
+    if (auto* body = s->getComponent<Rigidbody2D>()) body->setEnabled(false);
+    if (auto* r = s->getComponent<SpriteRenderer>()) {
+      engine().tweens().killTarget(r);
+      tween::color(*r, {r->color.r, r->color.g, r->color.b, 0}, kSprinkleGoSeconds).onComplete([ref] {
+        if (ref) ref->engine().destroy(ref.get());
+      });
+    } else {
+      engine().destroy(s);
+    }
+  }
 }
 
 void Eating::eatUp() {

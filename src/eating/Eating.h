@@ -47,6 +47,7 @@ class Eating : public Component {
   Callbacks afterCheer;  // raised once the cheer has played (the rate-us popup is asked here)
 
   static constexpr float kEatenFadeSeconds = 0.5f;  // what is left goes with the last bite
+  static constexpr float kSprinkleGoSeconds = 0.2f;  // a sprinkle that lost its roll to a bite
   static constexpr float kCheerDelay = 0.7f;        // the last bite is chewed, then the cheer
   static constexpr float kBounceScale = 1.25f;
   static constexpr float kBounceSeconds = 0.4f;
@@ -94,6 +95,8 @@ class Eating : public Component {
   void takeBite();
   bool onIceCream(Vec2 world) const;
   void eatUp();
+  // The sprinkles in the bite or over it in its column go with it.
+  void sprinklesGoWith(Rect bitten);
   Sequence cheerAfterLastBite();
 
   int bites_ = 0;

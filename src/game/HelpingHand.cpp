@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "process/ScrapeAssist.h"
 
@@ -137,7 +138,29 @@ void HelpingHand::pose(float t) {
   hand->setPosition(at);
   const float s = baseScale_ * (1 - (1 - kPressScale) * press);
   hand->setLocalScale({s, s, 1});
+  keepInView();
   if (auto* r = hand->getComponent<SpriteRenderer>()) r->color = {1, 1, 1, alpha};
+}
+
+void HelpingHand::keepInView() {
+  // Near an edge of the view (a button at the bottom, a piece at a side) the
+  // hand moves in just enough to be seen whole; its finger stays on the target
+  // as near as it can.
+  auto* r = hand->getComponent<SpriteRenderer>();
+  Camera* cam = engine().mainCamera();
+  if (!r || !cam) return;
+  const Rect b = r->worldBounds();
+  const Vec3 c = cam->object().position();
+  const float left = c.x - cam->halfWidth(), right = c.x + cam->halfWidth();
+  const float bottom = c.y - cam->halfHeight(), top = c.y + cam->halfHeight();
+  auto shift = [](float lo, float hi, float min, float max) {
+    if (hi - lo > max - min) return 0.0f;  // larger than the view: left as it is
+    if (lo < min) return min - lo;
+    if (hi > max) return max - hi;
+    return 0.0f;
+  };
+  const float dx = shift(b.x, b.x + b.w, left, right), dy = shift(b.y, b.y + b.h, bottom, top);
+  if (dx != 0 || dy != 0) hand->setPosition(hand->position() + Vec3{dx, dy, 0});
 }
 
 }  // namespace cr

@@ -45,6 +45,8 @@ class HelpingHand : public Component {
   void hide();
   // Puts the hand where the action has it `t` seconds into one showing.
   void pose(float t);
+  // Moves the hand the least that shows all of it inside the camera's view.
+  void keepInView();
   next::Action action_;
   float idle_ = 0;
   bool cued_ = false;

@@ -6,6 +6,10 @@
 // leave buttons bounce once, and presses after that do nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "app/Autoplay.h"
 #include "eating/Eating.h"
 #include "game/GameComponents.h"
@@ -13,6 +17,7 @@
 #include "order/LevelSelection.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
@@ -122,4 +127,46 @@ TEST_F(Bites, OnlyTheIceCreamIsBittenAndTheSixthBiteEndsTheMealWithACheer) {
   EXPECT_EQ(masks(), 6);
   EXPECT_EQ(e().audio().playCount("eating"), sounds + 6);
   EXPECT_EQ(face(), customer + "_cheer");
+}
+
+namespace {
+
+// The sprinkles (the cup's children with a body) and their world centres.
+std::vector<cr::SceneObject*> sprinkles(cr::SceneObject& cup) {
+  std::vector<cr::SceneObject*> out;
+  std::function<void(cr::SceneObject&)> walk = [&](cr::SceneObject& o) {
+    for (auto& c : o.children()) {
+      if (c->getComponent<cr::Rigidbody2D>() && !c->isBeingDestroyed()) out.push_back(c.get());
+      walk(*c);
+    }
+  };
+  walk(cup);
+  return out;
+}
+
+}  // namespace
+
+// A bite takes the sprinkles that rested on what it took: those in the bite
+// or above it in its column fade and are removed; the others stay.
+TEST_F(Bites, SprinklesInOrOverABiteGoWithIt) {
+  cr::SceneObject& cup = *e().find("IceCreamCup");
+  auto before = sprinkles(cup);
+  ASSERT_GE(before.size(), 4u) << "the visit decorated with sprinkles";
+  // Bite under the sprinkle that lies highest over a roll.
+  cr::SceneObject* top = *std::max_element(before.begin(), before.end(),
+                                           [](cr::SceneObject* a, cr::SceneObject* b) { return a->position().y < b->position().y; });
+  const cr::Vec3 at = top->position() + cr::Vec3{0, -0.3f, 0};
+  std::vector<cr::Ref<cr::SceneObject>> kept;
+  for (cr::SceneObject* s : before)
+    if (std::abs(s->position().x - at.x) > 1.2f) kept.emplace_back(s);
+  ASSERT_FALSE(kept.empty()) << "some sprinkles lie well beside the bite";
+  const int bites = eating_->bites();
+  tap(at);
+  runner_->step();
+  ASSERT_EQ(eating_->bites(), bites + 1) << "the press bit the ice cream";
+  runner_->step(static_cast<int>(cr::Eating::kSprinkleGoSeconds * 60) + 2);
+  auto after = sprinkles(cup);
+  EXPECT_EQ(std::find(after.begin(), after.end(), top), after.end()) << "the sprinkle over the bite is gone";
+  EXPECT_LT(after.size(), before.size());
+  for (auto& k : kept) EXPECT_TRUE(k && std::find(after.begin(), after.end(), k.get()) != after.end()) << "one beside it stays";
 }

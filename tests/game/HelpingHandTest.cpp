@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/backends/sdl/Offscreen.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "support/AutoplayRunner.h"
@@ -33,6 +34,7 @@ struct Step {
   // ...and the object whose collider (or sprite) its motion ends on.
   const char* target;  // nullptr: the tap's own button or spot
   const char* cue;
+  const char* actionStep = nullptr;  // the action's own step name, when not `step`
 };
 std::ostream& operator<<(std::ostream& os, const Step& s) { return os << s.step; }
 
@@ -71,6 +73,19 @@ class HelpingHandAt : public testing::TestWithParam<Step> {
     renderer->render(e());
     cr::saveScreenshot(*renderer, std::filesystem::path(dir) / ("hand-" + name + ".png"));
   }
+  // The whole hand is inside the camera's view (the same world view in every
+  // device shape: the view is letterboxed to 2:3).
+  void expectInView(const char* when) {
+    const cr::Rect b = handObject().getComponent<cr::SpriteRenderer>()->worldBounds();
+    cr::Camera* cam = e().mainCamera();
+    ASSERT_NE(cam, nullptr);
+    const cr::Vec3 c = cam->object().position();
+    const float eps = 1e-3f;
+    EXPECT_GE(b.x, c.x - cam->halfWidth() - eps) << when;
+    EXPECT_LE(b.x + b.w, c.x + cam->halfWidth() + eps) << when;
+    EXPECT_GE(b.y, c.y - cam->halfHeight() - eps) << when;
+    EXPECT_LE(b.y + b.h, c.y + cam->halfHeight() + eps) << when;
+  }
   std::unique_ptr<cr::HeadlessRunner> runner_;
 };
 
@@ -101,12 +116,16 @@ TEST_P(HelpingHandAt, ShowsTheStepsActionFromThePieceToItsTargetAfterFiveSeconds
     runner_->step();
   }
   ASSERT_EQ(asked.kind, k.kind) << "the step's action";
-  EXPECT_EQ(asked.step, k.step);
+  EXPECT_EQ(asked.step, std::string(k.actionStep ? k.actionStep : k.step));
   EXPECT_TRUE(k.piece(asked)) << "the piece or button of the action";
   const int cues = e().audio().playCount(k.cue);
 
+  // (The leave buttons were asked for while the visit still played: the
+  // hand's wait began before this loop saw them.)
   wait(since + 4.9 - e().time().time);
-  EXPECT_FALSE(handObject().activeInHierarchy()) << "no hand before 5 s";
+  if (!k.actionStep) {
+    EXPECT_FALSE(handObject().activeInHierarchy()) << "no hand before 5 s";
+  }
   wait(0.5);  // 0.4 s into the first showing: on (or pressing) the piece or button
   ASSERT_TRUE(hand().showing()) << "the hand after 5 s";
   EXPECT_TRUE(hand().action().sameAs(asked));
@@ -114,12 +133,14 @@ TEST_P(HelpingHandAt, ShowsTheStepsActionFromThePieceToItsTargetAfterFiveSeconds
   const cr::next::Action& shown = hand().action();
   const cr::Vec3 start = k.kind == Kind::Tap ? shown.to : shown.from;
   EXPECT_LT(gap(handObject().position(), start), 0.45f) << "the hand begins at the piece or button";
+  expectInView("at the start");
   shoot(k.step);
   if (k.target) {
     wait(k.kind == Kind::Stir ? 0.75 : 1.45);  // the carry is over (5 + 1.85 s; stirring: 5 + 1.15 s)
     cr::SceneObject* target = e().find(k.target);
     ASSERT_NE(target, nullptr) << k.target;
     const cr::Vec3 end = handObject().position();
+    expectInView("at the end of the carry");
     EXPECT_LT(gap(end, asked.to), 0.05f) << "the hand carries the piece's working point onto its target";
     // The target's own place: its collider or its sprite holds where the piece goes.
     cr::Collider* c = cr::next::liveCollider(*target);
@@ -185,4 +206,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Step{"cup", Kind::Drag, pieceNamed("PlateRoll1"), "IceCreamCup", "DragHere"},
                     Step{"decoration", Kind::Tap, buttonFor("decorationSelectionEventClick"), nullptr, "TapHere"},
                     Step{"eating", Kind::Tap, [](const cr::next::Action& a) { return !a.button && !a.piece; }, nullptr,
-                         "TapHere"}));
+                         "TapHere"},
+                    // All eaten up: the next-customer button at the bottom edge.
+                    Step{"home", Kind::Tap, buttonFor("SelectionBtn"), nullptr, "TapHere", "eating"}));
