@@ -55,105 +55,135 @@ std::string usage() {
          "  --help                 this text\n";
 }
 
+namespace {
+// The option at args[i] and the value after it, refused with a message naming the option.
+struct OptionReader {
+  const std::vector<std::string>& args;
+  size_t& i;
+  std::string& error;
+  const std::string& option;
+
+  bool value(std::string& out) {
+    if (i + 1 >= args.size()) {
+      error = option + " needs a value";
+      return false;
+    }
+    out = args[++i];
+    return true;
+  }
+  // A count in [min, max]; anything else (too large for 64 bits included) is refused, never cut down.
+  bool number(long long& out, long long min, long long max) {
+    std::string v;
+    if (!value(v)) return false;
+    if (!toInt(v, out) || out < min || out > max) {
+      error = option + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" +
+              v + "'";
+      return false;
+    }
+    return true;
+  }
+};
+
+// Type.field=value, both names given; the value may be empty (an empty string).
+bool readSetting(const std::string& v, Options& o, std::string& error) {
+  const auto eq = v.find('='), dot = v.find('.');
+  if (eq == std::string::npos || dot == 0 || dot == std::string::npos || dot + 1 >= eq) {
+    error = "--set needs Type.field=value, got '" + v + "'";
+    return false;
+  }
+  o.settings.push_back(v);
+  return true;
+}
+
+// A scene name becomes a file name under content/scenes: a plain name only.
+bool readScene(const std::string& v, Options& o, std::string& error) {
+  if (!isSafeContentName(v) || v.find('/') != std::string::npos) {
+    error = "--scene needs the name of a scene of the game (no '/', no '..'), got '" + v + "'";
+    return false;
+  }
+  o.startScene = v;
+  return true;
+}
+
+bool readMonkeyFrom(const std::string& v, Options& o, std::string& error) {
+  if (std::find(std::begin(visit::kSteps), std::end(visit::kSteps), v) == std::end(visit::kSteps)) {
+    error = "--monkey-from needs a step of the visit (" + stepList() + "), got '" + v + "'";
+    return false;
+  }
+  o.monkeyFrom = v;
+  return true;
+}
+
+bool readSeed(const std::string& v, Options& o, std::string& error) {
+  if (!toInt(v, o.seed)) {
+    error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + v + "'";
+    return false;
+  }
+  o.seedGiven = true;
+  return true;
+}
+
+bool readSize(const std::string& v, Options& o, std::string& error) {
+  auto x = v.find('x');
+  long long w = 0, h = 0;
+  if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+      w > 8192 || h > 8192) {
+    error = "--size needs WIDTHxHEIGHT (64 to 8192 each), got '" + v + "'";
+    return false;
+  }
+  o.width = static_cast<int>(w), o.height = static_cast<int>(h), o.sizeGiven = true;
+  return true;
+}
+
+// The options that only go together; the hands' visit is always finished by
+// the autoplay: one visit unless more are asked for.
+bool checkTogether(Options& o, std::string& error) {
+  if ((o.autoplay || o.monkey || !o.screenshots.empty() || !o.trace.empty()) && !o.headless) {
+    error = "--autoplay, --monkey, --screenshots and --trace need --headless";
+    return false;
+  }
+  if (o.frames && (o.autoplay || o.monkey)) {
+    error = "--frames runs the game untouched; it does not go with --autoplay or --monkey";
+    return false;
+  }
+  if (!o.monkeyFrom.empty() && !o.monkey) {
+    error = "--monkey-from needs --monkey";
+    return false;
+  }
+  if (o.monkey && !o.autoplay) o.autoplay = 1;
+  return true;
+}
+}  // namespace
+
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    // A count in [min, max]; anything else (too large for 64 bits included) is refused, never cut down.
-    auto number = [&](long long& out, long long min, long long max) {
-      std::string v;
-      if (!value(v)) return false;
-      if (!toInt(v, out) || out < min || out > max) {
-        error = a + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" +
-                v + "'";
-        return false;
-      }
-      return true;
-    };
+    OptionReader r{args, i, error, a};
     std::string v;
     long long n = 0;
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--offline") o.offline = true;
-    else if (a == "--content") { if (!value(v)) return {}; o.contentDir = v; }
-    else if (a == "--data-dir") { if (!value(v)) return {}; o.dataDir = v; }
-    else if (a == "--settings") { if (!value(v)) return {}; o.settingsFile = v; }
-    else if (a == "--set") {
-      if (!value(v)) return {};
-      // Type.field=value, both names given; the value may be empty (an empty string).
-      const auto eq = v.find('='), dot = v.find('.');
-      if (eq == std::string::npos || dot == 0 || dot == std::string::npos || dot + 1 >= eq) {
-        error = "--set needs Type.field=value, got '" + v + "'";
-        return {};
-      }
-      o.settings.push_back(v);
-    }
-    else if (a == "--screenshots") { if (!value(v)) return {}; o.screenshots = v; }
-    else if (a == "--trace") { if (!value(v)) return {}; o.trace = v; }
-    else if (a == "--scene") {
-      if (!value(v)) return {};
-      // A scene name becomes a file name under content/scenes: a plain name only.
-      if (!isSafeContentName(v) || v.find('/') != std::string::npos) {
-        error = "--scene needs the name of a scene of the game (no '/', no '..'), got '" + v + "'";
-        return {};
-      }
-      o.startScene = v;
-    }
-    else if (a == "--autoplay") { if (!number(n, 1, kMaxVisits)) return {}; o.autoplay = static_cast<int>(n); }
-    else if (a == "--monkey") { if (!number(n, 1, kMaxMonkeySeconds)) return {}; o.monkey = static_cast<int>(n); }
-    else if (a == "--monkey-from") {
-      if (!value(v)) return {};
-      if (std::find(std::begin(visit::kSteps), std::end(visit::kSteps), v) == std::end(visit::kSteps)) {
-        error = "--monkey-from needs a step of the visit (" + stepList() + "), got '" + v + "'";
-        return {};
-      }
-      o.monkeyFrom = v;
-    } else if (a == "--frames") { if (!number(n, 1, kMaxFrames)) return {}; o.frames = static_cast<int>(n); }
-    else if (a == "--seed") {
-      if (!value(v)) return {};
-      if (!toInt(v, o.seed)) {
-        error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + v + "'";
-        return {};
-      }
-      o.seedGiven = true;
-    }
-    else if (a == "--size") {
-      if (!value(v)) return {};
-      auto x = v.find('x');
-      long long w = 0, h = 0;
-      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
-          w > 8192 || h > 8192) {
-        error = "--size needs WIDTHxHEIGHT (64 to 8192 each), got '" + v + "'";
-        return {};
-      }
-      o.width = static_cast<int>(w), o.height = static_cast<int>(h), o.sizeGiven = true;
-    } else {
+    else if (a == "--content") { if (!r.value(v)) return {}; o.contentDir = v; }
+    else if (a == "--data-dir") { if (!r.value(v)) return {}; o.dataDir = v; }
+    else if (a == "--settings") { if (!r.value(v)) return {}; o.settingsFile = v; }
+    else if (a == "--set") { if (!r.value(v) || !readSetting(v, o, error)) return {}; }
+    else if (a == "--screenshots") { if (!r.value(v)) return {}; o.screenshots = v; }
+    else if (a == "--trace") { if (!r.value(v)) return {}; o.trace = v; }
+    else if (a == "--scene") { if (!r.value(v) || !readScene(v, o, error)) return {}; }
+    else if (a == "--autoplay") { if (!r.number(n, 1, kMaxVisits)) return {}; o.autoplay = static_cast<int>(n); }
+    else if (a == "--monkey") { if (!r.number(n, 1, kMaxMonkeySeconds)) return {}; o.monkey = static_cast<int>(n); }
+    else if (a == "--monkey-from") { if (!r.value(v) || !readMonkeyFrom(v, o, error)) return {}; }
+    else if (a == "--frames") { if (!r.number(n, 1, kMaxFrames)) return {}; o.frames = static_cast<int>(n); }
+    else if (a == "--seed") { if (!r.value(v) || !readSeed(v, o, error)) return {}; }
+    else if (a == "--size") { if (!r.value(v) || !readSize(v, o, error)) return {}; }
+    else {
       error = "unknown option '" + a + "'";
       return {};
     }
   }
-  if ((o.autoplay || o.monkey || !o.screenshots.empty() || !o.trace.empty()) && !o.headless) {
-    error = "--autoplay, --monkey, --screenshots and --trace need --headless";
-    return {};
-  }
-  if (o.frames && (o.autoplay || o.monkey)) {
-    error = "--frames runs the game untouched; it does not go with --autoplay or --monkey";
-    return {};
-  }
-  if (!o.monkeyFrom.empty() && !o.monkey) {
-    error = "--monkey-from needs --monkey";
-    return {};
-  }
-  // The hands' visit is always finished by the autoplay: one visit unless more are asked for.
-  if (o.monkey && !o.autoplay) o.autoplay = 1;
+  if (!checkTogether(o, error)) return {};
   return o;
 }
 

@@ -221,6 +221,18 @@ bool GrainHeap::solveShape(Grain& g, const Shape& s, float& depth, Vec2& normal)
 }
 
 void GrainHeap::substep(float h, Vec2 gravity, bool first) {
+  integrate(h, gravity, first);
+  buildGrid(cell_);
+  findContacts();
+  for (int pass = 0; pass < kPasses; ++pass) {
+    solveShapeContacts(gravity);
+    solveGrainContacts(gravity);
+  }
+  takeVelocities(h, gravity);
+}
+
+// Each awake grain moves under gravity and its drag from where it was.
+void GrainHeap::integrate(float h, Vec2 gravity, bool first) {
   for (Grain& g : grains_) {
     if (!g.live || !g.enabled) continue;
     g.prev = g.p;
@@ -231,10 +243,11 @@ void GrainHeap::substep(float h, Vec2 gravity, bool first) {
     g.p = g.p + g.v * h;
     if (first) g.free = std::sqrt(len2(g.v)) + kPushSpeed;
   }
-  buildGrid(cell_);
+}
 
-  // Contacts of the awake grains: with one another (each pair once) and with
-  // sleeping grains, which do not move; and with the shapes near them.
+// Contacts of the awake grains: with one another (each pair once) and with
+// sleeping grains, which do not move; and with the shapes near them.
+void GrainHeap::findContacts() {
   pairs_.clear();
   shapeHits_.clear();
   for (int i : order_) {
@@ -258,70 +271,79 @@ void GrainHeap::substep(float h, Vec2 gravity, bool first) {
       shapeHits_.push_back({i, static_cast<int>(s)});
     }
   }
+}
 
+// One pass over the grains touching a shape: pushed out, with friction.
+void GrainHeap::solveShapeContacts(Vec2 gravity) {
   const float mu = kFriction;
-  for (int pass = 0; pass < kPasses; ++pass) {
-    for (const ShapeHit& hit : shapeHits_) {
-      Grain& g = grains_[static_cast<size_t>(hit.grain)];
-      float depth;
-      Vec2 n;
-      if (!solveShape(g, shapes_[static_cast<size_t>(hit.shape)], depth, n)) continue;
-      // Friction: take back the sliding along the surface in this substep, all
-      // of it while it is small against the push (sticking), else a part.
-      Vec2 moved = g.p - g.prev;
-      Vec2 slide = moved - n * dot(moved, n);
-      const float s2 = len2(slide);
-      if (s2 > 0) {
-        const float slideLen = std::sqrt(s2);
-        const float take = std::min(1.0f, mu * depth / slideLen);
-        g.p = g.p - slide * take;
-      }
-      if (n.y * -gravity.y > 0) {
-        g.support = n;
-        g.supported = true;
-      }
+  for (const ShapeHit& hit : shapeHits_) {
+    Grain& g = grains_[static_cast<size_t>(hit.grain)];
+    float depth;
+    Vec2 n;
+    if (!solveShape(g, shapes_[static_cast<size_t>(hit.shape)], depth, n)) continue;
+    // Friction: take back the sliding along the surface in this substep, all
+    // of it while it is small against the push (sticking), else a part.
+    Vec2 moved = g.p - g.prev;
+    Vec2 slide = moved - n * dot(moved, n);
+    const float s2 = len2(slide);
+    if (s2 > 0) {
+      const float slideLen = std::sqrt(s2);
+      const float take = std::min(1.0f, mu * depth / slideLen);
+      g.p = g.p - slide * take;
     }
-    for (const Pair& pr : pairs_) {
-      Grain& a = grains_[static_cast<size_t>(pr.a)];
-      Grain& b = grains_[static_cast<size_t>(pr.b)];
-      Vec2 d = b.p - a.p;
-      const float reach = a.radius + b.radius;
-      const float d2 = len2(d);
-      const float dist = std::sqrt(d2);
-      const Vec2 n = dist > 1e-6f ? d * (1 / dist) : Vec2{0, 1};
-      const bool aLower = dot(n, gravity) < 0;
-      // A sleeping grain wakes when one comes at it fast, or when the one that
-      // holds it up moves away (falls, is pushed aside): what lies on a grain
-      // goes with it. Near is enough: the one below may have left already.
-      if (!b.awake && (len2(a.v) > kWakeSpeed * kWakeSpeed || (aLower && dot(a.v, n) < -kFallAwaySpeed)))
-        b.awake = true, b.calm = 0;
-      if (d2 >= reach * reach) continue;
-      const float depth = reach - dist;
-      // The lower of the two gives way less (as if heavier), so a pile holds up
-      // what lies on it within the few passes instead of sinking into itself.
-      const float wa = aLower ? kLowerGives : 1.0f, wb = b.awake ? (aLower ? 1.0f : kLowerGives) : 0.0f;
-      const float share = 1 / (wa + wb);
-      a.p = a.p - n * (depth * wa * share);
-      b.p = b.p + n * (depth * wb * share);
-      Vec2 rel = (a.p - a.prev) - (b.p - b.prev);
-      Vec2 slide = rel - n * dot(rel, n);
-      const float s2 = len2(slide);
-      if (s2 > 0) {
-        const float take = std::min(1.0f, mu * depth / std::sqrt(s2)) * share;
-        a.p = a.p - slide * (take * wa);
-        b.p = b.p + slide * (take * wb);
-      }
-      // Whichever lies lower holds the other up.
-      if (n.y * gravity.y > 0) {
-        a.support = n * -1.0f;
-        a.supported = true;
-      } else if (b.awake) {
-        b.support = n;
-        b.supported = true;
-      }
+    if (n.y * -gravity.y > 0) {
+      g.support = n;
+      g.supported = true;
     }
   }
+}
 
+// One pass over the pairs of grains in contact.
+void GrainHeap::solveGrainContacts(Vec2 gravity) {
+  const float mu = kFriction;
+  for (const Pair& pr : pairs_) {
+    Grain& a = grains_[static_cast<size_t>(pr.a)];
+    Grain& b = grains_[static_cast<size_t>(pr.b)];
+    Vec2 d = b.p - a.p;
+    const float reach = a.radius + b.radius;
+    const float d2 = len2(d);
+    const float dist = std::sqrt(d2);
+    const Vec2 n = dist > 1e-6f ? d * (1 / dist) : Vec2{0, 1};
+    const bool aLower = dot(n, gravity) < 0;
+    // A sleeping grain wakes when one comes at it fast, or when the one that
+    // holds it up moves away (falls, is pushed aside): what lies on a grain
+    // goes with it. Near is enough: the one below may have left already.
+    if (!b.awake && (len2(a.v) > kWakeSpeed * kWakeSpeed || (aLower && dot(a.v, n) < -kFallAwaySpeed)))
+      b.awake = true, b.calm = 0;
+    if (d2 >= reach * reach) continue;
+    const float depth = reach - dist;
+    // The lower of the two gives way less (as if heavier), so a pile holds up
+    // what lies on it within the few passes instead of sinking into itself.
+    const float wa = aLower ? kLowerGives : 1.0f, wb = b.awake ? (aLower ? 1.0f : kLowerGives) : 0.0f;
+    const float share = 1 / (wa + wb);
+    a.p = a.p - n * (depth * wa * share);
+    b.p = b.p + n * (depth * wb * share);
+    Vec2 rel = (a.p - a.prev) - (b.p - b.prev);
+    Vec2 slide = rel - n * dot(rel, n);
+    const float s2 = len2(slide);
+    if (s2 > 0) {
+      const float take = std::min(1.0f, mu * depth / std::sqrt(s2)) * share;
+      a.p = a.p - slide * (take * wa);
+      b.p = b.p + slide * (take * wb);
+    }
+    // Whichever lies lower holds the other up.
+    if (n.y * gravity.y > 0) {
+      a.support = n * -1.0f;
+      a.supported = true;
+    } else if (b.awake) {
+      b.support = n;
+      b.supported = true;
+    }
+  }
+}
+
+// Speeds from what the substep moved, capped, and the turning.
+void GrainHeap::takeVelocities(float h, Vec2 gravity) {
   const float inv = 1 / h;
   for (Grain& g : grains_) {
     if (!g.live || !g.enabled || !g.awake) continue;
@@ -342,5 +364,4 @@ void GrainHeap::substep(float h, Vec2 gravity, bool first) {
     g.angle += g.w * h;
   }
 }
-
 }  // namespace cr

@@ -108,6 +108,11 @@ class GrainHeap {
     int grain, shape;
   };
   void substep(float h, Vec2 gravity, bool first);
+  void integrate(float h, Vec2 gravity, bool first);
+  void findContacts();
+  void solveShapeContacts(Vec2 gravity);
+  void solveGrainContacts(Vec2 gravity);
+  void takeVelocities(float h, Vec2 gravity);
   void buildGrid(float cell);
   bool solveShape(Grain& g, const Shape& s, float& depth, Vec2& normal) const;
   static void boxOf(const Shape& s, float margin, Vec2& lo, Vec2& hi);
