@@ -15,6 +15,7 @@
 #include "app/Finger.h"
 #include "eating/Eating.h"
 #include "game/NextAction.h"
+#include "game/VisitSteps.h"
 #include "machine/MakingMachineCollision.h"
 #include "menus/GrownUpCheck.h"
 #include "order/CashCounter.h"
@@ -56,9 +57,6 @@ constexpr double kHoldSeconds = 2.0;      // held on the target before letting g
 constexpr int kRestFrames = 120;          // frames without a scene change for the game to be at rest
 constexpr int kSameFrames = 10;           // frames the screen shows the same step before the child goes on
 
-const std::vector<std::string> kChoiceHooks = {"decorationCupEventClick", "decorationStickEventClick",
-                                               "decorationSprinklesEventClick"};
-
 // Where things stand on the screen: the game's own reads (game/NextAction.h),
 // the ones the helping hand shows from.
 using next::isSpoon;
@@ -97,10 +95,12 @@ class Visits {
     for (int v = 1; v <= plan_.visits; ++v) {
       auto wallStart = std::chrono::steady_clock::now();
       std::vector<std::pair<const char*, Phase>> phases = {
-          {"menu", &Visits::menu},         {"order", &Visits::order},       {"payment", &Visits::payment},
-          {"machine", &Visits::machine},   {"mixing", &Visits::mixing},     {"topping", &Visits::topping},
-          {"scraping", &Visits::scraping}, {"cup", &Visits::cup},           {"decoration", &Visits::decoration},
-          {"eating", &Visits::eating},     {v < plan_.visits ? "next" : "home", v < plan_.visits ? &Visits::next : &Visits::home}};
+          {visit::kMenu, &Visits::menu},         {visit::kOrder, &Visits::order},
+          {visit::kPayment, &Visits::payment},   {visit::kMachine, &Visits::machine},
+          {visit::kMixing, &Visits::mixing},     {visit::kTopping, &Visits::topping},
+          {visit::kScraping, &Visits::scraping}, {visit::kCup, &Visits::cup},
+          {visit::kDecoration, &Visits::decoration}, {visit::kEating, &Visits::eating},
+          {v < plan_.visits ? "next" : "home", v < plan_.visits ? &Visits::next : &Visits::home}};
       // Later visits begin with the order; the first where the game stands.
       size_t first = 1;
       if (v == 1 && !pickUp(result, first)) return;
@@ -651,7 +651,7 @@ class Visits {
       SceneObject* panel = panelRef ? panelRef->get() : nullptr;
       auto choicesIn = [&] {
         std::vector<std::pair<std::string, Vec2>> out;
-        for (auto& hook : kChoiceHooks)
+        for (const std::string hook : visit::kChoiceHooks)
           for (auto& [b, p] : reachable(hook))
             if (panel && b->object().isDescendantOf(panel)) out.push_back({hook, p});
         return out;
@@ -664,7 +664,7 @@ class Visits {
       finger_.tap(pixel);
       kinds.insert(hook);
     }
-    if (kinds.size() < kChoiceHooks.size())
+    if (kinds.size() < std::size(visit::kChoiceHooks))
       throw Stuck("panels with a cup front, a stick and sprinkles (found " + std::to_string(kinds.size()) + " kinds)");
     idle(2.0);  // the sprinkles fall into the cup
     tapUntil("the tap-to-eat popup", button("nextButtonClickEvent", 2),
