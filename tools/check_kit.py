@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the committed kit against what the scenes need.
 
-Usage: check_kit.py art|sounds|all [--rebuild]
+Usage: check_kit.py art|sounds|loudness|all [--rebuild]
 
 art:    every required sprite exists, as a PNG or on an atlas page, with the
         size of its SVG source; names are lower-case snake_case paths;
@@ -17,6 +17,10 @@ sounds: every sound name the scenes look up exists under content/audio/,
         decodes, is mono, and is short (effects) or long enough (music);
         "BGSound" is at least 30 s and its loop point has no jump; voice
         lines share one loudness above the music; soft effects sit between.
+        Every language of content/strings/ other than English has every
+        voice line in content/audio/<code>/, held to the same rules (mono,
+        short, one loudness, praise within PRAISE_SPREAD_DB, above the music).
+loudness: the voice lines' loudness per language, as a table.
 Exit status 1 with one line per problem when anything is wrong.
 """
 
@@ -282,8 +286,8 @@ SOUNDS = ["click", "Click", "letsplay", "Tin", "wohoo", "cash register", "CuteTh
          ["TapHere", "DragHere", "StirHere", "Boop"]
 # Spoken lines: all as loud as each other (RMS over the clip, dBFS), and the
 # music at the volume the scenes give it at least MUSIC_BELOW_DB under them.
-VOICES = (["letsplay", "wohoo", "CuteThankYou", "TapHere", "DragHere", "StirHere", "SayVideoOffer", "SayNoVideo",
-           "SayNoInternet", "SayLeave"] + ["A%d" % i for i in range(1, 14)])
+VOICES = (["letsplay", "wohoo", "CuteThankYou", "TapHere", "DragHere", "StirHere", "BreakTime", "SayVideoOffer",
+           "SayNoVideo", "SayNoInternet", "SayLeave"] + ["A%d" % i for i in range(1, 14)])
 VOICE_RMS_DB = -19.0
 VOICE_TOLERANCE_DB = 0.5
 MUSIC_BELOW_DB = 6.0
@@ -409,6 +413,87 @@ def check_loudness(found, problems):
                 music, loudest_gap, MUSIC_BELOW_DB))
 
 
+PRAISE = ["A%d" % i for i in range(1, 14)]
+PRAISE_SPREAD_DB = 3.0
+
+
+def languages():
+    """The codes of the string tables other than English (content/strings/<code>.json)."""
+    d = os.path.join(ROOT, "content", "strings")
+    return sorted(os.path.splitext(f)[0] for f in os.listdir(d) if f.endswith(".json") and f != "en.json") \
+        if os.path.isdir(d) else []
+
+
+def music_level():
+    import math
+    return rms_db(os.path.join(AUDIO, "BGSound.ogg")) + 20 * math.log10(max(music_volume(), 1e-6))
+
+
+def voice_levels(lang):
+    """RMS dB of every voice line of a language (English: content/audio itself); None where a file is missing."""
+    folder = AUDIO if lang == "en" else os.path.join(AUDIO, lang)
+    out = {}
+    for name in VOICES:
+        p = os.path.join(folder, name + ".ogg")
+        out[name] = rms_db(p) if os.path.isfile(p) else None
+    return out
+
+
+def check_voice_languages(problems):
+    music = music_level() if os.path.isfile(os.path.join(AUDIO, "BGSound.ogg")) else None
+    for lang in ["en"] + languages():
+        levels = voice_levels(lang)
+        folder = AUDIO if lang == "en" else os.path.join(AUDIO, lang)
+        where = "content/audio/" + ("" if lang == "en" else lang + "/")
+        for name, level in levels.items():
+            if level is None:
+                problems.append("missing %s voice line %r (%s%s.ogg)" % (lang, name, where, name))
+                continue
+            if lang == "en":
+                continue  # checked with the other sounds
+            p = os.path.join(folder, name + ".ogg")
+            ch, dur = int(soxi(p, "-c")), float(soxi(p, "-D"))
+            if ch != 1:
+                problems.append("%s%s.ogg: %d channels, want mono" % (where, name, ch))
+            if not 0.02 <= dur <= 4.0:
+                problems.append("%s%s.ogg: %.2f s is not a short line" % (where, name, dur))
+            if abs(level - VOICE_RMS_DB) > VOICE_TOLERANCE_DB:
+                problems.append("%s%s.ogg: voice line at %.2f dB RMS, want %.1f (+-%.1f)" % (
+                    where, name, level, VOICE_RMS_DB, VOICE_TOLERANCE_DB))
+        praise = [levels[n] for n in PRAISE if levels.get(n) is not None]
+        if praise and max(praise) - min(praise) > PRAISE_SPREAD_DB:
+            problems.append("%s praise spreads over %.2f dB, want at most %.1f" % (lang, max(praise) - min(praise),
+                                                                              PRAISE_SPREAD_DB))
+        found = [v for v in levels.values() if v is not None]
+        if music is not None and found and min(found) - music < MUSIC_BELOW_DB:
+            problems.append("%s: the quietest voice line is only %.2f dB above the music (want %.1f)" % (
+                lang, min(found) - music, MUSIC_BELOW_DB))
+        if lang != "en":
+            seen = {}
+            for name in PRAISE:
+                p = os.path.join(folder, name + ".ogg")
+                if os.path.isfile(p):
+                    data = open(p, "rb").read()
+                    if data in seen:
+                        problems.append("%s: %s and %s are the same sound" % (lang, seen[data], name))
+                    seen[data] = name
+
+
+def print_loudness():
+    music = music_level()
+    print("voice lines, dB RMS (target %.1f +-%.1f); music at its scene volume %.2f dB RMS" % (
+        VOICE_RMS_DB, VOICE_TOLERANCE_DB, music))
+    print("%-6s %7s %7s %7s %12s %14s" % ("lang", "min", "max", "spread", "praise-spread", "above-music"))
+    for lang in ["en"] + languages():
+        levels = [v for v in voice_levels(lang).values() if v is not None]
+        praise = [v for n, v in voice_levels(lang).items() if n in PRAISE and v is not None]
+        if not levels:
+            print("%-6s (no voice lines)" % lang)
+            continue
+        print("%-6s %7.2f %7.2f %7.2f %12.2f %14.2f" % (lang, min(levels), max(levels), max(levels) - min(levels),
+                                                        max(praise) - min(praise), min(levels) - music))
+
+
 def check_loop(path, problems):
     """The step from the last sample back to the first must be no larger
     than the steps the music takes anyway, and both ends must be quiet
@@ -424,14 +509,18 @@ def check_loop(path, problems):
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     what = args[0] if args else "all"
-    if what not in ("art", "sounds", "all") or set(sys.argv[1:]) - {what, "--rebuild"}:
+    if what not in ("art", "sounds", "loudness", "all") or set(sys.argv[1:]) - {what, "--rebuild"}:
         print(__doc__)
         return 2
     problems = []
     if what in ("art", "all"):
         check_art(problems, "--rebuild" in sys.argv[1:])
+    if what == "loudness":
+        print_loudness()
+        return 0
     if what in ("sounds", "all"):
         check_sounds(problems)
+        check_voice_languages(problems)
     for p in problems:
         print("check_kit:", p)
     if not problems:

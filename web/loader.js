@@ -84,6 +84,7 @@
     screenshots: /^[A-Za-z0-9_-]{1,40}$/,  // a folder in the page's memory (chillyrolls.files)
     frames: /^\d+$/,
     size: /^\d{1,4}x\d{1,4}$/,
+    lang: /^[a-z]{2}(-[A-Z]{2})?$/,    // the language of texts and voices (otherwise the browser's)
     offline: /^$/                      // a bare flag: play as if there were no connection
   };
   var args = [];

@@ -14,10 +14,19 @@ foreach(f ${WEB_FONTS})
     message(FATAL_ERROR "${f} is missing: install fonts-comic-neue (scripts/setup.sh)")
   endif()
 endforeach()
+# The second face draws the letters the first lacks (Cyrillic): its regular weight only,
+# which stands in for bold too, so the page carries one file of it, not two.
+set(WEB_FONT2_DIR /usr/share/fonts/truetype/andika)
+set(WEB_FONTS2 ${WEB_FONT2_DIR}/Andika-Regular.ttf)
+if(NOT EXISTS ${WEB_FONTS2})
+  message(FATAL_ERROR "${WEB_FONTS2} is missing: install fonts-sil-andika (scripts/setup.sh)")
+endif()
 add_custom_command(OUTPUT ${WEB_STAGE}/.staged
   COMMAND ${WEB_DIR}/stage-content.sh ${CMAKE_SOURCE_DIR}/content ${WEB_STAGE}/content
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FONTS} ${WEB_STAGE}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts2
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FONTS2} ${WEB_STAGE}/fonts2/
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_STAGE}/.staged
   DEPENDS ${WEB_CONTENT} ${WEB_DIR}/stage-content.sh
   COMMENT "Staging the game's content for the web bundle")
@@ -50,7 +59,8 @@ target_link_options(chillyrolls PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "SHELL:--pre-js ${WEB_PRE_JS}"
   "SHELL:--preload-file ${WEB_STAGE}/content@/content"
-  "SHELL:--preload-file ${WEB_STAGE}/fonts@${WEB_FONT_DIR}")
+  "SHELL:--preload-file ${WEB_STAGE}/fonts@${WEB_FONT_DIR}"
+  "SHELL:--preload-file ${WEB_STAGE}/fonts2@${WEB_FONT2_DIR}")
 
 # The page, its manifest, icons and service worker, content-hashed copies of the big files
 # and build.json naming them; written again whenever the build or a page file changes.

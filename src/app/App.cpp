@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/StringCheck.h"
 #include "game/GameComponents.h"
 #include "platform/backends/sdl/SdlMixerAudioDevice.h"
 #include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
@@ -15,9 +16,17 @@
 #include "platform/content/ContentFile.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Settings.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/core/PlatformServices.h"
 #include "platform/core/StartTimes.h"
+#include "platform/lang/Locale.h"
+#include "platform/lang/Strings.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Assets.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -91,7 +100,50 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int device
   if (listen) listen(*engine);
   for (auto& w : startup->attach(*engine)) engine->log().warning(w);
   registerGameComponents(engine->registry());
+  chooseLanguage(*engine, o, o.headless ? std::vector<std::string>() : deviceLanguages());
   return engine;
+}
+
+std::vector<std::string> deviceLanguages() {
+#ifdef __EMSCRIPTEN__
+  // navigator.languages, most wanted first, as one comma-separated string.
+  char* list = reinterpret_cast<char*>(EM_ASM_INT({
+    var l = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+    return stringToNewUTF8(Array.prototype.join.call(l, ","));
+  }));
+  std::vector<std::string> out;
+  std::string all = list ? list : "";
+  free(list);
+  for (size_t start = 0; start <= all.size();) {
+    size_t comma = all.find(',', start);
+    std::string tag = all.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!tag.empty() && tag.size() <= 32) out.push_back(tag);
+    if (comma == std::string::npos || out.size() >= 16) break;
+    start = comma + 1;
+  }
+  return out;
+#else
+  return lang::desktopLanguages([](const char* name) { return std::getenv(name); });
+#endif
+}
+
+void chooseLanguage(Engine& e, const Options& o, const std::vector<std::string>& device) {
+  Strings& strings = e.strings();
+  std::vector<std::string> codes;
+  for (const auto& t : strings.tables()) codes.push_back(t.code);
+  if (!o.language.empty()) {
+    if (!e.setLanguage(o.language)) {
+      std::string names;
+      for (auto& c : codes) names += (names.empty() ? "" : ", ") + c;
+      throw ContentError({(e.config().contentDir / "strings").string(), "", "", ""},
+                         "--lang " + o.language + ": the game has no such language (" + names + ")");
+    }
+    return;
+  }
+  // The grown-up's choice, kept by the grown-ups' corner, then the device's.
+  const std::string stored = e.prefs().getString(kLanguageKey);
+  if (!stored.empty() && e.setLanguage(stored)) return;
+  if (auto found = lang::match(device, codes)) e.setLanguage(*found);
 }
 
 namespace {
@@ -145,18 +197,24 @@ void validateContent(Engine& e) {
     if (std::find(e.buildOrder().begin(), e.buildOrder().end(), needed) == e.buildOrder().end())
       throw ContentError({(dir / "scenes" / "build.json").string(), "", "", "scenes"},
                          std::string("the build order lacks the scene '") + needed + "', which the game loads by name");
+  // The string tables, and the texts of every file below in every language (StringCheck.h).
+  StringCheck strings(e);
+  strings.checkTables();
   for (auto& name : e.buildOrder()) {
     SceneLoader loader(e);
     loader.checkRequiredFields(true);
     const auto file = dir / "scenes" / (name + ".json");
     int bodies = 0;
-    for (const auto& root : loader.loadFile(file)) bodies += bodiesIn(*root);
+    std::vector<SceneObject*> roots;
+    const auto objects = loader.loadFile(file);
+    for (const auto& root : objects) bodies += bodiesIn(*root), roots.push_back(root.get());
     checkBodies(bodies, file);
     const auto& bound = loader.bindings();
     for (const auto& [scene, binding] : visitBindings())
       if (scene == name && std::find(bound.begin(), bound.end(), binding) == bound.end())
         throw ContentError({file.string(), "", "Button", "onClick"},
                            "no button calls " + binding + ", and a visit cannot go on without it");
+    strings.checkTexts(file.string(), roots);
   }
   // What play reaches later is read now too: every resource file (templates and
   // settings assets, kept for the run once read) and every animation.
@@ -164,8 +222,10 @@ void validateContent(Engine& e) {
     const SceneObject* first = e.resource(name);
     if (!first) throw ContentError({(dir / "resources" / (name + ".json")).string(), "", "", ""}, "holds no objects");
     int bodies = 0;
-    for (const auto& root : first->parent()->children()) bodies += bodiesIn(*root);
+    std::vector<SceneObject*> roots;
+    for (const auto& root : first->parent()->children()) bodies += bodiesIn(*root), roots.push_back(root.get());
     checkBodies(bodies, dir / "resources" / (name + ".json"));
+    strings.checkTexts((dir / "resources" / (name + ".json")).string(), roots);
   }
   for (auto& name : jsonFilesIn(dir / "animations")) {
     std::string error;

@@ -26,6 +26,7 @@
 #include "platform/backends/sdl/Offscreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/lang/Strings.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -332,17 +333,28 @@ class Visits {
     }
     return false;
   }
-  // "... what is seven times eight?" as a grown-up reads it: 56.
-  static std::optional<int> readMultiplication(const std::string& text) {
-    const size_t what = text.find("what is "), times = text.find(" times ");
-    if (what == std::string::npos || times == std::string::npos || times < what) return std::nullopt;
-    auto number = [](std::string w) -> std::optional<int> {
-      while (!w.empty() && !std::isalnum(static_cast<unsigned char>(w.back()))) w.pop_back();
-      for (int n = 0; n <= 12; ++n)
-        if (GrownUpCheck::numberWord(n) == w) return n;
+  // "... what is seven times eight?" as a grown-up reads it, in the language
+  // shown: the question's text is matched against its table text, whose {left}
+  // and {right} are number words of the same table. 56.
+  std::optional<int> readMultiplication(const std::string& text) {
+    Strings& s = engine().strings();
+    const std::string form = s.text("grownup.question");
+    const size_t l = form.find("{left}"), r = form.find("{right}");
+    if (l == std::string::npos || r == std::string::npos || r < l) return std::nullopt;
+    const std::string before = form.substr(0, l), middle = form.substr(l + 6, r - l - 6), after = form.substr(r + 7);
+    if (text.size() < before.size() + middle.size() + after.size() || text.compare(0, before.size(), before) != 0 ||
+        text.compare(text.size() - after.size(), after.size(), after) != 0)
+      return std::nullopt;
+    const std::string words = text.substr(before.size(), text.size() - before.size() - after.size());
+    auto number = [&](const std::string& w) -> std::optional<int> {
+      for (int n = 2; n <= 9; ++n)  // the check's factors
+        if (s.text(GrownUpCheck::numberKey(n)) == w) return n;
       return std::nullopt;
     };
-    const auto a = number(text.substr(what + 8, times - what - 8)), b = number(text.substr(times + 7));
+    // The words hold no copy of the middle, so its first place splits them.
+    const size_t m = words.find(middle);
+    if (middle.empty() || m == std::string::npos) return std::nullopt;
+    const auto a = number(words.substr(0, m)), b = number(words.substr(m + middle.size()));
     if (!a || !b) return std::nullopt;
     return *a * *b;
   }

@@ -74,6 +74,7 @@ std::unique_ptr<HeadlessRunner> openAutoplayRunner(const Options& o, const Headl
                                                  [](ComponentRegistry& r) { registerGameComponents(r); });
   // What opening said goes to the caller; what a later failing write says, to the log.
   for (auto& w : sink->attach(runner->engine())) warnings.push_back(std::move(w));
+  chooseLanguage(runner->engine(), o, {});  // English unless --lang asks (or a kept player chose)
   return runner;
 }
 

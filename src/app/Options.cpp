@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <iterator>
 
@@ -52,6 +53,11 @@ std::string usage() {
          "  --seed S               random seed (same seed, same run)\n"
          "  --screenshots DIR      headless: write a PNG per autoplay phase\n"
          "  --trace FILE           headless: write every log, scene, sound, ad and url event\n"
+         "  --lang CODE            the language of texts and voices (en, es, fr, de, pt-BR, it,\n"
+         "                         uk; default: the grown-up's choice, else the device's;\n"
+         "                         headless: English)\n"
+         "  --check-texts          check the string tables, print how every text fits its box\n"
+         "                         in every language, and quit (status 3 when one does not)\n"
          "  --help                 this text\n";
 }
 
@@ -171,6 +177,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--set") { if (!r.value(v) || !readSetting(v, o, error)) return {}; }
     else if (a == "--screenshots") { if (!r.value(v)) return {}; o.screenshots = v; }
     else if (a == "--trace") { if (!r.value(v)) return {}; o.trace = v; }
+    else if (a == "--check-texts") o.checkTexts = true;
+    else if (a == "--lang") {
+      if (!r.value(v)) return {};
+      // A language code names a table file under content/strings: letters and one '-' only.
+      bool plain = !v.empty() && v.size() <= 16 && v.front() != '-' && v.back() != '-' &&
+                   std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isalpha(c) || c == '-'; });
+      if (!plain) {
+        error = "--lang needs a language code such as en, de or pt-BR, got '" + v + "'";
+        return {};
+      }
+      o.language = v;
+    }
     else if (a == "--scene") { if (!r.value(v) || !readScene(v, o, error)) return {}; }
     else if (a == "--autoplay") { if (!r.number(n, 1, kMaxVisits)) return {}; o.autoplay = static_cast<int>(n); }
     else if (a == "--monkey") { if (!r.number(n, 1, kMaxMonkeySeconds)) return {}; o.monkey = static_cast<int>(n); }

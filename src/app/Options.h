@@ -27,6 +27,9 @@ struct Options {
                                       // headless runs a 720x1080 view with the banner's strip above it)
   bool sizeGiven = false;
   std::string startScene;             // --scene NAME (default: build index 0)
+  std::string language;               // --lang CODE (default: the grown-up's choice, else the device's;
+                                      // headless: English)
+  bool checkTexts = false;            // --check-texts (print how every text fits, in every language)
   bool help = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Prefetch.h"
+#include "app/StringCheck.h"
 #include "app/AutoplayRun.h"
 #include "app/Trace.h"
 #include "platform/backends/desktop/DesktopWindow.h"
@@ -93,6 +94,14 @@ int runDesktop(const Options& o) {
   engine.reset();  // the game ends before its window closes, as it always has
   return 0;
 }
+
+int checkTexts(Options o) {
+  o.headless = true;  // measuring needs no window and no sound
+  auto engine = makeEngine(o, 0, 0, echoLog);
+  int notFitting = 0;
+  std::cout << textFitReport(*engine, notFitting);
+  return notFitting ? 3 : 0;
+}
 }  // namespace
 
 int run(const Options& o) {
@@ -103,6 +112,7 @@ int run(const Options& o) {
     return 2;
   }
   try {
+    if (o.checkTexts) return checkTexts(o);
     return o.headless ? runHeadless(o) : runDesktop(o);
   } catch (const ContentError& e) {
     std::cerr << "chillyrolls: " << e.what() << "\n";

@@ -24,12 +24,7 @@ void GrownUpCheck::describe(Schema<GrownUpCheck>& s) {
   s.hook("Close", &GrownUpCheck::Close);
 }
 
-std::string GrownUpCheck::numberWord(int n) {
-  static const char* kWords[] = {"zero", "one", "two",   "three", "four", "five",  "six",
-                                 "seven", "eight", "nine", "ten",  "eleven", "twelve"};
-  if (n >= 0 && n <= 12) return kWords[n];
-  return std::to_string(n);
-}
+std::string GrownUpCheck::numberKey(int n) { return "number." + std::to_string(n); }
 
 void GrownUpCheck::awake() {
   if (!keepFirstInstance(instance, *this)) return;
@@ -59,8 +54,10 @@ bool GrownUpCheck::ask(const std::string& url, std::function<void(bool)> decided
   url_ = url;
   decided_ = std::move(decided);
   typed_.clear();
-  if (Text* q = question.get())
-    q->text = "For grown-ups: what is " + numberWord(left_) + " times " + numberWord(right_) + "?";
+  if (Text* q = question.get()) {
+    if (q->key.empty()) q->key = "grownup.question";
+    q->setArgs({{"left", numberKey(left_)}, {"right", numberKey(right_)}});
+  }
   showEntry();
   menu::setActive(popup.get(), true);
   playClick();

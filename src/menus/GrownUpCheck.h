@@ -3,7 +3,9 @@
 //
 // It asks a multiplication of two numbers from `minFactor` to `maxFactor`, new
 // ones each time, whose answer always has two digits, written in words so a
-// child who cannot read has nothing to copy ("What is seven times eight?").
+// child who cannot read has nothing to copy ("What is seven times eight?"),
+// in the current language: the question is the string table's
+// "grownup.question" with its {left} and {right} the number words "number.N".
 // The grown-up types the answer on a number pad and taps OK. The entry holds two
 // digits at most (more are ignored, there is no delete); OK with anything but
 // the answer ends the attempt, as do the close button and the back key. So
@@ -61,7 +63,8 @@ class GrownUpCheck : public Component, public net::UrlGate {
   void onDestroy() override;
 
   static void describe(Schema<GrownUpCheck>& s);
-  static std::string numberWord(int n);
+  // The string table key of a factor's word ("number.7").
+  static std::string numberKey(int n);
 
  private:
   void finish(bool passed);

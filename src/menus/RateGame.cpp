@@ -220,8 +220,14 @@ void RateGame::labelOrHide(Text* label, const std::string& value) {
   if (value.empty()) {
     if (SceneObject* button = label->object().parent()) button->setActive(false);
   } else {
-    label->text = value;
+    showText(label, value);
   }
+}
+
+void RateGame::showText(Text* label, const std::string& value) {
+  if (!label) return;
+  if (label->key.empty()) label->text = value;
+  else label->refresh();
 }
 
 void RateGame::takeCustomerOrder(Engine& e) {

@@ -76,6 +76,9 @@ class RateGame : public Component {
   // A popup button's label: shows `value`, or hides the button (the label's
   // parent) when `value` is empty.
   static void labelOrHide(Text* label, const std::string& value);
+  // Shows a settings text: the label's string table key in the current
+  // language when it has one, otherwise the settings' own string.
+  static void showText(Text* label, const std::string& value);
 
   void awake() override;
   void onDestroy() override;

@@ -28,7 +28,7 @@ void StarsPopup::describe(Schema<StarsPopup>& s) {
 void StarsPopup::start() {
   RateGameSettings* settings = RateGame::Instance(engine()).RateGameSettings();
   if (!settings) return;
-  if (mainText) mainText->text = settings->mainText;
+  RateGame::showText(mainText.get(), settings->mainText);
   RateGame::labelOrHide(sendButton.get(), settings->sendButton);
   RateGame::labelOrHide(notNowButton.get(), settings->notNowButton);
   RateGame::labelOrHide(neverButton.get(), settings->neverButton);

@@ -21,7 +21,7 @@ void YesNoPopup::describe(Schema<YesNoPopup>& s) {
 void YesNoPopup::start() {
   RateGameSettings* settings = RateGame::Instance(engine()).RateGameSettings();
   if (!settings) return;
-  if (mainText) mainText->text = settings->mainText;
+  RateGame::showText(mainText.get(), settings->mainText);
   RateGame::labelOrHide(yesButtonText.get(), settings->yesButton);
   RateGame::labelOrHide(noButtonText.get(), settings->noButton);
   RateGame::labelOrHide(laterButtonText.get(), settings->laterButton);

@@ -125,7 +125,7 @@ Outcome play(const Options& o, double limit = 180) {
 fs::path contentVariant(const TempDir& tmp, const std::string& file, const std::function<void(nlohmann::json&)>& change) {
   fs::path content = tmp.path() / "content";
   fs::create_directories(content);
-  for (const char* d : {"art", "audio", "animations"}) fs::create_directory_symlink(crtest::contentDir() / d, content / d);
+  for (const char* d : {"art", "audio", "animations", "strings"}) fs::create_directory_symlink(crtest::contentDir() / d, content / d);
   fs::copy(crtest::contentDir() / "scenes", content / "scenes");
   fs::copy(crtest::contentDir() / "resources", content / "resources");
   fs::copy_file(crtest::contentDir() / "settings.json", content / "settings.json");

@@ -85,7 +85,7 @@ Outcome runGame(const std::vector<std::string>& args, int seconds = 90,
 class ContentCopy {
  public:
   ContentCopy() {
-    for (const char* top : {"scenes", "resources", "animations"})
+    for (const char* top : {"scenes", "resources", "animations", "strings"})
       fs::copy(crtest::contentDir() / top, dir() / top, fs::copy_options::recursive);
     fs::copy_file(crtest::contentDir() / "settings.json", dir() / "settings.json");
     for (const char* top : {"art", "audio"}) {

@@ -377,13 +377,14 @@ TEST(RatePrompt, EveryWayOutOfThePromptBringsTheCustomerOnce) {
   }
 }
 
-TEST(RatePrompt, EmptyLabelsHideTheirButtons) {
+TEST(RatePrompt, EmptyLabelsHideTheirButtonsAndTheOthersShowTheLanguageShown) {
   StoreDir store;
   auto b = bootGame(contentDir(), store);
   Engine& e = b.engine();
   RateGameSettings* s = RateGame::Instance(e).RateGameSettings();
   s->neverButton = "";
   s->notNowButton = "Maybe later";
+  ASSERT_TRUE(e.setLanguage("de"));
   e.loadSceneFileNow(canvasScene(TempContent(), {}));
   RateGame::Instance(e).ForceShowRatePopup();
   b.runner->step();
@@ -391,7 +392,9 @@ TEST(RatePrompt, EmptyLabelsHideTheirButtons) {
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(popup->findChild("NeverButton")->activeSelf());
   EXPECT_TRUE(popup->findChild("NotNowButton")->activeSelf());
-  EXPECT_EQ(popup->getComponent<StarsPopup>()->notNowButton->text, "Maybe later");
+  // A label with a string table key shows that key's text in the language shown;
+  // the settings' string only says whether the button is there.
+  EXPECT_EQ(popup->getComponent<StarsPopup>()->notNowButton->text, "Nicht jetzt");
 }
 
 TEST(RatePrompt, BadContentAndSettingsAreReportedAndChangeNothingElse) {

@@ -10,7 +10,8 @@ is sequenced here note by note: every note is rendered into a slot of an
 exact number of samples and ends at silence inside its slot, so the loop's
 first and last samples are zero and the loop point needs no fade.
 
-Usage: make_sounds.py [--only NAME ...]
+Usage: make_sounds.py [--lang CODE ...] [--only NAME ...]
+  --lang: only these languages' voice lines (and no effects unless --only names them)
 """
 
 import math
@@ -92,8 +93,8 @@ def run(cmd):
 
 def save(w, clip, name, effects=(), gain="-1"):
     """Normalises the clip to `gain` dBFS peak (None: leaves its level) and writes the OGG."""
-    os.makedirs(OUT, exist_ok=True)
     dst = os.path.join(OUT, name + ".ogg")
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
     tmp = dst + ".tmp.ogg"
     run(SOX + [clip, "-r", str(RATE), "-c", "1", "-C", OGG_QUALITY, tmp] + list(effects) +
         (["gain", "-n", gain] if gain is not None else []))
@@ -266,36 +267,100 @@ def boop(w):
 
 
 # ------------------------------------------------------------------ voices --
-PRAISE = [
-    ("A1", "Great job!", "f3", 72),
-    ("A2", "Awesome!", "f4", 80),
-    ("A3", "Well done!", "f2", 70),
-    ("A4", "Yummy!", "f5", 85),
-    ("A5", "Super!", "m3", 78),
-    ("A6", "Fantastic!", "f1", 74),
-    ("A7", "Wow!", "f4", 90),
-    ("A8", "Perfect!", "f3", 66),
-    ("A9", "Amazing!", "f2", 82),
-    ("A10", "Good work!", "m3", 70),
-    ("A11", "You did it!", "f5", 76),
-    ("A12", "Brilliant!", "f1", 84),
-    ("A13", "Hooray!", "f4", 88),
-]
-LINES = [
-    ("letsplay", "Let's play!", "f3", 80, 1.0),
-    ("wohoo", "Woo hoo!", "f4", 90, 1.1),
-    ("CuteThankYou", "Thank you!", "f5", 95, 1.0),
+# espeak-ng's voice for each language the game speaks (the string tables'
+# codes, content/strings/<code>.json). English goes to content/audio/<name>.ogg,
+# every other language to content/audio/<code>/<name>.ogg.
+LANGUAGES = {"en": "en-us", "es": "es", "fr": "fr", "de": "de", "pt-BR": "pt-br", "it": "it", "uk": "uk"}
+
+# Every voice line, one row each: its sound name, the speaker (espeak-ng
+# variant and pitch), its speed, and its words in every language. A new line
+# is one more row here; tools/check_kit.py sounds checks every language has it.
+VOICES = [
+    ("letsplay", "f3", 80, 1.0, {
+        "en": "Let's play!", "es": "¡A jugar!", "fr": "On joue !", "de": "Los geht's!",
+        "pt-BR": "Vamos brincar!", "it": "Giochiamo!", "uk": "Граймо!"}),
+    ("wohoo", "f4", 90, 1.1, {
+        "en": "Woo hoo!", "es": "¡Yuju!", "fr": "Youpi !", "de": "Juhu!",
+        "pt-BR": "Iupi!", "it": "Urrà!", "uk": "Юху!"}),
+    ("CuteThankYou", "f5", 95, 1.0, {
+        "en": "Thank you!", "es": "¡Gracias!", "fr": "Merci !", "de": "Danke!",
+        "pt-BR": "Obrigado!", "it": "Grazie!", "uk": "Дякую!"}),
     # Spoken cues of the helping hand, when a step waits for the child.
-    ("TapHere", "Tap here!", "f3", 82, 0.95),
-    ("DragHere", "Move it over here!", "f3", 82, 0.95),
-    ("StirHere", "Stir it round and round!", "f3", 82, 0.95),
+    ("TapHere", "f3", 82, 0.95, {
+        "en": "Tap here!", "es": "¡Toca aquí!", "fr": "Touche ici !", "de": "Tipp hier!",
+        "pt-BR": "Toque aqui!", "it": "Tocca qui!", "uk": "Торкнися тут!"}),
+    ("DragHere", "f3", 82, 0.95, {
+        "en": "Move it over here!", "es": "¡Llévalo aquí!", "fr": "Amène-le ici !", "de": "Schieb es hierher!",
+        "pt-BR": "Leve até aqui!", "it": "Portalo qui!", "uk": "Перетягни сюди!"}),
+    ("StirHere", "f3", 82, 0.95, {
+        "en": "Stir it round and round!", "es": "¡Remueve y da vueltas!", "fr": "Tourne, tourne encore !",
+        "de": "Immer rundherum rühren!", "pt-BR": "Mexa, mexa sem parar!", "it": "Gira, gira e rigira!",
+        "uk": "Мішай по колу!"}),
     # The play-time reminder's rest picture.
-    ("BreakTime", "Time for a little rest!", "f2", 70, 0.9),
+    ("BreakTime", "f2", 70, 0.9, {
+        "en": "Time for a little rest!", "es": "¡Hora de descansar un poco!", "fr": "C'est l'heure d'une petite pause !",
+        "de": "Zeit für eine kleine Pause!", "pt-BR": "Hora de descansar um pouquinho!", "it": "È ora di una pausa!",
+        "uk": "Час трохи відпочити!"}),
     # The popups a child can meet read themselves out (the words are for grown-ups).
-    ("SayVideoOffer", "Watch a little video to open it?", "f3", 80, 0.95),
-    ("SayNoVideo", "No video right now. Try again later!", "f3", 80, 0.95),
-    ("SayNoInternet", "No internet right now. Try again later!", "f3", 80, 0.95),
-    ("SayLeave", "Do you want to stop playing?", "f3", 80, 0.95),
+    ("SayVideoOffer", "f3", 80, 0.95, {
+        "en": "Watch a little video to open it?", "es": "¿Ves un vídeo cortito para abrirlo?",
+        "fr": "On regarde une petite vidéo pour l'ouvrir ?", "de": "Ein kleines Video ansehen, um es zu öffnen?",
+        "pt-BR": "Quer ver um videozinho para abrir?", "it": "Guardi un piccolo video per aprirlo?",
+        "uk": "Переглянеш коротке відео, щоб відкрити?"}),
+    ("SayNoVideo", "f3", 80, 0.95, {
+        "en": "No video right now. Try again later!", "es": "Ahora no hay vídeo. ¡Prueba más tarde!",
+        "fr": "Pas de vidéo pour l'instant. Réessaie plus tard !", "de": "Kein Video da. Versuch es später!",
+        "pt-BR": "Sem vídeo agora. Tente mais tarde!", "it": "Niente video adesso. Riprova più tardi!",
+        "uk": "Зараз немає відео. Спробуй пізніше!"}),
+    ("SayNoInternet", "f3", 80, 0.95, {
+        "en": "No internet right now. Try again later!", "es": "Ahora no hay internet. ¡Prueba más tarde!",
+        "fr": "Pas d'internet pour l'instant. Réessaie plus tard !",
+        "de": "Kein Internet. Versuch es später!", "pt-BR": "Sem internet agora. Tente mais tarde!",
+        "it": "Niente internet adesso. Riprova più tardi!", "uk": "Зараз немає інтернету. Спробуй пізніше!"}),
+    ("SayLeave", "f3", 80, 0.95, {
+        "en": "Do you want to stop playing?", "es": "¿Quieres dejar de jugar?", "fr": "Tu veux arrêter de jouer ?",
+        "de": "Möchtest du aufhören zu spielen?", "pt-BR": "Você quer parar de brincar?",
+        "it": "Vuoi smettere di giocare?", "uk": "Хочеш припинити гру?"}),
+    # The praise, A1 to A13: thirteen different cheers in every language.
+    ("A1", "f3", 72, 1.0, {
+        "en": "Great job!", "es": "¡Buen trabajo!", "fr": "Bon travail !", "de": "Gut gemacht!",
+        "pt-BR": "Bom trabalho!", "it": "Ottimo lavoro!", "uk": "Чудова робота!"}),
+    ("A2", "f4", 80, 1.0, {
+        "en": "Awesome!", "es": "¡Genial!", "fr": "Génial !", "de": "Toll!",
+        "pt-BR": "Demais!", "it": "Grande!", "uk": "Класно!"}),
+    ("A3", "f2", 70, 1.0, {
+        "en": "Well done!", "es": "¡Muy bien!", "fr": "Bravo !", "de": "Prima!",
+        "pt-BR": "Muito bem!", "it": "Ben fatto!", "uk": "Молодець!"}),
+    ("A4", "f5", 85, 1.0, {
+        "en": "Yummy!", "es": "¡Qué rico!", "fr": "Miam !", "de": "Lecker!",
+        "pt-BR": "Que delícia!", "it": "Che buono!", "uk": "Смакота!"}),
+    ("A5", "m3", 78, 1.0, {
+        "en": "Super!", "es": "¡Súper!", "fr": "Super !", "de": "Super!",
+        "pt-BR": "Super!", "it": "Super!", "uk": "Супер!"}),
+    ("A6", "f1", 74, 1.0, {
+        "en": "Fantastic!", "es": "¡Fantástico!", "fr": "Fantastique !", "de": "Fantastisch!",
+        "pt-BR": "Fantástico!", "it": "Fantastico!", "uk": "Фантастика!"}),
+    ("A7", "f4", 90, 1.0, {
+        "en": "Wow!", "es": "¡Guau!", "fr": "Waouh !", "de": "Wow!",
+        "pt-BR": "Uau!", "it": "Wow!", "uk": "Ого!"}),
+    ("A8", "f3", 66, 1.0, {
+        "en": "Perfect!", "es": "¡Perfecto!", "fr": "Parfait !", "de": "Perfekt!",
+        "pt-BR": "Perfeito!", "it": "Perfetto!", "uk": "Ідеально!"}),
+    ("A9", "f2", 82, 1.0, {
+        "en": "Amazing!", "es": "¡Increíble!", "fr": "Incroyable !", "de": "Klasse!",
+        "pt-BR": "Incrível!", "it": "Incredibile!", "uk": "Неймовірно!"}),
+    ("A10", "m3", 70, 1.0, {
+        "en": "Good work!", "es": "¡Bien hecho!", "fr": "Bien joué !", "de": "Gute Arbeit!",
+        "pt-BR": "Mandou bem!", "it": "Bravo!", "uk": "Гарна робота!"}),
+    ("A11", "f5", 76, 1.0, {
+        "en": "You did it!", "es": "¡Lo lograste!", "fr": "Tu as réussi !", "de": "Geschafft!",
+        "pt-BR": "Você conseguiu!", "it": "Ce l'hai fatta!", "uk": "У тебе вийшло!"}),
+    ("A12", "f1", 84, 1.0, {
+        "en": "Brilliant!", "es": "¡Brillante!", "fr": "Excellent !", "de": "Spitze!",
+        "pt-BR": "Brilhante!", "it": "Magnifico!", "uk": "Блискуче!"}),
+    ("A13", "f4", 88, 1.0, {
+        "en": "Hooray!", "es": "¡Hurra!", "fr": "Hourra !", "de": "Hurra!",
+        "pt-BR": "Viva!", "it": "Evviva!", "uk": "Ура!"}),
 ]
 
 
@@ -313,18 +378,27 @@ def rms_db(clip):
     sys.exit("make_sounds: no RMS level for " + clip)
 
 
-def voice(w, name, text, variant, pitch, speed=1.0):
+def voice(w, name, text, variant, pitch, speed=1.0, lang="en"):
     """A cheerful, child-like line: espeak-ng, pitched up a little, with a
     touch of room, a light compression, then brought to VOICE_RMS_DB."""
     raw = w.name("v")
-    run(["espeak-ng", "-v", "en-us+" + variant, "-p", str(pitch), "-s", "150", "-a", "160", "-w", raw, text])
+    run(["espeak-ng", "-v", LANGUAGES[lang] + "+" + variant, "-p", str(pitch), "-s", "150", "-a", "160", "-w", raw, text])
     clip = w.fx(raw, ["highpass", "110", "pitch", "220", "tempo", "-s", f(speed), "pad", "0.02", "0.12",
                       "reverb", "12", "50", "20", "compand", "0.002,0.15", "6:-70,-70,-36,-20,-20,-12,0,-6",
                       "-2", "-90", "0.004", "gain", "-n", "-1"])
     level = rms_db(clip)
+    # A line with one loud syllable (a short exclamation in some languages) is
+    # pressed a little harder until it reaches the voices' loudness below -1 dBFS.
+    for _ in range(12):
+        if level >= VOICE_RMS_DB - 0.05:
+            break
+        # sox's limiter keeps the raised peaks under full scale; one dB comes off again.
+        clip = w.fx(clip, ["gain", "-l", "%.2f" % (VOICE_RMS_DB - level + 2.0), "gain", "-1"])
+        level = rms_db(clip)
     if level < VOICE_RMS_DB - 0.05:
         sys.exit("make_sounds: %s is %.2f dB RMS at -1 dBFS peak, below the voices' %.1f" % (name, level, VOICE_RMS_DB))
-    save(w, w.fx(clip, ["gain", "%.2f" % (VOICE_RMS_DB - level)]), name, gain=None)
+    save(w, w.fx(clip, ["gain", "%.2f" % (VOICE_RMS_DB - level)]), name if lang == "en" else lang + "/" + name,
+         gain=None)
 
 
 # ------------------------------------------------------------------- music --
@@ -455,9 +529,16 @@ EFFECTS = {
 
 
 def main():
-    only = set()
-    if "--only" in sys.argv:
-        only = set(sys.argv[sys.argv.index("--only") + 1:])
+    args = sys.argv[1:]
+    only, langs = set(), set()
+    if "--only" in args:
+        only = set(args[args.index("--only") + 1:])
+        args = args[:args.index("--only")]
+    while args and args[0] == "--lang" and len(args) > 1:
+        langs.add(args[1])
+        args = args[2:]
+    if args or langs - set(LANGUAGES):
+        sys.exit("usage: make_sounds.py [--lang CODE ...] [--only NAME ...] (languages: %s)" % " ".join(LANGUAGES))
     for tool in ("sox", "soxi", "espeak-ng"):
         if not shutil.which(tool):
             sys.exit("make_sounds: %s is missing (run tools/ensure_tools.sh)" % tool)
@@ -465,14 +546,14 @@ def main():
     try:
         w = Work(tmp)
         for name, fn in EFFECTS.items():
-            if not only or name in only:
+            if (not only and not langs) or name in only:
                 fn(w)
-        for name, text, variant, pitch, speed in LINES:
-            if not only or name in only:
-                voice(w, name, text, variant, pitch, speed)
-        for name, text, variant, pitch in PRAISE:
-            if not only or name in only:
-                voice(w, name, text, variant, pitch)
+        for name, variant, pitch, speed, words in VOICES:
+            if only and name not in only:
+                continue
+            for lang in LANGUAGES:
+                if not langs or lang in langs:
+                    voice(w, name, words[lang], variant, pitch, speed, lang)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     return 0

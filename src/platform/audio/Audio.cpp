@@ -55,8 +55,25 @@ Audio::Audio(AudioDevice& device, Assets& assets, Log& log, const Time& time)
 
 Audio::~Audio() = default;
 
+void Audio::setVoiceLanguage(const std::string& code) {
+  if (code == voiceLanguage_) return;
+  voiceLanguage_ = code;
+  localClips_.clear();
+}
+
+const std::string& Audio::localClip(const std::string& name) {
+  if (voiceLanguage_.empty()) return name;
+  auto it = localClips_.find(name);
+  if (it == localClips_.end()) {
+    std::string local = voiceLanguage_ + "/" + name;
+    it = localClips_.emplace(name, assets_.audioFile(local).empty() ? name : local).first;
+  }
+  return it->second;
+}
+
 void Audio::prepare(const std::vector<std::string>& clips, WorkerPool& pool) {
-  for (const auto& name : clips) {
+  for (const auto& asked : clips) {
+    const std::string& name = localClip(asked);
     if (clips_.count(name) || pending_.count(name)) continue;
     auto file = assets_.audioFile(name);
     if (file.empty()) continue;  // reported when it is played, as without preparing
@@ -70,7 +87,8 @@ bool Audio::preparing() const {
   return std::any_of(pending_.begin(), pending_.end(), [](const auto& p) { return !p.second->done(); });
 }
 
-int Audio::clip(const std::string& name) {
+int Audio::clip(const std::string& asked) {
+  const std::string& name = localClip(asked);
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   int id = 0;
   if (auto p = pending_.find(name); p != pending_.end()) {

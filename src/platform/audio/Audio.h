@@ -104,6 +104,11 @@ class Audio {
   Audio(AudioDevice& device, Assets& assets, Log& log, const Time& time);
   ~Audio();
   int clip(const std::string& name);  // 0 when missing (logged once)
+  // Voice lines in another language: a clip that content/audio/<code>/ holds
+  // plays from there (the sound object and its name stay the same); the others,
+  // and every clip with an empty code (English), from content/audio itself.
+  void setVoiceLanguage(const std::string& code);
+  const std::string& voiceLanguage() const { return voiceLanguage_; }
   // Loads these clips ahead, decoded on `pool` where the device allows; a clip
   // asked for before its decode is done is taken at once. Nothing is recorded.
   void prepare(const std::vector<std::string>& clips, WorkerPool& pool);
@@ -142,11 +147,15 @@ class Audio {
     std::string object, clip;
   };
   void record(SoundEvent::Kind kind, const std::string& object, const std::string& clip, bool silenced = false);
+  // The clip's name under content/audio in the voice language ("es/A1"), or the name itself.
+  const std::string& localClip(const std::string& name);
   AudioDevice& device_;
   Assets& assets_;
   Log& log_;
   const Time& time_;
   std::map<std::string, int> clips_;
+  std::string voiceLanguage_;
+  std::map<std::string, std::string> localClips_;  // by clip name, for voiceLanguage_
   std::map<std::string, std::shared_ptr<Task<std::unique_ptr<AudioDevice::DecodedClip>>>> pending_;
   long long lateLoads_ = 0;
   std::map<int, Voice> voices_;  // voices started and not yet known to be silent

@@ -14,6 +14,7 @@
 #include "platform/content/ContentPath.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/Input.h"
+#include "platform/lang/Strings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlGate.h"
 #include "platform/net/UrlOpener.h"
@@ -26,6 +27,7 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Text.h"
 #include "platform/core/BuiltinComponents.h"
 #include "platform/core/WorkerPool.h"
 
@@ -90,6 +92,26 @@ Engine::~Engine() {
   resourceHolder_.reset();
   renderer_.reset();
   for (auto& l : teardownListeners_) l();
+}
+
+Strings& Engine::strings() {
+  if (!strings_) {
+    auto s = std::make_unique<Strings>(log_);
+    s->load(config_.contentDir / "strings");
+    strings_ = std::move(s);
+  }
+  return *strings_;
+}
+
+bool Engine::setLanguage(const std::string& code) {
+  Strings& s = strings();
+  if (!s.table(code)) return false;
+  if (code == s.language()) return true;
+  audio_->setVoiceLanguage(code == Strings::kFallback ? std::string() : code);
+  s.select(code);
+  // The texts shown now are drawn again; the others take the language as they are enabled.
+  for (Text* t : findObjectsOfType<Text>()) t->refresh();
+  return true;
 }
 
 void Engine::attachRenderer(std::unique_ptr<Renderer> r) {

@@ -41,6 +41,7 @@ class Assets;
 class WorkerPool;
 class Camera;
 class SceneLoader;
+class Strings;
 namespace prefs {
 class PreferenceStore;
 }  // namespace prefs
@@ -113,6 +114,12 @@ class Engine {
   Assets& assets() { return *assets_; }
   // Worker threads for work that needs nothing of the engine (decoding files ahead).
   WorkerPool& workers() { return *workers_; }
+  // The string tables (content/strings), read on first use.
+  Strings& strings();
+  // Makes `code` the language of every text and voice line, at once: the texts
+  // shown are drawn again, the next voice line is that language's. False when
+  // the content has no table for it (nothing changes).
+  bool setLanguage(const std::string& code);
   prefs::PreferenceStore& prefs() { return *services_.prefs; }
   net::HttpClient& http() { return *services_.http; }
   net::Connectivity& connectivity() { return *services_.connectivity; }
@@ -315,6 +322,7 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Gui> gui_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Strings> strings_;
   DeviceLayout device_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;

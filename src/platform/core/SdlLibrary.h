@@ -43,7 +43,7 @@ struct SDL_SysWMinfo;  // SDL_syswm.h
   X(Mix_LoadWAV_RW) X(Mix_OpenAudio) X(Mix_Pause) X(Mix_PauseMusic) X(Mix_PlayChannel) X(Mix_PlayMusic)      \
   X(Mix_Playing) X(Mix_PlayingMusic) X(Mix_Quit) X(Mix_Resume) X(Mix_ResumeMusic) X(Mix_Volume)              \
   X(Mix_VolumeMusic)                                                                                         \
-  X(TTF_CloseFont) X(TTF_FontLineSkip) X(TTF_Init) X(TTF_OpenFont) X(TTF_Quit) X(TTF_RenderUTF8_Blended)     \
+  X(TTF_CloseFont) X(TTF_FontLineSkip) X(TTF_GlyphIsProvided32) X(TTF_Init) X(TTF_OpenFont) X(TTF_Quit) X(TTF_RenderUTF8_Blended)     \
   X(TTF_SizeUTF8)
 
 namespace cr {

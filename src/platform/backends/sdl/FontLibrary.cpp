@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -80,7 +81,23 @@ constexpr Face kKnownFaces[] = {
 
 void setFontOverride(std::string path) { overridePath() = std::move(path); }
 
+FontFiles findPrimaryFontFiles();
+
 FontFiles findFontFiles() {
+  FontFiles f = findPrimaryFontFiles();
+  // The second face, for letters the first lacks: Andika (Latin, Greek and Cyrillic).
+  const Face& second = kKnownFaces[2];
+  if (f.found() && f.regular != second.regular && f.bold != second.bold) {
+    bool r = usableFile(second.regular), b = usableFile(second.bold);
+    if (r || b) {
+      f.fallbackRegular = r ? second.regular : second.bold;
+      f.fallbackBold = b ? second.bold : second.regular;
+    }
+  }
+  return f;
+}
+
+FontFiles findPrimaryFontFiles() {
   FontFiles f;
   auto single = [&](const std::string& p, const char* how) {
     f.regular = f.bold = p;
@@ -152,13 +169,22 @@ bool FontLibrary::available() {
   return files_.found() && ttfUp_;
 }
 
-TTF_Font* FontLibrary::font(bool bold, int px) {
+TTF_Font* FontLibrary::font(bool bold, int px, int face) {
   if (!available()) return nullptr;
   px = std::clamp(px, 4, 512);
-  auto key = std::make_pair(bold, px);
+  if (face != 0 && files_.fallbackRegular.empty()) face = 0;
+  auto key = std::make_tuple(face, bold, px);
   if (auto it = open_.find(key); it != open_.end()) return it->second;
-  const std::string& file = bold ? files_.bold : files_.regular;
-  TTF_Font* f = sdlLib().TTF_OpenFont(file.c_str(), px);
+  const std::string& file = face ? (bold ? files_.fallbackBold : files_.fallbackRegular)
+                                 : (bold ? files_.bold : files_.regular);
+  // The second face is opened at the size whose line height is the first one's,
+  // so a text takes the same room whichever face draws it.
+  int openPx = px;
+  if (face) {
+    if (fallbackScale_ <= 0) fallbackScale_ = lineHeightRatio();
+    openPx = std::clamp(static_cast<int>(std::lround(px * fallbackScale_)), 4, 512);
+  }
+  TTF_Font* f = sdlLib().TTF_OpenFont(file.c_str(), openPx);
   if (!f) {
     if (log_ && !warned_) log_->error("font '" + file + "' could not be opened: " + sdlLib().SDL_GetError());
     warned_ = true;
@@ -171,6 +197,48 @@ TTF_Font* FontLibrary::font(bool bold, int px) {
   }
   open_[key] = f;
   return f;
+}
+
+namespace {
+// Whether the face has a glyph for every character of the UTF-8 text (a broken
+// sequence counts as missing).
+bool drawsAll(TTF_Font* f, const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (!len || i + static_cast<size_t>(len) > text.size()) return false;
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+    i += static_cast<size_t>(len);
+    if (cp == '\n' || cp == ' ') continue;
+    if (!sdlLib().TTF_GlyphIsProvided32(f, cp)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+double FontLibrary::lineHeightRatio() {
+  TTF_Font* a = sdlLib().TTF_OpenFont(files_.regular.c_str(), 100);
+  TTF_Font* b = sdlLib().TTF_OpenFont(files_.fallbackRegular.c_str(), 100);
+  double ratio = 1;
+  if (a && b && sdlLib().TTF_FontLineSkip(b) > 0)
+    ratio = static_cast<double>(sdlLib().TTF_FontLineSkip(a)) / sdlLib().TTF_FontLineSkip(b);
+  if (a) sdlLib().TTF_CloseFont(a);
+  if (b) sdlLib().TTF_CloseFont(b);
+  return ratio;
+}
+
+int FontLibrary::faceFor(const std::string& text, bool bold) {
+  if (!available() || files_.fallbackRegular.empty()) return 0;
+  auto key = std::make_pair(text, bold);
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  // Any size answers: the glyphs a face has do not depend on it.
+  TTF_Font* first = font(bold, 32, 0);
+  TTF_Font* second = first ? font(bold, 32, 1) : nullptr;
+  int face = first && second && !drawsAll(first, text) && drawsAll(second, text) ? 1 : 0;
+  if (faces_.size() > 4096) faces_.clear();  // texts shown over a long play stay bounded
+  faces_[key] = face;
+  return face;
 }
 
 int FontLibrary::lineSkip(TTF_Font* f) const { return f ? sdlLib().TTF_FontLineSkip(f) : 0; }

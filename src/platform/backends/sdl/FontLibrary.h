@@ -5,8 +5,12 @@
 // setFontOverride(), by the usual Debian paths, then by asking fontconfig
 // (`fc-match`, started with an argument list, never a shell). With no usable
 // font, texts are not drawn and one error is logged.
+//
+// A text with letters the face lacks (Comic Neue has no Cyrillic) is drawn in
+// the second face, Andika, when the system has it and it holds them all.
 #pragma once
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +24,7 @@ class Log;
 struct FontFiles {
   std::string regular, bold;  // the same file when the face has one weight
   std::string source;         // how it was found, for the log
+  std::string fallbackRegular, fallbackBold;  // the second face (empty: none)
   bool found() const { return !regular.empty(); }
 };
 
@@ -43,7 +48,10 @@ class FontLibrary {
 
   bool available();
   // The face at a pixel size (clamped to 4..512); nullptr without a font.
-  TTF_Font* font(bool bold, int px);
+  // Face 0 is the game's font, 1 the second face (0 when there is none).
+  TTF_Font* font(bool bold, int px, int face = 0);
+  // The face that draws every letter of `text`: 0 unless only the second one does.
+  int faceFor(const std::string& text, bool bold);
   // Lines of `text` at this face, each no wider than maxWidthPx when it is above
   // 0 (a single word wider than that keeps its own line).
   std::vector<TextLine> layout(TTF_Font* f, const std::string& text, int maxWidthPx) const;
@@ -52,10 +60,14 @@ class FontLibrary {
 
  private:
   void ensureFiles();
+  // The first face's line height over the second's, at the same size.
+  double lineHeightRatio();
+  double fallbackScale_ = 0;
   Log* log_;
   bool searched_ = false, warned_ = false, ttfUp_ = false;
   FontFiles files_;
-  std::map<std::pair<bool, int>, TTF_Font*> open_;
+  std::map<std::tuple<int, bool, int>, TTF_Font*> open_;
+  std::map<std::pair<std::string, bool>, int> faces_;  // faceFor's answers
 };
 
 }  // namespace cr

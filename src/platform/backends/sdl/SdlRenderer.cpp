@@ -563,15 +563,15 @@ void SdlRenderer::drawRawImage(const RawImage& img, const Affine& m) {
   quad(tex, m, r.x, r.y, r.x + r.w, r.y + r.h, uv.x, 1 - (uv.y + uv.h), uv.x + uv.w, 1 - uv.y, img.drawnColor());
 }
 
-SdlRenderer::TextTexture* SdlRenderer::lineTexture(bool bold, int px, const std::string& line) {
-  auto key = std::make_tuple(bold, px, line);
+SdlRenderer::TextTexture* SdlRenderer::lineTexture(bool bold, int px, int face, const std::string& line) {
+  auto key = std::make_tuple(bold, px * 2 + face, line);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return it->second.tex ? &it->second : nullptr;
   }
   TextTexture tt;
   tt.lastUsed = frame_;
-  if (TTF_Font* f = fonts_.font(bold, px)) {
+  if (TTF_Font* f = fonts_.font(bold, px, face)) {
     if (SDL_Surface* surf = sdlLib().TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
       tt.tex = sdlLib().SDL_CreateTextureFromSurface(sdl_, surf);
       tt.w = surf->w;
@@ -589,8 +589,10 @@ SdlRenderer::TextTexture* SdlRenderer::lineTexture(bool bold, int px, const std:
 
 void SdlRenderer::drawTextLines(const std::string& text, bool bold, int px, float unitsPerPx, Rect box, int hAlign,
                                 int vAlign, bool wrap, const Affine& m, Color c) {
-  TTF_Font* f = fonts_.font(bold, px);
-  if (!f || text.empty()) return;
+  if (text.empty()) return;
+  const int face = fonts_.faceFor(text, bold);
+  TTF_Font* f = fonts_.font(bold, px, face);
+  if (!f) return;
   px = std::clamp(px, 4, 512);
   int maxW = wrap ? static_cast<int>(std::floor(box.w / unitsPerPx)) : 0;
   auto lines = fonts_.layout(f, text, std::max(maxW, wrap ? 1 : 0));
@@ -599,7 +601,7 @@ void SdlRenderer::drawTextLines(const std::string& text, bool bold, int px, floa
   float top = vAlign == 0 ? box.y + box.h : vAlign == 1 ? box.y + box.h / 2 + total / 2 : box.y + total;
   for (const TextLine& line : lines) {
     if (!line.text.empty())
-      if (TextTexture* tt = lineTexture(bold, px, line.text)) {
+      if (TextTexture* tt = lineTexture(bold, px, face, line.text)) {
         float w = static_cast<float>(tt->w) * unitsPerPx, h = static_cast<float>(tt->h) * unitsPerPx;
         float x = hAlign == 0 ? box.x : hAlign == 1 ? box.x + (box.w - w) / 2 : box.x + box.w - w;
         quad(tt->tex, m, x, top - h, x + w, top, 0, 0, 1, 1, c);

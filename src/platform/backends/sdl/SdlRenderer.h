@@ -123,7 +123,7 @@ class SdlRenderer : public Renderer {
   void drawLabel(const std::string& text, float px, float x, float y, float w, float h, Color c, bool bold);
   void drawTextLines(const std::string& text, bool bold, int px, float unitsPerPx, Rect box, int hAlign, int vAlign,
                      bool wrap, const Affine& m, Color c);
-  TextTexture* lineTexture(bool bold, int px, const std::string& line);
+  TextTexture* lineTexture(bool bold, int px, int face, const std::string& line);
   void drawGui(Engine& e);
   void drawAdOverlay();
 

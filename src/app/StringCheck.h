@@ -1,0 +1,74 @@
+// The start-up check of the string tables (content/strings) and of the texts
+// that show them, in its own unit so the content check only calls it:
+//
+// - every table holds only keys English has, and each of its texts has exactly
+//   the placeholders of the English text ("{left}");
+// - every text in a scene or resource that names a key names one English has,
+//   and so does the game's code (kCodeKeys);
+// - every such text fits its box at its font size in every language, measured
+//   with the game's real font: each line at most kFitWidth of the box's width
+//   (room for the hinting at the size it is drawn), all lines within its height;
+//   a placeholder counts at its widest value.
+//
+// A fault throws ContentError naming the file, the object or key, and the
+// language. A key a table lacks is no fault: it shows English, with a warning
+// when it is first shown. Without a font the fit is not measured (nothing is
+// drawn either).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cr {
+class Engine;
+class FontLibrary;
+class SceneObject;
+}  // namespace cr
+
+namespace cr::app {
+
+// The share of a box's width a line may fill.
+constexpr float kFitWidth = 0.95f;
+
+// One text measured in one language (the fit check's report).
+struct TextFit {
+  std::string language, key, where;  // where: "<file>: <object path>"
+  int lines = 0, maxLines = 0;       // lines it takes, lines the box holds
+  float width = 0;                   // its widest line as a share of the box's width
+  bool fits = false;
+};
+
+class StringCheck {
+ public:
+  explicit StringCheck(Engine& e);
+  ~StringCheck();
+  // The tables against English and the keys the code uses.
+  void checkTables();
+  // The texts of one loaded file (its objects and all below them).
+  void checkTexts(const std::string& file, const std::vector<SceneObject*>& objects);
+  // Every fit measured so far, in order.
+  const std::vector<TextFit>& fits() const { return fits_; }
+  // Whether fits were measured (false without a font).
+  bool measured();
+  // Records a text that does not fit instead of throwing (the report of --check-texts).
+  void keepGoing() { keepGoing_ = true; }
+  // The report: one line per text and language ("fits" or "DOES NOT FIT").
+  std::string report() const;
+
+ private:
+  void checkObject(const std::string& file, const SceneObject& o);
+  Engine& e_;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::vector<TextFit> fits_;
+  bool keepGoing_ = false;
+};
+
+// Checks the tables and measures every text of the scenes of the build order
+// and of the resources in every language, going on past a text that does not
+// fit; the report (--check-texts). Throws ContentError for broken tables.
+std::string textFitReport(Engine& e, int& notFitting);
+
+// The keys the game's code shows by name (not through a text's key in content).
+extern const std::vector<std::string> kCodeKeys;
+
+}  // namespace cr::app
