@@ -3,6 +3,7 @@
 #include "menus/ConsentAndPolicy.h"
 #include "menus/ExitPopup.h"
 #include "menus/GrownUpCheck.h"
+#include "menus/CornerLanguage.h"
 #include "menus/GrownUpsCorner.h"
 #include "menus/MainMenu.h"
 #include "menus/PrivacyPolicyController.h"
@@ -29,6 +30,7 @@ void registerMenusComponents(ComponentRegistry& r) {
   r.add<RateUsPopup>("RateUsPopup");
   r.add<GrownUpsCorner>("GrownUpsCorner");
   r.add<CornerToggle>("CornerToggle");
+  r.add<CornerLanguage>("CornerLanguage");
   r.add<CornerChoice>("CornerChoice");
   r.add<GrownUpsCornerLock>("GrownUpsCornerLock");
   play::setBreakShower(&GrownUpsCorner::ShowBreakIn);

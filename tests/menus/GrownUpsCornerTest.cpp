@@ -10,7 +10,9 @@
 #include "eating/Eating.h"
 #include "game/NextAction.h"
 #include "machine/WorkshopDriver.h"
+#include "app/App.h"
 #include "menus/GrownUpsCorner.h"
+#include "platform/lang/Strings.h"
 #include "menus/MainMenu.h"
 #include "platform/audio/Audio.h"
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
@@ -283,7 +285,7 @@ TEST_F(CornerTest, TheCornerTellsTheGrownUpsWhenProgressIsNotSaved) {
     SceneObject* note = at("Shade/StorageNote");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->activeInHierarchy(), inMemory);
-    EXPECT_NE(note->getComponent<Text>()->text.find("not saved"), std::string::npos);
+    EXPECT_NE(engine().strings().text(note->getComponent<Text>()->key).find("not saved"), std::string::npos);
     closeCorner();
   }
 }
@@ -508,4 +510,39 @@ TEST_F(CornerTest, AGrownUpsPopupOpeningStopsTheHelpingHandsSpokenCue) {
   for (const SoundEvent& ev : engine().audio().events())
     silenced |= ev.kind == SoundEvent::Stop && ev.object == "TapHere" && ev.silenced;
   EXPECT_TRUE(silenced) << "stopped while it still spoke";
+}
+
+// The language row: each tap goes to the next language at once (the corner's
+// own texts and the popups opened later), it is stored, and the next start keeps it.
+TEST_F(CornerTest, TheLanguageRowSwitchesEveryTextAtOnceAndTheNextStartKeepsIt) {
+  start([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); });
+  openCorner();
+  SceneObject* next = row("LanguageRow")->findChild("Next");
+  Text* name = next->findChild("Label")->getComponent<Text>();
+  Text* title = at("Shade/Title")->getComponent<Text>();
+  EXPECT_EQ(name->text, "English");
+  EXPECT_EQ(title->text, "For grown-ups");
+  tap(next);  // the tables in file order: de, en, es, fr, it, pt-BR, uk
+  runner->step();
+  EXPECT_EQ(engine().strings().language(), "es");
+  EXPECT_EQ(name->text, "Español");
+  EXPECT_EQ(title->text, "Para adultos") << "at once, without a restart";
+  EXPECT_EQ(store().getString(kLanguageKey), "es");
+  for (int i = 0; i < 4; ++i) {
+    tap(next);
+    runner->step();
+  }
+  EXPECT_EQ(engine().strings().language(), "uk");
+  EXPECT_EQ(title->text, "Для дорослих");
+  closeCorner();
+  // A popup opened later shows the new language too.
+  runner->pressKey(Key::Back);
+  runner->step(2);
+  Text* question = crtest::objectAt(engine(), "PopupCanvas/ExitPopup/Question")->getComponent<Text>();
+  EXPECT_EQ(question->text, "Вийти з гри?");
+
+  start();  // a new run on the same store: the grown-up's choice beats the device's
+  app::chooseLanguage(engine(), app::Options{}, {"de"});
+  EXPECT_EQ(engine().strings().language(), "uk");
+  EXPECT_FALSE(engine().log().contains("has no uk text")) << "every key of the corner is in every table";
 }
