@@ -150,7 +150,7 @@ void RateGame::display() {
     bringCustomer();
     return;
   }
-  firstShowBefore_ = SaveValues::IsFirstShow(e);
+  seenBefore_ = SaveValues::ReadSeen(e);
   SaveValues::MarkAsSeen(e);
   int order = 2;
   auto canvases = e.findObjectsOfType<Canvas>();
@@ -184,10 +184,10 @@ void RateGame::OpenUrl() {
 void RateGame::RateBehindCheck() {
   Engine& e = engine();
   cr::RateGameSettings* settings = RateGameSettings();
-  const int before = firstShowBefore_;
+  const SaveValues::Seen before = seenBefore_;
   auto decided = [&e, before](bool passed) {
     if (passed) SaveValues::NeverShowPopup(e);
-    else e.prefs().setInt(SaveValues::kFirstShow, before);
+    else SaveValues::RestoreSeen(e, before);
   };
   if (!settings || !isPackageName(settings->googlePlayBundleID)) {
     OpenUrl();  // logs why nothing opens; the answer still counts

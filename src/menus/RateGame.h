@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "menus/SaveValues.h"
 #include "platform/content/Schema.h"
 
 namespace cr {
@@ -92,7 +93,7 @@ class RateGame : public Component {
   void display();
   bool settingsLoadFailed_ = false;
   bool customerOwed_ = false;  // a show request has not brought its customer yet
-  int firstShowBefore_ = 0;    // "FirstShow" before the latest display
+  SaveValues::Seen seenBefore_;  // what the latest display reset
 };
 
 }  // namespace cr

@@ -53,6 +53,27 @@ void SaveValues::MarkAsSeen(Engine& e) {
   SetOpenTime(e, true);
 }
 
+SaveValues::Seen SaveValues::ReadSeen(Engine& e) {
+  auto& p = e.prefs();
+  Seen s;
+  s.firstShow = p.getInt(kFirstShow, kNeverShown);
+  s.events = p.getInt(kEvents, 0);
+  s.sessions = p.getInt(kSessions, 0);
+  s.playSeconds = p.getFloat(kTimeSinceStart, 0.0f);
+  if (p.hasKey(kTimeSinceOpen)) s.openTime = p.getString(kTimeSinceOpen);
+  return s;
+}
+
+void SaveValues::RestoreSeen(Engine& e, const Seen& seen) {
+  auto& p = e.prefs();
+  p.setInt(kFirstShow, seen.firstShow);
+  p.setInt(kEvents, seen.events);
+  p.setInt(kSessions, seen.sessions);
+  p.setFloat(kTimeSinceStart, seen.playSeconds);
+  if (seen.openTime) p.setString(kTimeSinceOpen, *seen.openTime);
+  else p.deleteKey(kTimeSinceOpen);
+}
+
 void SaveValues::MarkAsUnseen(Engine& e) { e.prefs().setInt(kFirstShow, kNeverShown); }
 void SaveValues::NeverShowPopup(Engine& e) { e.prefs().setInt(kFirstShow, kNeverAgain); }
 void SaveValues::IncreaseNumberOfCustomEvents(Engine& e) { e.prefs().setInt(kEvents, GetNumberOfCustomEvents(e) + 1); }

@@ -36,6 +36,17 @@ class SaveValues {
   // The prompt was displayed: "FirstShow" 1, the counters and play time back to
   // 0 and the open time reset to now.
   static void MarkAsSeen(Engine& e);
+  // What a display resets, read before it, so that a display whose answer came
+  // to nothing (a grown-up check not passed) can be undone as if never shown.
+  struct Seen {
+    int firstShow = kNeverShown;
+    int events = 0;
+    int sessions = 0;
+    float playSeconds = 0;
+    std::optional<std::string> openTime;
+  };
+  static Seen ReadSeen(Engine& e);
+  static void RestoreSeen(Engine& e, const Seen& seen);
   static void MarkAsUnseen(Engine& e);
   static void NeverShowPopup(Engine& e);
   static void IncreaseNumberOfCustomEvents(Engine& e);

@@ -207,6 +207,11 @@ TEST(RatePrompt, StarsDecideWhetherSendOpensTheStore) {
 TEST(RatePrompt, SendStoresNothingWhenTheCheckIsCancelled) {
   StoreDir store;
   {
+    auto prefs = cr::prefs::openPreferenceStore(store.dir(), {});
+    prefs->setInt(SaveValues::kEvents, 3);
+    prefs->setFloat(SaveValues::kTimeSinceStart, 42.0f);
+  }
+  {
     Visit v(store, testUtcStart(), noConditions(), noConditions());
     ASSERT_NE(v.popup(), nullptr);
     EXPECT_EQ(SaveValues::IsFirstShow(v.engine()), 1) << "marked as seen while it shows";
@@ -218,6 +223,8 @@ TEST(RatePrompt, SendStoresNothingWhenTheCheckIsCancelled) {
     EXPECT_EQ(child.asked, std::vector<std::string>{"market://details?id=com.chillyrolls.game"});
     EXPECT_TRUE(static_cast<net::RecordingUrlOpener&>(v.engine().urls()).opened().empty());
     EXPECT_EQ(SaveValues::IsFirstShow(v.engine()), 0);
+    EXPECT_EQ(SaveValues::GetNumberOfCustomEvents(v.engine()), 3) << "the display's reset is undone";
+    EXPECT_EQ(SaveValues::GetTimeSinceStart(v.engine()), 42.0f);
     EXPECT_TRUE(v.customerComing());
     v.engine().setUrlGate(nullptr);
   }
