@@ -136,6 +136,7 @@ std::string textFitReport(Engine& e, int& notFitting) {
   const auto& dir = e.config().contentDir;
   auto pointers = [](const std::vector<std::unique_ptr<SceneObject>>& owned) {
     std::vector<SceneObject*> out;
+    out.reserve(owned.size());
     for (auto& o : owned) out.push_back(o.get());
     return out;
   };
