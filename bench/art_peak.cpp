@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     e.loadSceneNow("LevelSelection");
     h->step();
     cr::app::AutoplayResult res = cr::app::autoplay(*h, plan);
-    std::printf("seed %d%s: decoded art peak %.1f MiB in the workshop, %.1f MiB over the visit%s\n",
-                static_cast<int>(seed), all ? " (all flavours)" : "", static_cast<double>(workshop) / (1 << 20),
+    std::printf("seed %d%s: decoded art peak %.1f MiB in the workshop, %.1f MiB over the visit%s\n", static_cast<int>(seed),
+                all ? " (all flavours)" : "", static_cast<double>(workshop) / (1 << 20),
                 static_cast<double>(peak) / (1 << 20), res.finished ? "" : " (the visit did not finish)");
   }
   return 0;

@@ -92,8 +92,9 @@ int main(int argc, char** argv) {
         return 1;
       }
       Counts c = count(e);
-      std::printf("%5d dropped, %4.0f s: %4d left, %4d in the cup, %4d awake, top y %.2f, deepest overlap %.3f (%.0f %% of a radius)\n",
-                  n, at, c.left, c.inCup, c.awake, c.top, c.deepest, 100 * c.deepestShare);
+      std::printf(
+          "%5d dropped, %4.0f s: %4d left, %4d in the cup, %4d awake, top y %.2f, deepest overlap %.3f (%.0f %% of a radius)\n",
+          n, at, c.left, c.inCup, c.awake, c.top, c.deepest, 100 * c.deepestShare);
     }
   }
   return 0;

@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
       finish(sdl);
     }
     const double floorCpu = (cpuMs() - c0) / frames;
-    std::printf("%-26s %9.2f %6d %12.2f %12.2f %12.2f %9.0f\n", t.phase.c_str(),
-                f.shaded / (static_cast<double>(vw) * vh), f.quads, frameCpu, floorCpu, frameWall, 1000 / frameWall);
+    std::printf("%-26s %9.2f %6d %12.2f %12.2f %12.2f %9.0f\n", t.phase.c_str(), f.shaded / (static_cast<double>(vw) * vh),
+                f.quads, frameCpu, floorCpu, frameWall, 1000 / frameWall);
     std::fflush(stdout);
   };
   plan.stopBefore = "";

@@ -22,8 +22,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   cr::Engine& e = h->engine();
   const double library = e.physics().librarySeconds();
   for (auto _ : state) e.physics().simulate(cr::Time::fixedDeltaTime);  // exactly one step
-  state.counters["library_us"] =
-      1e6 * (e.physics().librarySeconds() - library) / static_cast<double>(state.iterations());
+  state.counters["library_us"] = 1e6 * (e.physics().librarySeconds() - library) / static_cast<double>(state.iterations());
   state.counters["sprinkles"] = benchscene::sprinkleBodies(e);
   state.counters["awake"] = benchscene::awakeSprinkles(e);
   state.counters["triggerContacts"] = static_cast<double>(e.physics().triggerContactCount());
@@ -35,15 +34,21 @@ double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(),
 // (sprinkles dropped, settled): 50 steps are the first second.
 BENCHMARK(BM_PhysicsStep)
     ->ArgNames({"sprinkles", "settled"})
-    ->Args({500, 0})->Args({2000, 0})
-    ->Iterations(50)->Repetitions(5)
-    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)
+    ->Args({500, 0})
+    ->Args({2000, 0})
+    ->Iterations(50)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep)
     ->ArgNames({"sprinkles", "settled"})
-    ->Args({500, 1})->Args({2000, 1})
-    ->Iterations(250)->Repetitions(5)
-    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)
+    ->Args({500, 1})
+    ->Args({2000, 1})
+    ->Iterations(250)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -58,8 +58,8 @@ void finish(SDL_Renderer* sdl, SDL_Texture* view) {
 }
 
 size_t countQuads(const std::vector<cr::DrawRecord>& records) {
-  return static_cast<size_t>(std::count_if(records.begin(), records.end(),
-                                           [](const cr::DrawRecord& r) { return r.kind == cr::DrawRecord::Quad; }));
+  return static_cast<size_t>(
+      std::count_if(records.begin(), records.end(), [](const cr::DrawRecord& r) { return r.kind == cr::DrawRecord::Quad; }));
 }
 
 Frame& frame() {
@@ -96,7 +96,8 @@ Frame& frame() {
     f.ours->readPixels(bare);
     f.ours->render(e);
     f.ours->readPixels(again);
-    if (copies != f.quads) f.error = "the bare side drew " + std::to_string(copies) + " sprites, ours " + std::to_string(f.quads);
+    if (copies != f.quads)
+      f.error = "the bare side drew " + std::to_string(copies) + " sprites, ours " + std::to_string(f.quads);
     else if (ours.rgba != again.rgba) f.error = "our frame changed after the bare one was drawn";
     else if (ours.rgba.size() != bare.rgba.size()) f.error = "the two pictures differ in size";
     size_t differ = 0;
@@ -212,8 +213,16 @@ double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(),
 
 // Repetitions of the two interleave at random (see main), so a change in the
 // machine's load meets both alike.
-BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf);
-BENCHMARK(BM_Bare)->Unit(benchmark::kMillisecond)->Repetitions(15)->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_Ours)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_Bare)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_Alternating)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Console output as usual, keeping the medians for the ratio.
@@ -239,9 +248,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
-  if (std::none_of(args.begin(), args.end(), [](const char* a) {
-        return std::string(a).starts_with("--benchmark_enable_random_interleaving");
-      }))
+  if (std::none_of(args.begin(), args.end(),
+                   [](const char* a) { return std::string(a).starts_with("--benchmark_enable_random_interleaving"); }))
     args.push_back(interleave.data());
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
@@ -250,9 +258,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const Frame& f = frame();
   if (!f.error.empty()) std::printf("render floor not measured: %s\n", f.error.c_str());
-  std::printf("frame: %zu sprite quads (%zu geometry calls of ours), %d sprinkles; the pictures differ in %.3f %% of "
-              "pixels (largest difference %d)\n",
-              f.quads, f.batches, f.sprinkles, 100 * f.differing, f.maxDiff);
+  std::printf(
+      "frame: %zu sprite quads (%zu geometry calls of ours), %d sprinkles; the pictures differ in %.3f %% of "
+      "pixels (largest difference %d)\n",
+      f.quads, f.batches, f.sprinkles, 100 * f.differing, f.maxDiff);
   auto ours = reporter.medians.find("BM_Ours"), bare = reporter.medians.find("BM_Bare");
   if (ours != reporter.medians.end() && bare != reporter.medians.end() && bare->second > 0)
     std::printf("ratio of medians, ours / bare: %.3f (goal: at most 1.25)\n", ours->second / bare->second);

@@ -43,8 +43,12 @@ void BM_FirstMenuFrame(benchmark::State& state) {
     h->step(1);
   }
 }
-BENCHMARK(BM_FirstMenuFrame)->Iterations(5)->Repetitions(3)
-    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMenuFrame)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
+    ->Unit(benchmark::kMillisecond);
 
 // A switch as the player meets it: the real game with the offscreen GL renderer
 // and the SDL_mixer sound device (SDL's dummy audio driver), each switch made
@@ -157,8 +161,14 @@ void BM_SceneSwitch(benchmark::State& state) {
     state.SetIterationTime(s);
   }
 }
-BENCHMARK(BM_SceneSwitch)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(1)->Repetitions(5)->UseManualTime()
-    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneSwitch)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WorkshopLoadGrowth(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
@@ -185,14 +195,24 @@ void BM_WorkshopLoadGrowth(benchmark::State& state) {
     h->engine().loadSceneFileNow(file);
     state.PauseTiming();
     objects = 0;
-    h->engine().forEachActive([&](cr::SceneObject&) { ++objects; return true; });
+    h->engine().forEachActive([&](cr::SceneObject&) {
+      ++objects;
+      return true;
+    });
     state.ResumeTiming();
   }
   state.counters["activeObjects"] = static_cast<double>(objects);
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_WorkshopLoadGrowth)->Arg(1)->Arg(4)->Arg(16)->Iterations(5)->Repetitions(3)
-    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkshopLoadGrowth)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

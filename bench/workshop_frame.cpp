@@ -136,23 +136,31 @@ void BM_Pour(benchmark::State& state) {
   state.counters["alive"] = alive;
 }
 
-BENCHMARK(BM_Pour)->ArgNames({"taps"})->Arg(4)->Arg(30)->Iterations(1)->Repetitions(3)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pour)->ArgNames({"taps"})->Arg(4)->Arg(30)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 BENCHMARK(BM_DecorationFrame)
     ->ArgNames({"sprinkles", "settled"})
-    ->Args({100, 0})->Args({500, 0})->Args({2000, 0})
-    ->Iterations(PROFILE_FRAMES)->Repetitions(5)
-    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)
+    ->Args({100, 0})
+    ->Args({500, 0})
+    ->Args({2000, 0})
+    ->Iterations(PROFILE_FRAMES)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecorationFrame)
     ->ArgNames({"sprinkles", "settled"})
-    ->Args({100, 1})->Args({500, 1})->Args({2000, 1})
-    ->Iterations(300)->Repetitions(5)
-    ->ComputeStatistics("min", minOf)->ComputeStatistics("max", maxOf)
+    ->Args({100, 1})
+    ->Args({500, 1})
+    ->Args({2000, 1})
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

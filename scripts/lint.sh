@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The code's habits, checked: spelling (codespell; the content's own spellings are kept,
-# .codespell-kept.txt) and clang-tidy's checks (.clang-tidy: bug-prone and performance
-# patterns) on the engine, backends, game and app, read from a build's compile commands.
+# .codespell-kept.txt), the format (.clang-format; scripts/format.sh applies it) and
+# clang-tidy's checks (.clang-tidy: bug-prone and performance patterns, no function over
+# 80 lines) on the engine, backends, game and app, read from a build's compile commands.
 # Usage: scripts/lint.sh [BUILD_DIR]   (default build/asan; scripts/test.sh runs it after its build)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,9 @@ codespell --regex '[A-Z]?[a-z]+|[A-Z]+(?![a-z])' --ignore-words .codespell-kept.
   --skip 'tests/fuzz/corpus,tests/fuzz/regressions,*.png,*.ogg,*.svg' \
   src tests docs bench scripts tools web README.md CONTRIBUTING.md CMakeLists.txt content/STYLE.md \
   content/art/README.md content/audio/README.md || failed+=(spelling)
+
+echo "lint: format"
+"$root/scripts/format.sh" --check || failed+=(format)
 
 echo "lint: clang-tidy"
 [ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json (build first)" >&2; exit 1; }

@@ -13,18 +13,36 @@ void withManager(F f) {
 }
 }  // namespace
 
-void AdsCallingScript::ShowBanner() { withManager([](MobAdsNetwork& m) { m.ShowBanner(); }); }
-void AdsCallingScript::HideBanner() { withManager([](MobAdsNetwork& m) { m.HideBanner(); }); }
-void AdsCallingScript::ShowCustomBanner() { withManager([](MobAdsNetwork& m) { m.ShowCustomBanner(); }); }
-void AdsCallingScript::HideCustomBanner() { withManager([](MobAdsNetwork& m) { m.HideCustomBanner(); }); }
-void AdsCallingScript::ShowInterstitialAd() { withManager([](MobAdsNetwork& m) { m.ShowInterstitial(); }); }
-void AdsCallingScript::ShowRewardedAd() { withManager([](MobAdsNetwork& m) { m.ShowRewardedAd(); }); }
+void AdsCallingScript::ShowBanner() {
+  withManager([](MobAdsNetwork& m) { m.ShowBanner(); });
+}
+void AdsCallingScript::HideBanner() {
+  withManager([](MobAdsNetwork& m) { m.HideBanner(); });
+}
+void AdsCallingScript::ShowCustomBanner() {
+  withManager([](MobAdsNetwork& m) { m.ShowCustomBanner(); });
+}
+void AdsCallingScript::HideCustomBanner() {
+  withManager([](MobAdsNetwork& m) { m.HideCustomBanner(); });
+}
+void AdsCallingScript::ShowInterstitialAd() {
+  withManager([](MobAdsNetwork& m) { m.ShowInterstitial(); });
+}
+void AdsCallingScript::ShowRewardedAd() {
+  withManager([](MobAdsNetwork& m) { m.ShowRewardedAd(); });
+}
 void AdsCallingScript::ShowRewardedInterstitialAd() {
   withManager([](MobAdsNetwork& m) { m.ShowRewardedInterstitialAd(); });
 }
-void AdsCallingScript::ShowAppOpenAd() { withManager([](MobAdsNetwork& m) { m.ShowAppOpenAd(); }); }
-void AdsCallingScript::ShowNativeAd() { withManager([](MobAdsNetwork& m) { m.ShowNativeAd(); }); }
-void AdsCallingScript::HideNativeAd() { withManager([](MobAdsNetwork& m) { m.HideNativeAd(); }); }
+void AdsCallingScript::ShowAppOpenAd() {
+  withManager([](MobAdsNetwork& m) { m.ShowAppOpenAd(); });
+}
+void AdsCallingScript::ShowNativeAd() {
+  withManager([](MobAdsNetwork& m) { m.ShowNativeAd(); });
+}
+void AdsCallingScript::HideNativeAd() {
+  withManager([](MobAdsNetwork& m) { m.HideNativeAd(); });
+}
 
 // An unknown name is logged by the engine and changes nothing.
 void AdsCallingScript::ChangeScene(const std::string& sceneName) { engine().loadScene(sceneName); }

@@ -97,8 +97,7 @@ void FallbackAdsManager::onAdLoaded(const std::string& adUnitId) {
   engine().log().log("Ad Loaded: " + adUnitId);
 }
 
-void FallbackAdsManager::onAdFailedToLoad(const std::string& adUnitId, adsdk::LoadError error,
-                                          const std::string& message) {
+void FallbackAdsManager::onAdFailedToLoad(const std::string& adUnitId, adsdk::LoadError error, const std::string& message) {
   report("event failed to load " + adUnitId);
   engine().log().log("Error loading Ad Unit " + adUnitId + ": " + adsdk::errorName(error) + " - " + message);
   rewardFailed();
@@ -136,8 +135,7 @@ void FallbackAdsManager::onShowComplete(const std::string& adUnitId, adsdk::Show
   }
 }
 
-void FallbackAdsManager::onShowFailure(const std::string& adUnitId, adsdk::ShowError error,
-                                       const std::string& message) {
+void FallbackAdsManager::onShowFailure(const std::string& adUnitId, adsdk::ShowError error, const std::string& message) {
   // A show that never started leaves the time scale as it is.
   report("event show failed " + adUnitId);
   engine().log().log("Error showing Ad Unit " + adUnitId + ": " + adsdk::errorName(error) + " - " + message);

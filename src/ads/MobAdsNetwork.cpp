@@ -154,8 +154,8 @@ void MobAdsNetwork::InitializeAds() {
     engine().report("ad", std::string("primary flags: child-directed ") +
                               yes(c.tagForChildDirectedTreatment == adsdk::ChildDirectedTreatment::Yes) +
                               ", under age of consent " + yes(c.tagForUnderAgeOfConsent == adsdk::UnderAgeOfConsent::Yes) +
-                              ", rated G " + yes(c.maxAdContentRating == adsdk::MaxAdContentRating::G) +
-                              ", personalised " + yes(kPersonalisedAds));
+                              ", rated G " + yes(c.maxAdContentRating == adsdk::MaxAdContentRating::G) + ", personalised " +
+                              yes(kPersonalisedAds));
     engine().primaryAds().initialize(guarded([this](const adsdk::InitializationStatus&) {
       reportEvent("initialization complete");
       if (initialized) return;  // a completion after the first changes nothing
@@ -544,8 +544,7 @@ void MobAdsNetwork::LoadAppOpenAd() {
       });
 }
 
-void MobAdsNetwork::onAppOpenAdLoaded(std::unique_ptr<adsdk::AppOpenAd> ad,
-                                      const std::optional<adsdk::AdError>& error) {
+void MobAdsNetwork::onAppOpenAdLoaded(std::unique_ptr<adsdk::AppOpenAd> ad, const std::optional<adsdk::AdError>& error) {
   if (!ad || error) {
     reportEvent("app open failed to load");
     engine().log().log("Failed to load the ad. (reason: " + (error ? error->message : std::string()) + ")");

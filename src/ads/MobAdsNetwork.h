@@ -79,10 +79,10 @@ class MobAdsNetwork : public Component {
   std::string RewardedInterstitialId = "ca-app-pub-3940256099942544/5354046379";
   std::string AppOpenId = "ca-app-pub-3940256099942544/3419835294";
   std::string NativeId = "ca-app-pub-3940256099942544/2247696110";
-  std::string PackageName;                   // the app's store package name
+  std::string PackageName;  // the app's store package name
   // Interstitial units in order of preference; the rotation only ever reaches the first three.
   std::vector<std::string> InterstitialIds;
-  int interstitialCounter = 0;               // index of the next interstitial load
+  int interstitialCounter = 0;  // index of the next interstitial load
   std::unique_ptr<adsdk::BannerView> bannerView;
   std::unique_ptr<adsdk::BannerView> customBannerView;
   std::unique_ptr<adsdk::InterstitialAd> interstitial;
@@ -91,11 +91,11 @@ class MobAdsNetwork : public Component {
   std::unique_ptr<adsdk::AppOpenAd> OpenAppAd;
   std::unique_ptr<adsdk::NativeAdLoader> nativeLoader;  // the loader of the latest native-ad request
   std::shared_ptr<adsdk::NativeAd> nativeAd;            // the last native ad received
-  bool nativeAdLoaded = false;                // raised by the network's event, cleared by the next update
-  std::chrono::system_clock::time_point loadTime;  // UTC, when OpenAppAd finished loading
-  bool isShowingAd = false;                        // the app-open ad is on screen
-  bool initialized = false;        // true once the primary network reported its initialisation
-  bool initializedCalled = false;  // true while a delayed initialisation is pending
+  bool nativeAdLoaded = false;                          // raised by the network's event, cleared by the next update
+  std::chrono::system_clock::time_point loadTime;       // UTC, when OpenAppAd finished loading
+  bool isShowingAd = false;                             // the app-open ad is on screen
+  bool initialized = false;                             // true once the primary network reported its initialisation
+  bool initializedCalled = false;                       // true while a delayed initialisation is pending
   // Which formats are requested when initialisation completes.
   bool bannerUsed = true;
   bool customBannerUsed = true;
@@ -122,8 +122,8 @@ class MobAdsNetwork : public Component {
   static constexpr double kNativeRetryFirstSeconds = 1.0;
   static constexpr double kNativeRetryMaxSeconds = 10.0;
 
-  static constexpr double kInitRetrySeconds = 5.0;   // real time
-  static constexpr double kAppOpenAdHours = 4.0;     // an app-open ad older than this is not shown
+  static constexpr double kInitRetrySeconds = 5.0;  // real time
+  static constexpr double kAppOpenAdHours = 4.0;    // an app-open ad older than this is not shown
 
   // --- operations -------------------------------------------------------------
   void InitializeAds();
@@ -201,7 +201,7 @@ class MobAdsNetwork : public Component {
   std::uint64_t bannerSerial_ = 0, customBannerSerial_ = 0, interstitialSerial_ = 0, rewardedSerial_ = 0;
   std::uint64_t rewardedInterstitialSerial_ = 0, appOpenSerial_ = 0, nativeLoaderSerial_ = 0;
   bool duplicate_ = false;
-  bool initializing_ = false;   // the network was asked to initialise; its completion is awaited
+  bool initializing_ = false;     // the network was asked to initialise; its completion is awaited
   double lastFullScreenAt_ = -1;  // real time the last full-screen ad came on screen
   double nativeRetrySeconds_ = kNativeRetryFirstSeconds;
   Sequence nativeRetry(double seconds);

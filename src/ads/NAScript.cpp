@@ -5,8 +5,6 @@
 
 namespace cr {
 
-void NAScript::awake() {
-  keepFirstInstance(instance, *this);
-}
+void NAScript::awake() { keepFirstInstance(instance, *this); }
 
 }  // namespace cr

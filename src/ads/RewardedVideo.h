@@ -22,11 +22,10 @@ class RewardedAd;
 enum class RewardedVideoScene { MainMenu = 0, Selection = 1, Level = 2, Gameplay = 3 };
 template <>
 struct EnumNames<RewardedVideoScene> {
-  static constexpr std::pair<const char*, RewardedVideoScene> values[] = {
-      {"MainMenu", RewardedVideoScene::MainMenu},
-      {"Selection", RewardedVideoScene::Selection},
-      {"Level", RewardedVideoScene::Level},
-      {"Gameplay", RewardedVideoScene::Gameplay}};
+  static constexpr std::pair<const char*, RewardedVideoScene> values[] = {{"MainMenu", RewardedVideoScene::MainMenu},
+                                                                          {"Selection", RewardedVideoScene::Selection},
+                                                                          {"Level", RewardedVideoScene::Level},
+                                                                          {"Gameplay", RewardedVideoScene::Gameplay}};
 };
 
 class RewardedVideo : public Component {

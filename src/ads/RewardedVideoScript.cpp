@@ -63,8 +63,13 @@ void RewardedVideoScript::ShowRewardedAd() {
   // that comes after this scene has gone is dropped.
   Ref<RewardedVideoScript> self(this);
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
-    ads->ShowRewardedAd([self] { if (self) self->RewardSuccessful(); },
-                        [self] { if (self) self->RewardFailed(); });
+    ads->ShowRewardedAd(
+        [self] {
+          if (self) self->RewardSuccessful();
+        },
+        [self] {
+          if (self) self->RewardFailed();
+        });
   }
 }
 
@@ -102,8 +107,7 @@ void RewardedVideoScript::describe(Schema<RewardedVideoScript>& s) {
   s.hook("VideoAdButtonPressed", &RewardedVideoScript::VideoAdButtonPressed);
   s.hook("YesPressed", &RewardedVideoScript::YesPressed);
   s.hook("NoPressed", &RewardedVideoScript::NoPressed);
-  s.hook("OkButtonPressedForRewardedVideoNotAvailable",
-         &RewardedVideoScript::OkButtonPressedForRewardedVideoNotAvailable);
+  s.hook("OkButtonPressedForRewardedVideoNotAvailable", &RewardedVideoScript::OkButtonPressedForRewardedVideoNotAvailable);
   s.hook("OKButtonPressedForNoInternet", &RewardedVideoScript::OKButtonPressedForNoInternet);
   s.hook("ShowRewardedAd", &RewardedVideoScript::ShowRewardedAd);
   s.hook("RewardSuccessfull", &RewardedVideoScript::RewardSuccessful);

@@ -89,10 +89,8 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int device
   openPlatformServices(services, platform);
   services.clock = std::make_unique<SystemClock>();
   // The window plays sound; headless runs stay silent (and never need a sound device).
-  if (o.headless)
-    services.audio = std::make_unique<SilentAudioDevice>();
-  else
-    services.audio = openAudioDevice(warn);
+  if (o.headless) services.audio = std::make_unique<SilentAudioDevice>();
+  else services.audio = openAudioDevice(warn);
   starttimes::mark("services open");
   services.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>();
   services.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>();

@@ -51,12 +51,12 @@ struct Stuck : std::runtime_error {
 struct Stopped {};
 
 constexpr double kFps = 60;
-constexpr double kRetapSeconds = 3.0;     // a tap that changed nothing is tried again after this
-constexpr double kAdLookSeconds = 1.0;    // real seconds a child looks at an ad card before closing it
-constexpr float kCarrySpeed = 6.0f;       // world units per second of a carried piece
-constexpr double kHoldSeconds = 2.0;      // held on the target before letting go and trying again
-constexpr int kRestFrames = 120;          // frames without a scene change for the game to be at rest
-constexpr int kSameFrames = 10;           // frames the screen shows the same step before the child goes on
+constexpr double kRetapSeconds = 3.0;   // a tap that changed nothing is tried again after this
+constexpr double kAdLookSeconds = 1.0;  // real seconds a child looks at an ad card before closing it
+constexpr float kCarrySpeed = 6.0f;     // world units per second of a carried piece
+constexpr double kHoldSeconds = 2.0;    // held on the target before letting go and trying again
+constexpr int kRestFrames = 120;        // frames without a scene change for the game to be at rest
+constexpr int kSameFrames = 10;         // frames the screen shows the same step before the child goes on
 
 // Where things stand on the screen: the game's own reads (game/NextAction.h),
 // the ones the helping hand shows from.
@@ -96,11 +96,16 @@ class Visits {
     for (int v = 1; v <= plan_.visits; ++v) {
       auto wallStart = std::chrono::steady_clock::now();
       std::vector<std::pair<const char*, Phase>> phases = {
-          {visit::kMenu, &Visits::menu},         {visit::kOrder, &Visits::order},
-          {visit::kPayment, &Visits::payment},   {visit::kMachine, &Visits::machine},
-          {visit::kMixing, &Visits::mixing},     {visit::kTopping, &Visits::topping},
-          {visit::kScraping, &Visits::scraping}, {visit::kCup, &Visits::cup},
-          {visit::kDecoration, &Visits::decoration}, {visit::kEating, &Visits::eating},
+          {visit::kMenu, &Visits::menu},
+          {visit::kOrder, &Visits::order},
+          {visit::kPayment, &Visits::payment},
+          {visit::kMachine, &Visits::machine},
+          {visit::kMixing, &Visits::mixing},
+          {visit::kTopping, &Visits::topping},
+          {visit::kScraping, &Visits::scraping},
+          {visit::kCup, &Visits::cup},
+          {visit::kDecoration, &Visits::decoration},
+          {visit::kEating, &Visits::eating},
           {v < plan_.visits ? "next" : "home", v < plan_.visits ? &Visits::next : &Visits::home}};
       // Later visits begin with the order; the first where the game stands.
       size_t first = 1;
@@ -141,7 +146,8 @@ class Visits {
         t.gameSeconds = engine().time().time - phaseStart_;
         t.frames = finger_.frames() - phaseFrame_;
         t.screenshot = phaseShot_.empty() ? shoot() : phaseShot_;
-        if (result.visitGameSeconds.size() < static_cast<size_t>(v)) result.visitGameSeconds.resize(static_cast<size_t>(v), 0.0);
+        if (result.visitGameSeconds.size() < static_cast<size_t>(v))
+          result.visitGameSeconds.resize(static_cast<size_t>(v), 0.0);
         result.visitGameSeconds[static_cast<size_t>(v - 1)] += t.gameSeconds;
         if (plan_.keepPhases) result.phases.push_back(t);
         if (plan_.onPhase) plan_.onPhase(t);
@@ -150,8 +156,7 @@ class Visits {
         result.stopped = true;
         break;
       }
-      result.visitWallSeconds.push_back(
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+      result.visitWallSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     }
     result.finished = true;
   }
@@ -174,13 +179,13 @@ class Visits {
     std::optional<size_t> found;
     try {
       if (plan_.settleFirst)
-        playUntil("the game to come to rest (no scene change for a while, the screen not covered)", [&] {
-          return framesInScene_ >= kRestFrames && !finger_.screenDimmed();
-        });
+        playUntil("the game to come to rest (no scene change for a while, the screen not covered)",
+                  [&] { return framesInScene_ >= kRestFrames && !finger_.screenDimmed(); });
       // A grown-up check the other hands opened over an ad card holds the loading scene
       // (the card cannot be closed under it): the grown-up closes it first.
-      playUntil("the loading scene to hand over", [&] { return engine().activeScene() != "LoadingScene" && framesInScene_ >= 1; },
-                [&] { answerGrownUpCheck(); });
+      playUntil(
+          "the loading scene to hand over", [&] { return engine().activeScene() != "LoadingScene" && framesInScene_ >= 1; },
+          [&] { answerGrownUpCheck(); });
       // After other hands: the same answer for a few frames (buttons count as
       // there once they stand still). A game at a scene's start needs no look.
       int same = 0;
@@ -239,8 +244,7 @@ class Visits {
     // The bound: game time, or frames when game time stands still.
     long long frames = finger_.frames() - phaseFrame_;
     if (now() - phaseStart_ > plan_.phaseLimitSeconds)
-      throw Stuck("waited " + std::to_string(static_cast<int>(plan_.phaseLimitSeconds)) + " s of game time for " +
-                  waiting_);
+      throw Stuck("waited " + std::to_string(static_cast<int>(plan_.phaseLimitSeconds)) + " s of game time for " + waiting_);
     if (frames > static_cast<long long>(plan_.phaseLimitSeconds * kFps * 3))
       throw Stuck("waited " + std::to_string(frames) + " frames, the game's time standing still, for " + waiting_);
     stopIfAsked();
@@ -484,68 +488,75 @@ class Visits {
   // --- the phases --------------------------------------------------------------
   void menu() {
     double played = -1e9;
-    playUntil("the order screen", [&] { return inScene("LevelSelection"); }, [&] {
-      if (engine().activeScene() != "MainMenu") {
-        waiting_ = "the loading scene to hand over to the order screen";
-        return;
-      }
-      // The first-run notice for grown-ups is closed with its OK (nothing in it
-      // is a question); an exit popup (the back key) is answered no.
-      for (const char* hook : {"btnOk", "btnNoClicked"})
-        if (tapHook(hook)) return;
-      waiting_ = "the play button";
-      if (now() - played < kRetapSeconds) return;
-      if (auto b = finger_.reachAny("playButtonClickEvent")) {
-        finger_.tap(b->second);
-        played = now();
-      }
-    });
+    playUntil(
+        "the order screen", [&] { return inScene("LevelSelection"); },
+        [&] {
+          if (engine().activeScene() != "MainMenu") {
+            waiting_ = "the loading scene to hand over to the order screen";
+            return;
+          }
+          // The first-run notice for grown-ups is closed with its OK (nothing in it
+          // is a question); an exit popup (the back key) is answered no.
+          for (const char* hook : {"btnOk", "btnNoClicked"})
+            if (tapHook(hook)) return;
+          waiting_ = "the play button";
+          if (now() - played < kRetapSeconds) return;
+          if (auto b = finger_.reachAny("playButtonClickEvent")) {
+            finger_.tap(b->second);
+            played = now();
+          }
+        });
   }
 
   void order() {
     double tapped = -1e9;
     int star = static_cast<int>(uniformInt(choices_, 0, 4));
-    playUntil("the banknotes of the payment popup", [&] { return pieceOnOffer<CashDrag>(engine()) != nullptr; }, [&] {
-      // The rating prompt, when it is due: a number of stars, then send.
-      if (tapHook("SendButtonClick")) return;
-      for (auto& [b, p] : reachable("StarClicked"))
-        if (b->object().name().ends_with("_" + std::to_string(star)) && tapHook("StarClicked", p)) return;
-      if (tapHook("LaterButtonClick")) return;
-      // The customer's order: only the ordered flavour's button can be tapped.
-      waiting_ = "the customer's order (a flavour button that can be tapped)";
-      if (now() - tapped < kRetapSeconds) return;
-      if (auto b = finger_.reachAny("flavourButtonClickEvent")) {
-        finger_.tap(b->second);
-        tapped = now();
-      }
-    });
+    playUntil(
+        "the banknotes of the payment popup", [&] { return pieceOnOffer<CashDrag>(engine()) != nullptr; },
+        [&] {
+          // The rating prompt, when it is due: a number of stars, then send.
+          if (tapHook("SendButtonClick")) return;
+          for (auto& [b, p] : reachable("StarClicked"))
+            if (b->object().name().ends_with("_" + std::to_string(star)) && tapHook("StarClicked", p)) return;
+          if (tapHook("LaterButtonClick")) return;
+          // The customer's order: only the ordered flavour's button can be tapped.
+          waiting_ = "the customer's order (a flavour button that can be tapped)";
+          if (now() - tapped < kRetapSeconds) return;
+          if (auto b = finger_.reachAny("flavourButtonClickEvent")) {
+            finger_.tap(b->second);
+            tapped = now();
+          }
+        });
   }
 
   void payment() {
     double tapped = -1e9;
-    playUntil("the workshop scene", [&] { return inScene("IceCreamMaking"); }, [&] {
-      if (engine().activeScene() != "LevelSelection") {
-        waiting_ = "the loading scene to hand over to the workshop";
-        return;
-      }
-      if (SceneObject* note = pieceOnOffer<CashDrag>(engine())) {
-        Collider* area = takerCollider<CashCounterCollision>(engine());
-        if (!area) {
-          waiting_ = "the payment area";
-          return;
-        }
-        // Only the note's own position counts, not the finger's.
-        carry(*note, offered<CashDrag>, [](SceneObject& n) { return n.position(); },
-              [&] { return Finger::centreOf(*area); }, dropped<CashDrag>);
-        return;
-      }
-      waiting_ = "the payment's next button";
-      if (now() - tapped < kRetapSeconds) return;
-      if (auto p = button("nextButtonClickEvent")()) {
-        finger_.tap(*p);
-        tapped = now();
-      }
-    });
+    playUntil(
+        "the workshop scene", [&] { return inScene("IceCreamMaking"); },
+        [&] {
+          if (engine().activeScene() != "LevelSelection") {
+            waiting_ = "the loading scene to hand over to the workshop";
+            return;
+          }
+          if (SceneObject* note = pieceOnOffer<CashDrag>(engine())) {
+            Collider* area = takerCollider<CashCounterCollision>(engine());
+            if (!area) {
+              waiting_ = "the payment area";
+              return;
+            }
+            // Only the note's own position counts, not the finger's.
+            carry(
+                *note, offered<CashDrag>, [](SceneObject& n) { return n.position(); },
+                [&] { return Finger::centreOf(*area); }, dropped<CashDrag>);
+            return;
+          }
+          waiting_ = "the payment's next button";
+          if (now() - tapped < kRetapSeconds) return;
+          if (auto p = button("nextButtonClickEvent")()) {
+            finger_.tap(*p);
+            tapped = now();
+          }
+        });
   }
 
   void machine() {
@@ -567,8 +578,9 @@ class Visits {
         waiting_ = onButton ? "the machine's on button to be reachable" : "an ingredient on offer";
         return;
       }
-      carry(*ingredient, offered<MakingItemsDrag>, colliderCentre, [&] { return Finger::centreOf(*machine); },
-            dropped<MakingItemsDrag>);
+      carry(
+          *ingredient, offered<MakingItemsDrag>, colliderCentre, [&] { return Finger::centreOf(*machine); },
+          dropped<MakingItemsDrag>);
     });
   }
 
@@ -621,41 +633,49 @@ class Visits {
   }
 
   void scraping() {
-    playUntil("the first roll on offer for the cup", [&] { return pieceOnOffer<RollsDrag>(engine()) != nullptr; }, [&] {
-      SceneObject* scraper = pieceOnOffer<SpoonDrag>(engine(), [](SceneObject& o) { return !isSpoon(o); });
-      Collider* cutting = takerCollider<CuttingSpoonCollision>(engine());
-      if (!scraper || !cutting) {
-        waiting_ = "the scraper and the next cutting line";
-        return;
-      }
-      Collider* blade = next::bladeOf(*scraper);
-      if (!blade) {
-        waiting_ = "the scraper's blade";
-        return;
-      }
-      carry(*scraper, {}, [&](SceneObject&) { return Finger::centreOf(*blade); },
-            [&] { return Finger::centreOf(*cutting); }, dropped<SpoonDrag>);
-    });
+    playUntil(
+        "the first roll on offer for the cup", [&] { return pieceOnOffer<RollsDrag>(engine()) != nullptr; },
+        [&] {
+          SceneObject* scraper = pieceOnOffer<SpoonDrag>(engine(), [](SceneObject& o) { return !isSpoon(o); });
+          Collider* cutting = takerCollider<CuttingSpoonCollision>(engine());
+          if (!scraper || !cutting) {
+            waiting_ = "the scraper and the next cutting line";
+            return;
+          }
+          Collider* blade = next::bladeOf(*scraper);
+          if (!blade) {
+            waiting_ = "the scraper's blade";
+            return;
+          }
+          carry(
+              *scraper, {}, [&](SceneObject&) { return Finger::centreOf(*blade); },
+              [&] { return Finger::centreOf(*cutting); }, dropped<SpoonDrag>);
+        });
   }
 
   void cup() {
-    playUntil("the decoration tabs", [&] { return finger_.reachAny("decorationSelectionEventClick").has_value(); }, [&] {
-      SceneObject* roll = pieceOnOffer<RollsDrag>(engine());
-      Collider* cup = takerCollider<CupCollision>(engine());
-      if (!roll || !cup) {
-        waiting_ = "a roll on offer and the cup open";
-        return;
-      }
-      carry(*roll, offered<RollsDrag>, colliderCentre, [&] { return Finger::centreOf(*cup); }, dropped<RollsDrag>);
-    });
+    playUntil(
+        "the decoration tabs", [&] { return finger_.reachAny("decorationSelectionEventClick").has_value(); },
+        [&] {
+          SceneObject* roll = pieceOnOffer<RollsDrag>(engine());
+          Collider* cup = takerCollider<CupCollision>(engine());
+          if (!roll || !cup) {
+            waiting_ = "a roll on offer and the cup open";
+            return;
+          }
+          carry(
+              *roll, offered<RollsDrag>, colliderCentre, [&] { return Finger::centreOf(*cup); }, dropped<RollsDrag>);
+        });
   }
 
   void decoration() {
     // Each tab in turn: open its panel, tap one of its choices.
     std::vector<Ref<Button>> tabs;
-    playUntil("the decoration tabs", [&] { return !tabs.empty(); }, [&] {
-      for (auto& [b, p] : reachable("decorationSelectionEventClick")) tabs.emplace_back(b);
-    });
+    playUntil(
+        "the decoration tabs", [&] { return !tabs.empty(); },
+        [&] {
+          for (auto& [b, p] : reachable("decorationSelectionEventClick")) tabs.emplace_back(b);
+        });
     std::set<std::string> kinds;
     for (auto& tab : tabs) {
       if (!tab) continue;
@@ -669,9 +689,10 @@ class Visits {
         return out;
       };
       std::vector<std::pair<std::string, Vec2>> choices;
-      tapUntil("the choices of the panel " + (panel ? panel->name() : std::string("(none)")),
-               [&]() -> std::optional<Vec2> { return tab ? finger_.reach(*tab) : std::nullopt; },
-               [&] { return !(choices = choicesIn()).empty(); });
+      tapUntil(
+          "the choices of the panel " + (panel ? panel->name() : std::string("(none)")),
+          [&]() -> std::optional<Vec2> { return tab ? finger_.reach(*tab) : std::nullopt; },
+          [&] { return !(choices = choicesIn()).empty(); });
       auto [hook, pixel] = pick(choices);
       finger_.tap(pixel);
       kinds.insert(hook);
@@ -731,17 +752,19 @@ class Visits {
 
   void leave(const std::string& hook, const std::string& scene) {
     double tapped = -1e9;
-    playUntil("the scene " + scene, [&] { return inScene(scene); }, [&] {
-      if (engine().activeScene() != "IceCreamMaking") {
-        waiting_ = "the loading scene to hand over to " + scene;
-        return;
-      }
-      if (now() - tapped < kRetapSeconds) return;
-      if (auto p = button(hook)()) {
-        finger_.tap(*p);
-        tapped = now();
-      }
-    });
+    playUntil(
+        "the scene " + scene, [&] { return inScene(scene); },
+        [&] {
+          if (engine().activeScene() != "IceCreamMaking") {
+            waiting_ = "the loading scene to hand over to " + scene;
+            return;
+          }
+          if (now() - tapped < kRetapSeconds) return;
+          if (auto p = button(hook)()) {
+            finger_.tap(*p);
+            tapped = now();
+          }
+        });
   }
   void next() { leave("SelectionBtn", "LevelSelection"); }
   void home() { leave("HomeBtn", "MainMenu"); }
@@ -755,7 +778,8 @@ class Visits {
     plan_.renderer->render(engine());
     std::string error;
     if (!saveScreenshot(*plan_.renderer, path, &error)) {
-      if (plan_.onScreenshotFailed) plan_.onScreenshotFailed("cannot write the screenshot " + path.string() + " (" + error + ")");
+      if (plan_.onScreenshotFailed)
+        plan_.onScreenshotFailed("cannot write the screenshot " + path.string() + " (" + error + ")");
       else engine().log().warning("autoplay: " + error);
       return {};
     }

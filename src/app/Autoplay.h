@@ -43,10 +43,10 @@ struct PhaseTime {
 
 struct AutoplayPlan {
   int visits = 1;
-  uint64_t seed = 1;                  // the child's choices
-  double phaseLimitSeconds = 180;     // game seconds a phase may take
-  std::filesystem::path screenshots;  // a PNG per phase in this folder (needs `renderer`)
-  Renderer* renderer = nullptr;       // not attached to the engine: it draws only for screenshots
+  uint64_t seed = 1;                              // the child's choices
+  double phaseLimitSeconds = 180;                 // game seconds a phase may take
+  std::filesystem::path screenshots;              // a PNG per phase in this folder (needs `renderer`)
+  Renderer* renderer = nullptr;                   // not attached to the engine: it draws only for screenshots
   std::function<void(const PhaseTime&)> onPhase;  // told as each phase ends
   // Told when a screenshot cannot be written (what failed); without it, the failure is a log warning.
   std::function<void(const std::string&)> onScreenshotFailed;
@@ -66,7 +66,7 @@ struct AutoplayPlan {
 
 struct AutoplayResult {
   bool finished = false;
-  bool stopped = false;  // ended early by stopBefore or stopWhen
+  bool stopped = false;                  // ended early by stopBefore or stopWhen
   std::vector<PhaseTime> phases;         // empty unless the plan keeps them
   std::vector<double> visitGameSeconds;  // game time each visit took (the last may be partial)
   std::vector<double> visitWallSeconds;  // real time each whole visit took to compute

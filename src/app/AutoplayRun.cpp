@@ -32,10 +32,8 @@ namespace {
 
 EngineServices autoplayServices(const Options& o, const std::shared_ptr<ServiceWarnings>& warnings) {
   EngineServices s;
-  if (o.dataDir.empty())
-    s.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
-  else
-    s.prefs = prefs::openPreferenceStore(o.dataDir, ServiceWarnings::sinkOf(warnings));
+  if (o.dataDir.empty()) s.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
+  else s.prefs = prefs::openPreferenceStore(o.dataDir, ServiceWarnings::sinkOf(warnings));
   auto http = std::make_unique<net::RecordingHttpClient>();
   http->setDefaultText(net::HttpResponse::withStatus(200, "[]"));
   http->setDefaultImage(net::ImageResponse{404, true, "no images in an autoplay run", {}});

@@ -19,8 +19,8 @@ constexpr int kSteadyFrames = 5;
 
 // Points of a rectangle to try, as fractions of its width and height: the
 // centre first, then further out.
-constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.5f}, {0.7f, 0.5f},
-                           {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.15f},
+constexpr Vec2 kSpots[] = {{0.5f, 0.5f},  {0.5f, 0.3f},  {0.5f, 0.7f}, {0.3f, 0.5f}, {0.7f, 0.5f},
+                           {0.3f, 0.3f},  {0.7f, 0.3f},  {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.15f},
                            {0.5f, 0.85f}, {0.15f, 0.5f}, {0.85f, 0.5f}};
 
 bool sameObject(const Collider* c, const SceneObject& o) { return c && &c->object() == &o; }
@@ -58,7 +58,7 @@ std::optional<Vec2> Finger::reach(Button& b) {
 
 std::optional<std::pair<Button*, Vec2>> Finger::reachAny(const std::string& hook) {
   std::optional<std::pair<Button*, Vec2>> found;
-  next::Look look(engine());  // one view of the scene for all of them
+  next::Look look(engine());       // one view of the scene for all of them
   for (Button* b : buttons(hook))  // every one is looked at, so each keeps its steadiness count
     if (auto p = reach(*b); p && !found) found = std::make_pair(b, *p);
   return found;

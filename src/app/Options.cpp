@@ -82,8 +82,8 @@ struct OptionReader {
     std::string v;
     if (!value(v)) return false;
     if (!toInt(v, out) || out < min || out > max) {
-      error = option + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" +
-              v + "'";
+      error =
+          option + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" + v + "'";
       return false;
     }
     return true;
@@ -132,8 +132,8 @@ bool readSeed(const std::string& v, Options& o, std::string& error) {
 bool readSize(const std::string& v, Options& o, std::string& error) {
   auto x = v.find('x');
   long long w = 0, h = 0;
-  if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
-      w > 8192 || h > 8192) {
+  if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 ||
+      h > 8192) {
     error = "--size needs WIDTHxHEIGHT (64 to 8192 each), got '" + v + "'";
     return false;
   }
@@ -171,13 +171,24 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--offline") o.offline = true;
-    else if (a == "--content") { if (!r.value(v)) return {}; o.contentDir = v; }
-    else if (a == "--data-dir") { if (!r.value(v)) return {}; o.dataDir = v; }
-    else if (a == "--settings") { if (!r.value(v)) return {}; o.settingsFile = v; }
-    else if (a == "--set") { if (!r.value(v) || !readSetting(v, o, error)) return {}; }
-    else if (a == "--screenshots") { if (!r.value(v)) return {}; o.screenshots = v; }
-    else if (a == "--trace") { if (!r.value(v)) return {}; o.trace = v; }
-    else if (a == "--check-texts") o.checkTexts = true;
+    else if (a == "--content") {
+      if (!r.value(v)) return {};
+      o.contentDir = v;
+    } else if (a == "--data-dir") {
+      if (!r.value(v)) return {};
+      o.dataDir = v;
+    } else if (a == "--settings") {
+      if (!r.value(v)) return {};
+      o.settingsFile = v;
+    } else if (a == "--set") {
+      if (!r.value(v) || !readSetting(v, o, error)) return {};
+    } else if (a == "--screenshots") {
+      if (!r.value(v)) return {};
+      o.screenshots = v;
+    } else if (a == "--trace") {
+      if (!r.value(v)) return {};
+      o.trace = v;
+    } else if (a == "--check-texts") o.checkTexts = true;
     else if (a == "--lang") {
       if (!r.value(v)) return {};
       // A language code names a table file under content/strings: letters and one '-' only.
@@ -188,15 +199,24 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return {};
       }
       o.language = v;
-    }
-    else if (a == "--scene") { if (!r.value(v) || !readScene(v, o, error)) return {}; }
-    else if (a == "--autoplay") { if (!r.number(n, 1, kMaxVisits)) return {}; o.autoplay = static_cast<int>(n); }
-    else if (a == "--monkey") { if (!r.number(n, 1, kMaxMonkeySeconds)) return {}; o.monkey = static_cast<int>(n); }
-    else if (a == "--monkey-from") { if (!r.value(v) || !readMonkeyFrom(v, o, error)) return {}; }
-    else if (a == "--frames") { if (!r.number(n, 1, kMaxFrames)) return {}; o.frames = static_cast<int>(n); }
-    else if (a == "--seed") { if (!r.value(v) || !readSeed(v, o, error)) return {}; }
-    else if (a == "--size") { if (!r.value(v) || !readSize(v, o, error)) return {}; }
-    else {
+    } else if (a == "--scene") {
+      if (!r.value(v) || !readScene(v, o, error)) return {};
+    } else if (a == "--autoplay") {
+      if (!r.number(n, 1, kMaxVisits)) return {};
+      o.autoplay = static_cast<int>(n);
+    } else if (a == "--monkey") {
+      if (!r.number(n, 1, kMaxMonkeySeconds)) return {};
+      o.monkey = static_cast<int>(n);
+    } else if (a == "--monkey-from") {
+      if (!r.value(v) || !readMonkeyFrom(v, o, error)) return {};
+    } else if (a == "--frames") {
+      if (!r.number(n, 1, kMaxFrames)) return {};
+      o.frames = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!r.value(v) || !readSeed(v, o, error)) return {};
+    } else if (a == "--size") {
+      if (!r.value(v) || !readSize(v, o, error)) return {};
+    } else {
       error = "unknown option '" + a + "'";
       return {};
     }

@@ -22,7 +22,8 @@ void adviseWillNeed(const std::filesystem::path& file) {
   if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const off_t len = static_cast<off_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), caps::kImageBytes));
+    const off_t len =
+        static_cast<off_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), caps::kImageBytes));
     ::posix_fadvise(fd, 0, len, POSIX_FADV_WILLNEED);
   }
   ::close(fd);

@@ -45,7 +45,8 @@ void StringCheck::checkTables() {
   Strings& s = e_.strings();
   if (s.tables().empty()) return;
   const StringTable* en = s.fallback();
-  if (!en) throw ContentError({s.tables().front().file.parent_path().string(), "", "", ""}, "there is no English table (en.json)");
+  if (!en)
+    throw ContentError({s.tables().front().file.parent_path().string(), "", "", ""}, "there is no English table (en.json)");
   std::map<std::string, std::set<std::string>> wanted;  // English placeholders by key
   for (const auto& [key, text] : en->texts) {
     std::string error;
@@ -67,7 +68,8 @@ void StringCheck::checkTables() {
     }
   }
   for (const auto& key : kCodeKeys)
-    if (!en->texts.count(key)) throw ContentError({en->file.string(), "", "", "texts"}, "the game needs a text for '" + key + "'");
+    if (!en->texts.count(key))
+      throw ContentError({en->file.string(), "", "", "texts"}, "the game needs a text for '" + key + "'");
 }
 
 void StringCheck::checkTexts(const std::string& file, const std::vector<SceneObject*>& objects) {
@@ -119,8 +121,9 @@ void StringCheck::checkObject(const std::string& file, const SceneObject& o) {
       fits_.push_back(fit);
       if (!fit.fits && !keepGoing_) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%d line(s), the box holds %d; widest line %.0f%% of the box's width (at most %.0f%%)",
-                      fit.lines, fit.maxLines, fit.width * 100, kFitWidth * 100);
+        std::snprintf(buf, sizeof buf,
+                      "%d line(s), the box holds %d; widest line %.0f%% of the box's width (at most %.0f%%)", fit.lines,
+                      fit.maxLines, fit.width * 100, kFitWidth * 100);
         throw ContentError(at, "the " + table.code + " text of '" + t->key + "' does not fit its box at font size " +
                                    std::to_string(px) + ": " + buf + " (" + table.file.filename().string() + ")");
       }

@@ -28,15 +28,19 @@ namespace {
 
 // The page is told how the game is doing: Module.chillyStatus(kind, text).
 void tellPage(const char* kind, const std::string& text) {
-  EM_ASM({ if (Module.chillyStatus) Module.chillyStatus(UTF8ToString($0), UTF8ToString($1)); }, kind, text.c_str());
+  EM_ASM(
+      {
+        if (Module.chillyStatus) Module.chillyStatus(UTF8ToString($0), UTF8ToString($1));
+      },
+      kind, text.c_str());
 }
 
 // data-dir is a folder inside the browser's storage: a relative name without "..".
 bool webDataDir(const std::filesystem::path& given, std::filesystem::path& out, std::string& error) {
   std::filesystem::path rel = given.empty() ? std::filesystem::path("chillyrolls") : given.lexically_normal();
   if (rel.is_absolute() || rel.empty() || *rel.begin() == ".." || rel == ".") {
-    error = "data-dir names a folder inside the browser's storage (a relative name without ..), got '" +
-            given.string() + "'";
+    error =
+        "data-dir names a folder inside the browser's storage (a relative name without ..), got '" + given.string() + "'";
     return false;
   }
   out = std::filesystem::path(cr::prefs::kWebPersistentRoot) / rel;

@@ -80,8 +80,7 @@ void Eating::sceneStart() {
   SceneObject* customer = servedCustomer();
   if (!customer)
     engine().log().error("Eating: no customer figure for index " + std::to_string(LevelSelection::chosenCustomer));
-  step_ = link(customer, kCustomerSeconds, 0,
-               [](SceneObject& o) { return tween::moveX(o, kCustomerX, kCustomerSeconds); });
+  step_ = link(customer, kCustomerSeconds, 0, [](SceneObject& o) { return tween::moveX(o, kCustomerX, kCustomerSeconds); });
   then(step_, chain, &Eating::hintDown);
 }
 

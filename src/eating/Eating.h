@@ -27,28 +27,28 @@ namespace cr {
 
 class Eating : public Component {
  public:
-  Ref<SceneObject> bg;  // content only
-  Ref<SceneObject> eatingIndication;  // the tap hint
-  Ref<SceneObject> home;              // inactive until the first bite
-  Ref<SceneObject> levelSelection;    // the next-customer button; likewise
-  Ref<SceneObject> biteSprite;        // template, one copy per bite
-  bool bite = false;                  // taps count as bites
-  Vec3 location;                      // world point of the last bite
-  Ref<SceneObject> iceCreamCup;       // content only
+  Ref<SceneObject> bg;                       // content only
+  Ref<SceneObject> eatingIndication;         // the tap hint
+  Ref<SceneObject> home;                     // inactive until the first bite
+  Ref<SceneObject> levelSelection;           // the next-customer button; likewise
+  Ref<SceneObject> biteSprite;               // template, one copy per bite
+  bool bite = false;                         // taps count as bites
+  Vec3 location;                             // world point of the last bite
+  Ref<SceneObject> iceCreamCup;              // content only
   std::vector<Ref<SceneObject>> characters;  // customer figures, indexed like the order screen's
-  Ref<SceneObject> showAd;  // content only
-  Ref<SceneObject> game;    // content only
+  Ref<SceneObject> showAd;                   // content only
+  Ref<SceneObject> game;                     // content only
   // The ice cream in the cup (its rolls, as the scene lists them): only a tap
   // on what is left of it takes a bite.
   std::vector<Ref<SceneObject>> iceCream;
-  int bitesToFinish = 6;  // bites that eat it all up
-  Ref<SceneObject> cheer;  // particle burst when it is all eaten up
+  int bitesToFinish = 6;                      // bites that eat it all up
+  Ref<SceneObject> cheer;                     // particle burst when it is all eaten up
   std::vector<Ref<SceneObject>> eatenWithIt;  // more that goes with the last bite (the stick)
-  Callbacks afterCheer;  // raised once the cheer has played (the rate-us popup is asked here)
+  Callbacks afterCheer;                       // raised once the cheer has played (the rate-us popup is asked here)
 
-  static constexpr float kEatenFadeSeconds = 0.5f;  // what is left goes with the last bite
+  static constexpr float kEatenFadeSeconds = 0.5f;   // what is left goes with the last bite
   static constexpr float kSprinkleGoSeconds = 0.2f;  // a sprinkle that lost its roll to a bite
-  static constexpr float kCheerDelay = 0.7f;        // the last bite is chewed, then the cheer
+  static constexpr float kCheerDelay = 0.7f;         // the last bite is chewed, then the cheer
   static constexpr float kBounceScale = 1.25f;
   static constexpr float kBounceSeconds = 0.4f;
   static constexpr float kAfterCheerDelay = 1.5f;  // from the cheer to afterCheer
@@ -101,8 +101,8 @@ class Eating : public Component {
 
   int bites_ = 0;
   std::vector<Vec2> bitten_;  // where the bites landed
-  unsigned chain_ = 0;  // the running chain; links of older chains do nothing
-  Tween step_;          // the running chain's current link
+  unsigned chain_ = 0;        // the running chain; links of older chains do nothing
+  Tween step_;                // the running chain's current link
 };
 
 }  // namespace cr

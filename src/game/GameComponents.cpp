@@ -69,11 +69,13 @@ const std::vector<std::pair<std::string, std::string>>& visitBindings() {
     };
     // Any of the six flavours may be ordered, and each decoration tab opens its own panel.
     for (const char* flavour : {"Blueberry", "Chocolate", "Kiwi", "Orange", "Pineapple", "Strawberry"})
-      b.emplace_back("LevelSelection", std::string("LevelSelection.flavourButtonClickEvent(\"SelectionCanvas/FlavourPanel/") +
-                                           flavour + "\")");
+      b.emplace_back(
+          "LevelSelection",
+          std::string("LevelSelection.flavourButtonClickEvent(\"SelectionCanvas/FlavourPanel/") + flavour + "\")");
     for (const char* panel : {"CupsPanel", "SticksPanel", "SprinklesPanel"})
       b.emplace_back("IceCreamMaking", std::string("IceCreamMakingProcess.decorationSelectionEventClick(\"DecorationPopup/"
-                                                   "DecorationCanvas/") + panel + "\")");
+                                                   "DecorationCanvas/") +
+                                           panel + "\")");
     return b;
   }();
   return bindings;

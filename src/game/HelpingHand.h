@@ -23,10 +23,10 @@ namespace cr {
 class HelpingHand : public Component {
  public:
   Ref<SceneObject> hand;
-  float idleSeconds = 5;     // without progress before the hand shows
-  float repeatSeconds = 3;   // one showing of the action, then it starts again
-  float cueSeconds = 10;     // without progress before the spoken cue
-  std::string tapCue;        // sound objects of the spoken cues, by kind of action
+  float idleSeconds = 5;    // without progress before the hand shows
+  float repeatSeconds = 3;  // one showing of the action, then it starts again
+  float cueSeconds = 10;    // without progress before the spoken cue
+  std::string tapCue;       // sound objects of the spoken cues, by kind of action
   std::string dragCue;
   std::string stirCue;
 

@@ -34,19 +34,38 @@ namespace {
 
 // Points of a rectangle to try, as fractions of its width and height: the
 // centre first, then further out.
-constexpr Vec2 kSpots[] = {{0.5f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}, {0.3f, 0.5f}, {0.7f, 0.5f},
-                           {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.15f},
+constexpr Vec2 kSpots[] = {{0.5f, 0.5f},  {0.5f, 0.3f},  {0.5f, 0.7f}, {0.3f, 0.5f}, {0.7f, 0.5f},
+                           {0.3f, 0.3f},  {0.7f, 0.3f},  {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.15f},
                            {0.5f, 0.85f}, {0.15f, 0.5f}, {0.85f, 0.5f}};
 
 // Popups a grown-up answers (privacy, consent, exit, rating, video offers,
 // the grown-ups' corner and its break picture): while one is open the child
 // is not shown what to tap.
-constexpr std::string_view kGrownUpHooks[] = {
-    "PrivacyOkay", "Accept", "Decline", "btnOk", "btnYesClicked", "btnNoClicked", "SendButtonClick",
-    "NotNowButton", "NeverButton", "StarClicked", "LaterButtonClick", "YesButtonClick", "NoButtonClick",
-    "btnRateUsEventClick", "btnLaterEventClick", "YesPressed", "NoPressed",
-    "OkButtonPressedForRewardedVideoNotAvailable", "OKButtonPressedForNoInternet",
-    "Toggle", "Choose", "HideAdsNote", "ForgetYes", "HideHomeScreenHowTo", "EndBreak"};
+constexpr std::string_view kGrownUpHooks[] = {"PrivacyOkay",
+                                              "Accept",
+                                              "Decline",
+                                              "btnOk",
+                                              "btnYesClicked",
+                                              "btnNoClicked",
+                                              "SendButtonClick",
+                                              "NotNowButton",
+                                              "NeverButton",
+                                              "StarClicked",
+                                              "LaterButtonClick",
+                                              "YesButtonClick",
+                                              "NoButtonClick",
+                                              "btnRateUsEventClick",
+                                              "btnLaterEventClick",
+                                              "YesPressed",
+                                              "NoPressed",
+                                              "OkButtonPressedForRewardedVideoNotAvailable",
+                                              "OKButtonPressedForNoInternet",
+                                              "Toggle",
+                                              "Choose",
+                                              "HideAdsNote",
+                                              "ForgetYes",
+                                              "HideHomeScreenHowTo",
+                                              "EndBreak"};
 
 }  // namespace
 
@@ -150,7 +169,8 @@ Action workshopAction(Engine& e) {
     std::vector<Rect> food = iceCreamToEat(e);
     if (!eating->bite || food.empty()) return {};
     // The middle of the biggest piece left.
-    auto big = std::max_element(food.begin(), food.end(), [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
+    auto big =
+        std::max_element(food.begin(), food.end(), [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
     Action a;
     a.kind = Action::Kind::Tap;
     a.step = visit::kEating;
@@ -174,7 +194,8 @@ Action workshopAction(Engine& e) {
     }
   if (SceneObject* scraper = pieceOnOffer<SpoonDrag>(e, [](SceneObject& o) { return !isSpoon(o); }))
     if (Collider* cutting = takerCollider<CuttingSpoonCollision>(e))
-      if (Collider* blade = bladeOf(*scraper)) return dragOf(e, visit::kScraping, *scraper, centreOf(*blade), centreOf(*cutting));
+      if (Collider* blade = bladeOf(*scraper))
+        return dragOf(e, visit::kScraping, *scraper, centreOf(*blade), centreOf(*cutting));
   if (Button* b = reachableButton(e, "nextButtonClickEvent", 1)) return tapOn(e, visit::kTopping, *b);
   if (Button* b = reachableButton(e, "toppingChangeClickEvent")) return tapOn(e, visit::kTopping, *b);
   if (SceneObject* spoon = pieceOnOffer<SpoonDrag>(e, isSpoon))
@@ -222,8 +243,8 @@ bool onAd(Engine& e, Vec2 pixel) {
   if (const net::UrlGate* gate = e.urlGateIfMade(); gate && gate->asking()) return false;
   const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
   adsdk::ScreenPoint p{w > 0 ? pixel.x / w : 0, h > 0 ? pixel.y / h : 0};
-  for (const adsdk::AdSurface* s : {static_cast<const adsdk::AdSurface*>(&e.primaryAds()),
-                                    static_cast<const adsdk::AdSurface*>(&e.secondAds())}) {
+  for (const adsdk::AdSurface* s :
+       {static_cast<const adsdk::AdSurface*>(&e.primaryAds()), static_cast<const adsdk::AdSurface*>(&e.secondAds())}) {
     adsdk::AdOverlay o = s->overlay();
     if (o.card) return true;
     for (auto& b : o.banners)
@@ -379,8 +400,8 @@ bool popupOpen(Engine& e) {
   std::optional<Scan> own;  // within expectedAction its scan serves
   if (!Scan::of(e)) own.emplace(e);
   const net::UrlGate* check = e.urlGateIfMade();
-  return screenDimmed(e) || e.primaryAds().overlay().card || e.secondAds().overlay().card ||
-         (check && check->asking()) || grownUpPopupOpen(e);
+  return screenDimmed(e) || e.primaryAds().overlay().card || e.secondAds().overlay().card || (check && check->asking()) ||
+         grownUpPopupOpen(e);
 }
 
 Action expectedAction(Engine& e) {

@@ -116,12 +116,12 @@ class Look {
 struct Action {
   enum class Kind { None, Tap, Drag, Stir };
   Kind kind = Kind::None;
-  std::string step;               // one of visit::kSteps (game/VisitSteps.h)
-  SceneObject* piece = nullptr;   // Drag, Stir: the piece on offer
-  Button* button = nullptr;       // Tap on a button (else a tap on the world at `to`)
-  Vec3 from;                      // Drag, Stir: where to take the piece (its collider's centre)
-  Vec3 to;                        // Drag: where `from` goes so the piece's working point meets its
-                                  // target; Stir: the middle of the stirring; Tap: the spot
+  std::string step;              // one of visit::kSteps (game/VisitSteps.h)
+  SceneObject* piece = nullptr;  // Drag, Stir: the piece on offer
+  Button* button = nullptr;      // Tap on a button (else a tap on the world at `to`)
+  Vec3 from;                     // Drag, Stir: where to take the piece (its collider's centre)
+  Vec3 to;                       // Drag: where `from` goes so the piece's working point meets its
+                                 // target; Stir: the middle of the stirring; Tap: the spot
   // Same piece or button and kind: the child has not moved the step on.
   bool sameAs(const Action& o) const { return kind == o.kind && piece == o.piece && button == o.button && step == o.step; }
 };

@@ -12,15 +12,15 @@ class IceCreamMaking : public Component {
  public:
   // Its object also carries the IceCreamMakingProcess, disabled until the last ingredient.
   Ref<IceCreamMaking> iceCreamMakingObject;
-  int machineItem = 0;                              // index of the next cooling step
-  std::vector<Ref<SceneObject>> makingIngredients;  // head = the ingredient on offer
+  int machineItem = 0;                               // index of the next cooling step
+  std::vector<Ref<SceneObject>> makingIngredients;   // head = the ingredient on offer
   std::vector<SpriteRef> machineTemperatureSprites;  // one per cooling step
-  std::vector<Ref<SceneObject>> machineLights;      // one per cooling step
-  Ref<SceneObject> makingMachine;                   // its trigger collider takes the ingredients
-  Ref<SceneObject> btnMachineOn;                    // sprite + collider
-  Ref<SceneObject> machineCold;                     // frost overlay
-  Ref<SceneObject> machineTemperature;              // temperature display
-  Ref<SceneObject> adLoading;                       // not read
+  std::vector<Ref<SceneObject>> machineLights;       // one per cooling step
+  Ref<SceneObject> makingMachine;                    // its trigger collider takes the ingredients
+  Ref<SceneObject> btnMachineOn;                     // sprite + collider
+  Ref<SceneObject> machineCold;                      // frost overlay
+  Ref<SceneObject> machineTemperature;               // temperature display
+  Ref<SceneObject> adLoading;                        // not read
   SpriteRef machineButtonOff;
 
   static constexpr float kCameraAspect = 0.6666667f;

@@ -5,9 +5,9 @@
 
 namespace cr::names {
 
-inline constexpr char kMilk[] = "Milk ";          // the milk jug: poured from its own point
-inline constexpr char kSugar[] = "Sugar";         // the sugar: pours candies, not a liquid
-inline constexpr char kSugarSound[] = "Candies";  // the sound of the sugar pouring
+inline constexpr char kMilk[] = "Milk ";            // the milk jug: poured from its own point
+inline constexpr char kSugar[] = "Sugar";           // the sugar: pours candies, not a liquid
+inline constexpr char kSugarSound[] = "Candies";    // the sound of the sugar pouring
 inline constexpr char kPouringSound[] = "Pouring";  // the sound of the other ingredients pouring
 
 }  // namespace cr::names

@@ -41,7 +41,7 @@ class GrownUpCheck : public Component, public net::UrlGate {
   Ref<AudioSource> click;  // its own click: the check opens over scenes that hold none
   int minFactor = 3;
   int maxFactor = 9;
-  float restSeconds = 2.0f;      // after the first failed attempt
+  float restSeconds = 2.0f;  // after the first failed attempt
   float maxRestSeconds = 60.0f;
 
   // Hooks of the pad.

@@ -43,15 +43,15 @@ class GrownUpsCorner : public Component {
   Ref<SceneObject> storageNote;      // shown while the player's progress is not being saved
   Ref<SceneObject> breakPicture;     // the play-time reminder's rest
   Ref<AudioSource> click;
-  std::string privacyPolicyURL;      // the studio's privacy page (setting)
+  std::string privacyPolicyURL;  // the studio's privacy page (setting)
 
   // The corner, made from its resource on first need; nullptr without one.
   static GrownUpsCorner* Make(Engine& e);
   // The break picture, for the play-time reminder (PlaySettings' break shower).
   static void ShowBreakIn(Engine& e);
 
-  void Show();      // opens the panel with every row showing the stored choice
-  void Close();     // hook: the done button
+  void Show();   // opens the panel with every row showing the stored choice
+  void Close();  // hook: the done button
   void ShowAdsNote();
   void HideAdsNote();
   void AskForget();

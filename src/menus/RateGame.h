@@ -92,7 +92,7 @@ class RateGame : public Component {
  private:
   void display();
   bool settingsLoadFailed_ = false;
-  bool customerOwed_ = false;  // a show request has not brought its customer yet
+  bool customerOwed_ = false;    // a show request has not brought its customer yet
   SaveValues::Seen seenBefore_;  // what the latest display reset
 };
 

@@ -23,9 +23,9 @@ class RateGameSettings : public Component {
   DisplayConditions firstShowSettings;  // while the prompt has never been shown
   DisplayConditions postponeSettings;   // after it was shown once
   std::string iosAppID;
-  std::string googlePlayBundleID;  // the store link's package name
-  Ref<SceneObject> ratePopupCanvas;  // template: the canvas that holds the popup
-  Ref<SceneObject> popupGameObject;  // template: a StarsPopup or a YesNoPopup
+  std::string googlePlayBundleID;                             // the store link's package name
+  Ref<SceneObject> ratePopupCanvas;                           // template: the canvas that holds the popup
+  Ref<SceneObject> popupGameObject;                           // template: a StarsPopup or a YesNoPopup
   RatePopupTypes ratePopupType = RatePopupTypes::StarsPopup;  // names which popup the template is
   std::string mainText = "What do you think about this game?";
   std::string yesButton = "It`s Great";  // the third character is a backtick

@@ -1,9 +1,8 @@
 // The game's own rate-us popup in the eating step (scene "IceCreamMaking").
 // Asked to appear (checkInternetConnectivity, bound to the eating step's
-// afterCheer: after the meal's happy ending, never before the first bite), it shows itself only while the device is online and the player has
-// not rated yet ("RateUs" in the preference store is 0 or absent); otherwise
-// it logs why ("check 2" offline, "check 1" rated, "check later" within 24 h
-// of a "Later") and stays hidden. Rate opens the store page
+// afterCheer: after the meal's happy ending, never before the first bite), it shows itself only while the device is online
+// and the player has not rated yet ("RateUs" in the preference store is 0 or absent); otherwise it logs why ("check 2"
+// offline, "check 1" rated, "check later" within 24 h of a "Later") and stays hidden. Rate opens the store page
 // "market://details?id=" + rateUsLink behind the grown-up check and stores
 // "RateUs" = 1 only once the check has passed; later stores when it was tapped
 // ("RateUsLaterAt"). While it shows, its shade takes every tap. Every way out

@@ -16,9 +16,7 @@
 
 namespace cr {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void CashCounter::describe(Schema<CashCounter>& s) {
   s.field("randomlyGenerated", &CashCounter::randomlyGenerated, Range::between(0, 1000));
@@ -62,7 +60,8 @@ void CashCounter::generateCash() {
     note->setRotation(0);
     Vec3 p = note->position();
     note->setPosition({p.x, p.y, 0});
-    if (auto* sprite = note->getComponent<SpriteRenderer>()) tween::color(*sprite, OrderPulse::glow, OrderPulse::seconds).ease(Ease::ThereAndBack).loops(-1);
+    if (auto* sprite = note->getComponent<SpriteRenderer>())
+      tween::color(*sprite, OrderPulse::glow, OrderPulse::seconds).ease(Ease::ThereAndBack).loops(-1);
     note->addComponent<CashDrag>();
     generatedCash.emplace_back(note);
   }
@@ -109,8 +108,6 @@ void CashCounter::nextButtonClickEvent(const std::string&) {
   startSequence(NextScene(""));
 }
 
-Sequence CashCounter::NextScene(const std::string&) {
-  return fadeAndLoadSequence(engine(), scenes::kIceCreamMaking);
-}
+Sequence CashCounter::NextScene(const std::string&) { return fadeAndLoadSequence(engine(), scenes::kIceCreamMaking); }
 
 }  // namespace cr

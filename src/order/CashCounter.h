@@ -19,16 +19,16 @@ class Text;
 
 class CashCounter : public Component, public BanknoteTaker {
  public:
-  int randomlyGenerated = 0;  // the amount to pay: even, 2 to 10
-  int left = 0;               // amount not yet laid out as banknotes
-  int answer = 0;             // banknotes laid out by the last generateCash
-  int total = 0;              // amount laid out by the last generateCash
-  int cashOnTable = 0;        // banknotes laid out so far
-  Ref<SceneObject> cashPosition;  // every banknote is created at its world position
-  Ref<Text> cashText;             // shows the amount
-  Ref<SceneObject> cashObject;    // the banknote template: sprite, collider, tag "Cash"
-  Ref<SceneObject> nextButton;    // inactive until the payment is complete
-  Ref<SceneObject> paidTick;      // on the price tag, inactive until the payment is complete
+  int randomlyGenerated = 0;                    // the amount to pay: even, 2 to 10
+  int left = 0;                                 // amount not yet laid out as banknotes
+  int answer = 0;                               // banknotes laid out by the last generateCash
+  int total = 0;                                // amount laid out by the last generateCash
+  int cashOnTable = 0;                          // banknotes laid out so far
+  Ref<SceneObject> cashPosition;                // every banknote is created at its world position
+  Ref<Text> cashText;                           // shows the amount
+  Ref<SceneObject> cashObject;                  // the banknote template: sprite, collider, tag "Cash"
+  Ref<SceneObject> nextButton;                  // inactive until the payment is complete
+  Ref<SceneObject> paidTick;                    // on the price tag, inactive until the payment is complete
   std::vector<Ref<SceneObject>> generatedCash;  // banknotes still to be paid
 
   // The payment area (strictly inside) and the till, in world units.
@@ -51,9 +51,7 @@ class CashCounter : public Component, public BanknoteTaker {
   // The fade-and-load sequence to "IceCreamMaking"; the argument is ignored.
   Sequence NextScene(const std::string& scene);
 
-  static bool insidePaymentArea(Vec3 p) {
-    return p.x > kAreaMinX && p.x < kAreaMaxX && p.y > kAreaMinY && p.y < kAreaMaxY;
-  }
+  static bool insidePaymentArea(Vec3 p) { return p.x > kAreaMinX && p.x < kAreaMaxX && p.y > kAreaMinY && p.y < kAreaMaxY; }
   // The banknote step of a CashDrag's drag: a note tagged "Cash" whose own
   // position is inside the payment area is taken off the drag cycle and put
   // on the till. True when it was taken.

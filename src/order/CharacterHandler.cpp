@@ -61,7 +61,8 @@ Sequence orderSequence(Ref<CharacterHandler> self, Engine& e) {
     SceneObject* button = ref.get();
     if (!button || button->name() != wanted || wanted.empty()) continue;
     if (auto* b = button->getComponent<Button>()) b->setEnabled(true);
-    if (auto* image = button->getComponent<Image>()) tween::color(*image, OrderPulse::glow, OrderPulse::seconds).ease(Ease::ThereAndBack).loops(-1);
+    if (auto* image = button->getComponent<Image>())
+      tween::color(*image, OrderPulse::glow, OrderPulse::seconds).ease(Ease::ThereAndBack).loops(-1);
   }
 }
 }  // namespace

@@ -1,6 +1,5 @@
 #include "order/LevelSelection.h"
 
-
 #include "ads/MobAdsNetwork.h"
 #include "menus/RateGame.h"
 #include "order/CharacterHandler.h"

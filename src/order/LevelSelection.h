@@ -27,10 +27,10 @@ class Image;
 class LevelSelection : public Component {
  public:
   // The order carried to the workshop scene; reset when the order screen starts.
-  inline static int chosenCustomer = 0;          // index of the customer who ordered
-  inline static std::string flavourSelected;     // name of the tapped flavour button
+  inline static int chosenCustomer = 0;       // index of the customer who ordered
+  inline static std::string flavourSelected;  // name of the tapped flavour button
 
-  int number = 0;                          // this visit's customer, an index into characters
+  int number = 0;                            // this visit's customer, an index into characters
   std::vector<Ref<SceneObject>> menuButton;  // the sliding settings menu's buttons
   std::vector<Ref<SceneObject>> characters;  // the customers, each with a CharacterHandler
   Ref<Image> btnMusic;

@@ -7,7 +7,7 @@
 
 namespace cr::names {
 
-inline constexpr char kOrderBoxSound[] = "Tin";              // the order box appears
+inline constexpr char kOrderBoxSound[] = "Tin";                // the order box appears
 inline constexpr char kCashRegisterSound[] = "cash register";  // the price paid
 
 }  // namespace cr::names

@@ -22,7 +22,7 @@ class WrongTapShake : public Component, public UiPointerTarget {
  public:
   float amplitude = 14;  // canvas units at the first swing; the swings die down
   float seconds = 0.36f;
-  int swings = 3;        // full left-right swings in one shake
+  int swings = 3;  // full left-right swings in one shake
   std::string sound = "Boop";
 
   bool shaking() const { return shaking_; }

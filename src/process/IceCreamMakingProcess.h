@@ -18,8 +18,8 @@ namespace cr {
 
 class IceCreamMakingProcess : public Component {
  public:
-  int rollsFormed = 0;  // rolls formed so far: index of the next plate roll
-  int rollsPlaced = 0;  // rolls placed so far: index of the next cup roll
+  int rollsFormed = 0;                               // rolls formed so far: index of the next plate roll
+  int rollsPlaced = 0;                               // rolls placed so far: index of the next cup roll
   std::vector<Ref<SceneObject>> makingFruitMixture;  // entry 0 slides in only; 1..4 the mixing stages
   std::vector<Ref<SceneObject>> horizontalRolls;     // on the plate, one per cutting; shrinks from the head
   std::vector<Ref<SceneObject>> verticalRolls;       // in the cup, in placing order

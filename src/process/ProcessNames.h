@@ -7,7 +7,7 @@
 
 namespace cr::names {
 
-inline constexpr char kToppingsSound[] = "Toppings";              // a topping jar tapped
+inline constexpr char kToppingsSound[] = "Toppings";               // a topping jar tapped
 inline constexpr char kDecorationParticles[] = "DecoreParticles";  // the sparkle of a decoration
 
 }  // namespace cr::names

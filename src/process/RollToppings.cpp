@@ -19,7 +19,8 @@ void paint(const std::vector<Ref<SceneObject>>& layers, const std::vector<Sprite
 
 void RollToppings::apply(const SpriteRef& sheetTopping) {
   size_t i = 0;
-  while (i < sheetToppings.size() && !(sheetTopping && sheetToppings[i] && sheetToppings[i]->name == sheetTopping->name)) ++i;
+  while (i < sheetToppings.size() && !(sheetTopping && sheetToppings[i] && sheetToppings[i]->name == sheetTopping->name))
+    ++i;
   paint(plateLayers, plateToppings, i);
   paint(cupLayers, cupToppings, i);
 }

@@ -52,8 +52,8 @@ class ScrapeAssist : public Component {
   // Moves cuttings[index] (and its mask and plate roll) to the head and cuts it.
   void cutStrip(int index);
 
-  float lowest_ = 0;     // lowest blade y since it came over the sheet
-  bool over_ = false;    // the blade was over the sheet in the last frame
+  float lowest_ = 0;   // lowest blade y since it came over the sheet
+  bool over_ = false;  // the blade was over the sheet in the last frame
   int assisted_ = 0;
 };
 

@@ -57,9 +57,8 @@ void setSpriteColor(SceneObject* o, Color c) {
 }
 
 void idlePulse(SceneObject* o) {
-  if (SpriteRenderer* r = spriteOf(o)) tween::color(*r, DragPiece::kIdleGlow, DragPiece::kIdlePulseSeconds)
-                                             .ease(Ease::ThereAndBack)
-                                             .loops(-1);
+  if (SpriteRenderer* r = spriteOf(o))
+    tween::color(*r, DragPiece::kIdleGlow, DragPiece::kIdlePulseSeconds).ease(Ease::ThereAndBack).loops(-1);
 }
 
 void fadeAway(SceneObject* o, float seconds) {

@@ -145,9 +145,8 @@ std::vector<std::shared_ptr<IconAd>> ServerIconAD::takeEntries(std::vector<std::
     if (++active <= kMaxEntries) taken.push_back(std::move(ad));
   }
   if (active > kMaxEntries)
-    engine().log().warning("ServerIconAD: the catalogue lists " + std::to_string(active) +
-                           " active entries; the first " + std::to_string(kMaxEntries) + " are taken, " +
-                           std::to_string(active - kMaxEntries) + " skipped");
+    engine().log().warning("ServerIconAD: the catalogue lists " + std::to_string(active) + " active entries; the first " +
+                           std::to_string(kMaxEntries) + " are taken, " + std::to_string(active - kMaxEntries) + " skipped");
   return taken;
 }
 

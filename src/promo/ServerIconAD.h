@@ -43,8 +43,8 @@ class ServerIconAD : public Component {
   // Encoded size of one icon; the HTTP client enforces it (the app sets its image limits from these).
   static constexpr size_t kMaxImageBytes = 2u << 20;
   // What the game takes of a catalogue.
-  static constexpr size_t kMaxEntries = 32;         // the first active entries
-  static constexpr size_t kMaxImagesInFlight = 4;   // icon downloads at a time
+  static constexpr size_t kMaxEntries = 32;            // the first active entries
+  static constexpr size_t kMaxImagesInFlight = 4;      // icon downloads at a time
   static constexpr size_t kMaxPixelBytes = 32u << 20;  // decoded RGBA of all kept icons
 
   void awake() override;

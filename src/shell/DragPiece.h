@@ -22,8 +22,8 @@ class SpriteRenderer;
 
 class DragPiece : public Component {
  public:
-  Vec3 screenPoint;  // never assigned: its z (0) is the depth of every screen-to-world conversion
-  Vec3 offset;       // piece position minus the pointer's world point at the press
+  Vec3 screenPoint;              // never assigned: its z (0) is the depth of every screen-to-world conversion
+  Vec3 offset;                   // piece position minus the pointer's world point at the press
   Notification ActionDownEvent;  // raised at the end of the press
   Notification ActionMoveEvent;  // raised at the end of every drag step
   Notification ActionUpEvent;    // raised at the end of the release
@@ -51,7 +51,7 @@ class DragPiece : public Component {
   // before the move event.
   virtual void afterFollow() {}
 
-  void saveRestingState();                // press steps 1-2
+  void saveRestingState();                 // press steps 1-2
   void pickUp(bool showIndicator = true);  // press steps 3-7
   void takeOffset();                       // press step 8
   void followPointer();                    // drag steps 1-2

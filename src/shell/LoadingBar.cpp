@@ -35,8 +35,8 @@ void LoadingBar::start() {
   setActive(loadingAd, false);
   GameManager& game = GameManager::Instance();
   engine().log().log("Loading Counter " + std::to_string(game.addcount));
-  interstitialNow_ = interstitialAt == InterstitialMoments::EveryLoading ||
-                     (game.leavingVisit && game.iceCreamsFinished > 0);
+  interstitialNow_ =
+      interstitialAt == InterstitialMoments::EveryLoading || (game.leavingVisit && game.iceCreamsFinished > 0);
   game.leavingVisit = false;
   if (net::isOnline(engine().connectivity().reachability())) setActive(loadingAd, true);
   else setActive(loading, true);

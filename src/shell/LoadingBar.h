@@ -33,9 +33,9 @@ class LoadingBar : public Component {
   // for the whole process (it is not cleared after use).
   inline static std::string nextLevelToLoad;
 
-  Ref<SceneObject> fillBar;   // has a UI image in filled mode
-  Ref<SceneObject> loadingAd;  // shown while the device is online
-  Ref<SceneObject> loading;    // shown while it is not
+  Ref<SceneObject> fillBar;            // has a UI image in filled mode
+  Ref<SceneObject> loadingAd;          // shown while the device is online
+  Ref<SceneObject> loading;            // shown while it is not
   Ref<SceneObject> movingObjectOnBar;  // content only; nothing reads these three
   float fillingLimit = 0;
   float movingObjectEndingPosition = 0;

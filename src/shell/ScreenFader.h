@@ -19,7 +19,7 @@ class ScreenFader : public Component {
   // The fader created most recently; empty once its object is gone.
   inline static Ref<ScreenFader> instance;
 
-  SpriteRef FadingTexture;  // its texture is stretched over the screen; none: plain black
+  SpriteRef FadingTexture;   // its texture is stretched over the screen; none: plain black
   float FadingSpeed = 0.8f;  // opacity per game second; also the fade sequences' real-time wait
   float a = 1.0f;            // 0 clear .. 1 covered
   int Depth = -1000;         // smaller draws on top

@@ -6,9 +6,9 @@
 
 namespace cr::names {
 
-inline constexpr char kIndicator[] = "Indicator";       // the drop hint of a carried piece
-inline constexpr char kDragSound[] = "DragSound";       // played when a piece is picked up
-inline constexpr char kClickSound[] = "Click";          // a button's tap
+inline constexpr char kIndicator[] = "Indicator";  // the drop hint of a carried piece
+inline constexpr char kDragSound[] = "DragSound";  // played when a piece is picked up
+inline constexpr char kClickSound[] = "Click";     // a button's tap
 inline constexpr char kThankYouSound[] = "CuteThankYou";
 inline constexpr char kIceScraperSound[] = "Ice scapper";  // stirring and scraping
 

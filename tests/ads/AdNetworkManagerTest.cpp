@@ -55,13 +55,13 @@ class AdNetworkManagerTest : public shelltest::ShellTest {
     ASSERT_TRUE(MobAdsNetwork::instance);
   }
   MobAdsNetwork& ads() { return *MobAdsNetwork::instance; }
-  void untilInitialised() { ASSERT_TRUE(run->until([&] { return ads().initialized; }, 120)); }
+  void untilInitialised() {
+    ASSERT_TRUE(run->until([&] { return ads().initialized; }, 120));
+  }
   bool untilLogged(const std::string& line, int count = 1, int maxFrames = 600) {
     return run->until([&] { return run->log().count(line) >= count; }, maxFrames);
   }
-  std::vector<std::string> interstitialsCreated() {
-    return callsMatching(run->primary->calls(), "create interstitial ");
-  }
+  std::vector<std::string> interstitialsCreated() { return callsMatching(run->primary->calls(), "create interstitial "); }
 
   crtest::TempContent content;
   std::unique_ptr<AdsRun> run;
@@ -167,10 +167,10 @@ TEST_F(AdNetworkManagerTest, FailuresMoveTheRotationDownAtMostThreePlacesThenBac
     for (const char* unit : c.failing) run->primary->queueBehaviour(unit, adsdk::SimulatedPrimaryBehaviour::noFill());
     untilInitialised();
     for (size_t i = 0; i < c.failing.size(); ++i) {
-      ASSERT_TRUE(untilLogged(
-          "HandleInterstitialFailedToLoad event received with message: Code: 3, Domain: primary.simulated, "
-          "Message: No fill.",
-          static_cast<int>(i) + 1));
+      ASSERT_TRUE(
+          untilLogged("HandleInterstitialFailedToLoad event received with message: Code: 3, Domain: primary.simulated, "
+                      "Message: No fill.",
+                      static_cast<int>(i) + 1));
       ads().ShowInterstitial();
       run->step(1);
       run->closeCard();
@@ -231,8 +231,7 @@ TEST_F(AdNetworkManagerTest, RewardedOutcomesRunOnlyTheLatestActionsAndACloseLoa
   };
   const Case cases[] = {
       {"earned", adsdk::SimulatedPrimaryBehaviour::withOutcome(adsdk::sim::RewardOutcome::Earned), 1, 0, true},
-      {"closed early", adsdk::SimulatedPrimaryBehaviour::withOutcome(adsdk::sim::RewardOutcome::NotEarned), 0, 0,
-       true},
+      {"closed early", adsdk::SimulatedPrimaryBehaviour::withOutcome(adsdk::sim::RewardOutcome::NotEarned), 0, 0, true},
       {"fails to show", adsdk::SimulatedPrimaryBehaviour::failsToShow(), 0, 1, false},
   };
   for (const Case& c : cases) {
@@ -253,10 +252,11 @@ TEST_F(AdNetworkManagerTest, RewardedOutcomesRunOnlyTheLatestActionsAndACloseLoa
     run->closeCard();  // the fallback's video, if it came up
     run->step(5);
 
-    ads().ShowRewardedAd([&] { ++success[1]; }, [&] {
-      ++fail[1];
-      run->log().log("fail action ran");
-    });
+    ads().ShowRewardedAd([&] { ++success[1]; },
+                         [&] {
+                           ++fail[1];
+                           run->log().log("fail action ran");
+                         });
     if (c.card) {
       ASSERT_TRUE(run->untilCard());
       EXPECT_EQ(run->card()->kind, adsdk::CardKind::Rewarded);
@@ -331,7 +331,8 @@ TEST_F(AdNetworkManagerTest, AppOpenAdIsShownOnlyUnder4HoursOnceAtATimeAndReload
   ads().ShowAppOpenAd();
   EXPECT_EQ(run->primaryCalls("show app open"), 1);
   bool error = false;
-  for (auto& l : run->log().lines()) error = error || (l.level == LogLevel::Error && l.text == "App open ad is not ready yet.");
+  for (auto& l : run->log().lines())
+    error = error || (l.level == LogLevel::Error && l.text == "App open ad is not ready yet.");
   EXPECT_TRUE(error);
   EXPECT_EQ(run->primaryCalls("load app open"), loads + 2);
   EXPECT_EQ(run->primaryCalls("destroy app open"), 2) << "the dismissed ad and the expired one";
@@ -356,12 +357,11 @@ TEST_F(AdNetworkManagerTest, TwoNativeAdsBetweenFramesShowTheLaterOnceAndItsView
   EXPECT_EQ(ads().adIcon->texture->width, 64);
   EXPECT_EQ(ads().adIcon->texture->rgba, ads().nativeAd->icon().rgba);
   ASSERT_TRUE(ads().adChoices->texture);
-  const std::vector<std::string> registered = {
-      "register native icon ca-app-pub-3940256099942544/2247696110",
-      "register native ad choices ca-app-pub-3940256099942544/2247696110",
-      "register native headline ca-app-pub-3940256099942544/2247696110",
-      "register native call to action ca-app-pub-3940256099942544/2247696110",
-      "register native advertiser ca-app-pub-3940256099942544/2247696110"};
+  const std::vector<std::string> registered = {"register native icon ca-app-pub-3940256099942544/2247696110",
+                                               "register native ad choices ca-app-pub-3940256099942544/2247696110",
+                                               "register native headline ca-app-pub-3940256099942544/2247696110",
+                                               "register native call to action ca-app-pub-3940256099942544/2247696110",
+                                               "register native advertiser ca-app-pub-3940256099942544/2247696110"};
   EXPECT_EQ(callsMatching(run->primary->calls(), "register native"), registered) << "once, for the later ad";
   EXPECT_TRUE(ads().adNativePanel->activeSelf());
 
@@ -393,8 +393,7 @@ TEST_F(AdNetworkManagerTest, AFailedNativeLoadAsksAgainOnlyWhileOnline) {
     boot("", o);
     untilInitialised();
     if (!online) run->connectivity->set(net::Reachability::NotReachable);
-    ASSERT_TRUE(untilLogged(
-        "Native ad failed to load: Code: 3, Domain: primary.simulated, Message: No fill."));
+    ASSERT_TRUE(untilLogged("Native ad failed to load: Code: 3, Domain: primary.simulated, Message: No fill."));
     run->runner->runRealSeconds(1.1);
     EXPECT_EQ(run->primaryCalls("create native loader"), online ? 2 : 1);
     EXPECT_EQ(run->primaryCalls("load native"), online ? 2 : 1);
@@ -429,9 +428,7 @@ class OffThreadInitSdk final : public adsdk::PrimaryAdSdk {
   std::unique_ptr<adsdk::InterstitialAd> createInterstitialAd(const std::string& id) override {
     return inner.createInterstitialAd(id);
   }
-  std::unique_ptr<adsdk::RewardedAd> createRewardedAd(const std::string& id) override {
-    return inner.createRewardedAd(id);
-  }
+  std::unique_ptr<adsdk::RewardedAd> createRewardedAd(const std::string& id) override { return inner.createRewardedAd(id); }
   void loadRewardedInterstitialAd(const std::string& id, const adsdk::AdRequest& r,
                                   RewardedInterstitialLoadCallback cb) override {
     inner.loadRewardedInterstitialAd(id, r, std::move(cb));

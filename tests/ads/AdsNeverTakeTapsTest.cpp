@@ -53,7 +53,7 @@ TEST_F(AdsNeverTakeTapsTest, AtEveryDeviceShapeTheBannerHasItsOwnStripAndOnlyAPr
     int w, h;
   };
   const Shape shapes[] = {
-      {"2:3", 720, 1080}, {"9:16", 720, 1280}, {"3:4", 768, 1024}, {"landscape 16:9", 1280, 720},
+      {"2:3", 720, 1080},         {"9:16", 720, 1280},          {"3:4", 768, 1024}, {"landscape 16:9", 1280, 720},
       {"small window", 160, 240}, {"dense 9:19.5", 1170, 2532},
   };
   for (const Shape& shape : shapes) {
@@ -72,8 +72,8 @@ TEST_F(AdsNeverTakeTapsTest, AtEveryDeviceShapeTheBannerHasItsOwnStripAndOnlyAPr
     EXPECT_TRUE(v.w == d.width || v.h == d.height - d.bannerStrip.h) << "as large as the room beside the strip allows";
     const PixelRect b = d.devicePixels(run->engine().adOverlays()[0].banners[0].rect);
     EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= d.width && b.y + b.h <= d.bannerStrip.h) << "in the strip";
-    EXPECT_FALSE(b.overlaps(v)) << "banner " << b.x << "," << b.y << " " << b.w << "x" << b.h << ", view " << v.x
-                                << "," << v.y << " " << v.w << "x" << v.h;
+    EXPECT_FALSE(b.overlaps(v)) << "banner " << b.x << "," << b.y << " " << b.w << "x" << b.h << ", view " << v.x << ","
+                                << v.y << " " << v.w << "x" << v.h;
 
     // A press on the view right under the banner's middle is the game's.
     const float middle = static_cast<float>(b.x + b.w / 2 - v.x);
@@ -148,7 +148,7 @@ TEST_F(AdsNeverTakeTapsTest, ANativeAdWithNoFillIsAskedAgainAfterAWaitGrowingFro
   AdsRunOptions o;
   o.primary.formats[adsdk::AdFormat::Native] = adsdk::SimulatedPrimaryBehaviour::noFill({1, 0.0});
   boot(o);
-  std::vector<double> at;  // real seconds of each native request from here on
+  std::vector<double> at;                               // real seconds of each native request from here on
   const int before = run->primaryCalls("load native");  // the first, with its failure under way
   ASSERT_GE(before, 1);
   int seen = before;

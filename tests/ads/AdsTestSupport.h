@@ -107,7 +107,9 @@ class AdsRun {
     tapScreen(r.x + r.width / 2, r.y + r.height / 2);
     return true;
   }
-  bool untilCard(int maxFrames = 120) { return until([&] { return card().has_value(); }, maxFrames); }
+  bool untilCard(int maxFrames = 120) {
+    return until([&] { return card().has_value(); }, maxFrames);
+  }
 
   std::unique_ptr<HeadlessRunner> runner;
   adsdk::SimulatedPrimaryAdSdk* primary = nullptr;

@@ -25,7 +25,9 @@ class AppOpenAdTest : public shelltest::ShellTest {
   }
   OpenAppDemoScript& demo() { return *run->engine().findObjectOfType<OpenAppDemoScript>(); }
   AppOpenAdManager& manager() { return AppOpenAdManager::Instance(); }
-  void untilLoaded() { ASSERT_TRUE(run->until([&] { return manager().ad != nullptr; })); }
+  void untilLoaded() {
+    ASSERT_TRUE(run->until([&] { return manager().ad != nullptr; }));
+  }
 
   crtest::TempContent content;
   std::unique_ptr<AdsRun> run;

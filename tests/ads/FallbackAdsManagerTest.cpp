@@ -39,8 +39,8 @@ class FallbackAdsManagerTest : public shelltest::ShellTest {
     return run->until([&] { return run->log().contains(line); }, maxFrames);
   }
   void untilPreloaded() {
-    ASSERT_TRUE(run->until([&] { return run->second->isLoaded("Interstitial_Android") &&
-                                        run->second->isLoaded("Rewarded_Android"); }));
+    ASSERT_TRUE(run->until(
+        [&] { return run->second->isLoaded("Interstitial_Android") && run->second->isLoaded("Rewarded_Android"); }));
   }
   bool popupOpen() { return run->engine().find("NotAvailable") != nullptr; }
   float timeScale() { return run->engine().time().timeScale; }
@@ -58,9 +58,10 @@ TEST_F(FallbackAdsManagerTest, InitialisesOnceThenPreloadsTheUsedFormatsInOrderA
   };
   const Case cases[] = {
       // No consent answer in this fixture: every request is non-personalised.
-      {"", {"privacy child-directed under-age non-personalised", "initialize game-1 test",
-            "banner load Banner_Android non-personalised", "load Interstitial_Android non-personalised",
-            "load Rewarded_Android non-personalised"}},
+      {"",
+       {"privacy child-directed under-age non-personalised", "initialize game-1 test",
+        "banner load Banner_Android non-personalised", "load Interstitial_Android non-personalised",
+        "load Rewarded_Android non-personalised"}},
       {R"(, "_testMode": false, "BannerUsed": false, "RewardedAdUsed": false)",
        {"privacy child-directed under-age non-personalised", "initialize game-1",
         "load Interstitial_Android non-personalised"}},
@@ -116,8 +117,8 @@ TEST_F(FallbackAdsManagerTest, AFailedOrUnsupportedNetworkIsNotRetriedAndShowsSt
     EXPECT_FALSE(run->log().contains("Orbit Ads initialization complete."));
     EXPECT_EQ(run->secondCalls("load"), 0);
     fallback().ShowInterstitial();
-    ASSERT_TRUE(untilLogged(
-        "Error showing Ad Unit Interstitial_Android: NOT_INITIALIZED - The network is not initialized."));
+    ASSERT_TRUE(
+        untilLogged("Error showing Ad Unit Interstitial_Android: NOT_INITIALIZED - The network is not initialized."));
     EXPECT_TRUE(popupOpen());
     EXPECT_EQ(timeScale(), 1.0f);
   }
@@ -196,8 +197,7 @@ TEST_F(FallbackAdsManagerTest, LoadAndShowFailuresOpenTheNotAvailablePopupAndLea
   ASSERT_TRUE(run->until([&] { return run->second->isLoaded("Rewarded_Android"); }));
   run->engine().time().timeScale = 0.5f;
   fallback().ShowRewardedAd();
-  ASSERT_TRUE(untilLogged(
-      "Error showing Ad Unit Rewarded_Android: VIDEO_PLAYER_ERROR - The video could not be played."));
+  ASSERT_TRUE(untilLogged("Error showing Ad Unit Rewarded_Android: VIDEO_PLAYER_ERROR - The video could not be played."));
   EXPECT_TRUE(popupOpen());
   EXPECT_EQ(timeScale(), 0.5f) << "a show that never started changes no time scale";
 
@@ -206,7 +206,8 @@ TEST_F(FallbackAdsManagerTest, LoadAndShowFailuresOpenTheNotAvailablePopupAndLea
   run->engine().find("NotAvailable")->setActive(false);
   run->step(1);
   fallback().ShowInterstitial();
-  ASSERT_TRUE(untilLogged("Error showing Ad Unit Interstitial_Android: NOT_READY - The ad unit Interstitial_Android "
-                          "is not ready."));
+  ASSERT_TRUE(
+      untilLogged("Error showing Ad Unit Interstitial_Android: NOT_READY - The ad unit Interstitial_Android "
+                  "is not ready."));
   EXPECT_FALSE(popupOpen());
 }

@@ -68,7 +68,9 @@ class MobAdsNetworkTest : public ShellTest {
       if (b.adUnitId == kBanner) return true;
     return false;
   }
-  void untilInitialised() { ASSERT_TRUE(h->runUntil([&] { return ads().initialized; }, 120)); }
+  void untilInitialised() {
+    ASSERT_TRUE(h->runUntil([&] { return ads().initialized; }, 120));
+  }
   void untilBannerLoaded() {
     ASSERT_TRUE(h->runUntil([&] { return h->log().contains("HandleAdLoaded event received"); }, 120));
   }
@@ -90,9 +92,9 @@ TEST_F(MobAdsNetworkTest, StartLogsThePackageNameResetsTheCounterHidesTheNativeP
     LogLevel level;
     std::string line;
   };
-  for (const Case& c : {Case{"", LogLevel::Error, "Enter a valid package name in inspector view!"},
-                        Case{R"(, "PackageName": "com.studio.chilly")", LogLevel::Info,
-                             "Package Name IS :com.studio.chilly"}}) {
+  for (const Case& c :
+       {Case{"", LogLevel::Error, "Enter a valid package name in inspector view!"},
+        Case{R"(, "PackageName": "com.studio.chilly")", LogLevel::Info, "Package Name IS :com.studio.chilly"}}) {
     SCOPED_TRACE(c.line);
     h.reset();
     resetAll();
@@ -248,8 +250,8 @@ TEST_F(MobAdsNetworkTest, ButtonHooksForwardToTheLiveManagerAndAreDroppedWithout
   EXPECT_EQ(ads().statusOfCustomBanner, BannerStatus::Hide);
 
   // A scene change by name is direct: no loading scene.
-  type->findHook("ChangeScene")->call(*h->engine().find("Buttons")->getComponent<AdsCallingScript>(),
-                                      HookArg{std::string("Bare")});
+  type->findHook("ChangeScene")
+      ->call(*h->engine().find("Buttons")->getComponent<AdsCallingScript>(), HookArg{std::string("Bare")});
   h->step(1);
   EXPECT_EQ(h->engine().activeScene(), "Bare");
 

@@ -84,7 +84,7 @@ TEST_F(RewardedVideoOffersTest, AWatchedVideoUnlocksTheWorkshopItemForGood) {
   AdsRunOptions o;
   o.sqliteFile = storeFile();
   run = std::make_unique<AdsRun>(crtest::contentDir(), o);
-  run->store->setInt("ConsentSet", 1);  // a grown-up answered before
+  run->store->setInt("ConsentSet", 1);     // a grown-up answered before
   run->engine().loadSceneNow("MainMenu");  // brings the ad manager
   ASSERT_TRUE(run->until([&] { return run->log().contains("RewardedAdLoaded event received"); }));
   run->engine().loadScene("IceCreamMaking");
@@ -239,7 +239,8 @@ TEST_F(RewardedVideoOffersTest, AFailureWithNoOfferOpenOpensThePopupAndOkShowsBu
 }
 
 TEST_F(RewardedVideoOffersTest, AnAnswerAfterTheSceneHasGoneIsDropped) {
-  content.write("scenes/Menu.json", R"({"objects": [{"name": "MobAdsNetwork", "components": [{"type": "MobAdsNetwork"}]}]})");
+  content.write("scenes/Menu.json",
+                R"({"objects": [{"name": "MobAdsNetwork", "components": [{"type": "MobAdsNetwork"}]}]})");
   bootFixture();
   run->engine().loadSceneNow("Menu");
   run->engine().loadSceneNow("Offers");

@@ -125,7 +125,8 @@ Outcome play(const Options& o, double limit = 180) {
 fs::path contentVariant(const TempDir& tmp, const std::string& file, const std::function<void(nlohmann::json&)>& change) {
   fs::path content = tmp.path() / "content";
   fs::create_directories(content);
-  for (const char* d : {"art", "audio", "animations", "strings"}) fs::create_directory_symlink(crtest::contentDir() / d, content / d);
+  for (const char* d : {"art", "audio", "animations", "strings"})
+    fs::create_directory_symlink(crtest::contentDir() / d, content / d);
   fs::copy(crtest::contentDir() / "scenes", content / "scenes");
   fs::copy(crtest::contentDir() / "resources", content / "resources");
   fs::copy_file(crtest::contentDir() / "settings.json", content / "settings.json");
@@ -136,7 +137,8 @@ fs::path contentVariant(const TempDir& tmp, const std::string& file, const std::
 }
 
 int count(const std::vector<Event>& t, const std::string& kind, const std::string& text) {
-  return static_cast<int>(std::count_if(t.begin(), t.end(), [&](const Event& e) { return e.kind == kind && e.text == text; }));
+  return static_cast<int>(
+      std::count_if(t.begin(), t.end(), [&](const Event& e) { return e.kind == kind && e.text == text; }));
 }
 
 }  // namespace
@@ -148,10 +150,10 @@ TEST(Autoplay, ThreeVisitsFromAFreshDataFolder) {
   TempDir tmp;
   // The command line, parsed and run as main() does it.
   std::string error;
-  auto parsed = cr::app::parseOptions({"--headless", "--autoplay", "3", "--seed", "5", "--content",
-                                       crtest::contentDir().string(), "--data-dir", (tmp.path() / "data").string(),
-                                       "--trace", (tmp.path() / "trace.tsv").string()},
-                                      error);
+  auto parsed =
+      cr::app::parseOptions({"--headless", "--autoplay", "3", "--seed", "5", "--content", crtest::contentDir().string(),
+                             "--data-dir", (tmp.path() / "data").string(), "--trace", (tmp.path() / "trace.tsv").string()},
+                            error);
   ASSERT_TRUE(parsed) << error;
   const Options& o = *parsed;
   std::ostringstream out, err;
@@ -246,8 +248,7 @@ TEST(Autoplay, TheSameSeedGivesTheSameTrace) {
   EXPECT_EQ(shots, (std::vector<std::string>{"visit1-01-menu.png", "visit1-02-order.png", "visit1-03-payment.png",
                                              "visit1-04-machine.png", "visit1-05-mixing.png", "visit1-06-topping.png",
                                              "visit1-07-scraping.png", "visit1-08-cup.png", "visit1-09-decoration.png",
-                                             "visit1-10-eating-end.png", "visit1-10-eating.png",
-                                             "visit1-11-home.png"}));
+                                             "visit1-10-eating-end.png", "visit1-10-eating.png", "visit1-11-home.png"}));
   for (auto& ad : adShots)
     EXPECT_NE(std::find(shots.begin(), shots.end(), ad.substr(0, ad.size() - 7) + ".png"), shots.end()) << ad;
 }
@@ -369,7 +370,7 @@ struct PickUp {
   std::function<bool(cr::Engine&, const std::string& phase, double seconds)> stop;
   // What the stopped game shows (checked before the second run picks it up).
   std::function<bool(cr::Engine&)> shows;
-  const char* firstPhase;  // the step the second run begins with; nullptr: any
+  const char* firstPhase;                              // the step the second run begins with; nullptr: any
   std::function<void(cr::HeadlessRunner&)> then = {};  // done to the game before the pick-up
 };
 std::ostream& operator<<(std::ostream& os, const PickUp& p) { return os << p.name; }
@@ -432,8 +433,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryStep, AutoplayPickUp,
     testing::Values(
         PickUp{"MenuFirstRunPopup",
-               [](cr::Engine& e, const std::string& p, double) { return p == "menu" && firstRunPopup(e); },
-               firstRunPopup, "menu"},
+               [](cr::Engine& e, const std::string& p, double) { return p == "menu" && firstRunPopup(e); }, firstRunPopup,
+               "menu"},
         PickUp{"MenuExitPopup",
                [](cr::Engine& e, const std::string& p, double) {
                  return p == "menu" && showing(e, "playButtonClickEvent") && !firstRunPopup(e);
@@ -444,7 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
                  r.step(60);
                  ASSERT_TRUE(showing(r.engine(), "btnNoClicked")) << "the exit popup is open";
                }},
-        PickUp{"LoadingScene", [](cr::Engine& e, const std::string& p, double) { return p == "menu" && e.activeScene() == "LoadingScene"; },
+        PickUp{"LoadingScene",
+               [](cr::Engine& e, const std::string& p, double) { return p == "menu" && e.activeScene() == "LoadingScene"; },
                [](cr::Engine& e) { return e.activeScene() == "LoadingScene"; }, "order"},
         PickUp{"AdCard", [](cr::Engine& e, const std::string&, double) { return adCard(e); }, adCard, nullptr},
         PickUp{"PaidNextButtonShowing",

@@ -146,61 +146,107 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
   } cases[] = {
       // Resources are read at start-up, not when play first reaches them.
       {"settings asset with a number for a name",
-       [](const ContentCopy& c) { c.replace("resources/RateGameSettingsData.json", R"({"objects":[{"name":5}]})"); }, {}, 3,
+       [](const ContentCopy& c) { c.replace("resources/RateGameSettingsData.json", R"({"objects":[{"name":5}]})"); },
+       {},
+       3,
        "RateGameSettingsData.json, field 'name': every object needs a name"},
       {"sprinkle radius the physics cannot hold",
-       [](const ContentCopy& c) { c.edit("resources/sprinkles.json", R"("radius": 0.2)", R"("radius": 1e20)"); }, {}, 3,
+       [](const ContentCopy& c) { c.edit("resources/sprinkles.json", R"("radius": 0.2)", R"("radius": 1e20)"); },
+       {},
+       3,
        "sprinkles.json: object 'Bears1', component 'CircleCollider2D', field 'radius'"},
-      {"camera of size 0", [](const ContentCopy& c) { c.edit("scenes/LevelSelection.json", R"("orthographicSize": 7.68)", R"("orthographicSize": 0)"); },
-       {}, 3, "LevelSelection.json: object 'Main Camera', component 'Camera', field 'orthographicSize'"},
+      {"camera of size 0",
+       [](const ContentCopy& c) {
+         c.edit("scenes/LevelSelection.json", R"("orthographicSize": 7.68)", R"("orthographicSize": 0)");
+       },
+       {},
+       3,
+       "LevelSelection.json: object 'Main Camera', component 'Camera', field 'orthographicSize'"},
       {"animation with an endless frame rate",
-       [](const ContentCopy& c) { c.edit("animations/SpoonStir.json", R"("fps": 10)", R"("fps": 1e40)"); }, {}, 3,
+       [](const ContentCopy& c) { c.edit("animations/SpoonStir.json", R"("fps": 10)", R"("fps": 1e40)"); },
+       {},
+       3,
        "SpoonStir.json: state 'Stir'.fps: expected a number from 0.1 to 1000"},
       // Files that are not files, or too large to be content.
-      {"scene that is /dev/zero", [](const ContentCopy& c) { c.link("scenes/MainMenu.json", "/dev/zero"); }, {}, 3,
+      {"scene that is /dev/zero",
+       [](const ContentCopy& c) { c.link("scenes/MainMenu.json", "/dev/zero"); },
+       {},
+       3,
        "MainMenu.json: cannot read the file: not a regular file (a device)"},
       {"scene that is a pipe",
        [](const ContentCopy& c) {
          fs::remove(c / "scenes/LoadingScene.json");
          ASSERT_EQ(mkfifo((c / "scenes/LoadingScene.json").c_str(), 0600), 0);
        },
-       {}, 3, "LoadingScene.json: cannot read the file: not a regular file (a pipe)"},
-      {"scene of 5 MiB", [](const ContentCopy& c) { c.edit("scenes/MainMenu.json", "{", "{" + std::string(5u << 20, ' ')); },
-       {}, 3, "MainMenu.json: cannot read the file: the file is 52"},
-      {"scene that is a symlink loop", [](const ContentCopy& c) { c.link("scenes/MainMenu.json", "MainMenu.json"); }, {}, 3,
+       {},
+       3,
+       "LoadingScene.json: cannot read the file: not a regular file (a pipe)"},
+      {"scene of 5 MiB",
+       [](const ContentCopy& c) { c.edit("scenes/MainMenu.json", "{", "{" + std::string(5u << 20, ' ')); },
+       {},
+       3,
+       "MainMenu.json: cannot read the file: the file is 52"},
+      {"scene that is a symlink loop",
+       [](const ContentCopy& c) { c.link("scenes/MainMenu.json", "MainMenu.json"); },
+       {},
+       3,
        "MainMenu.json: cannot read the file: Too many levels of symbolic links"},
-      {"settings that are /dev/zero", [](const ContentCopy&) {}, {"--settings", "/dev/zero"}, 3,
+      {"settings that are /dev/zero",
+       [](const ContentCopy&) {},
+       {"--settings", "/dev/zero"},
+       3,
        "/dev/zero: cannot read the file: not a regular file (a device)"},
       {"art that is a symlink loop",
        [](const ContentCopy& c) {
          c.unfold("art/menu");
          c.link("art/menu/background.png", c / "art/menu/background.png");
        },
-       {}, 3, "field 'sprite': sprite 'menu/background' could not be read"},
+       {},
+       3,
+       "field 'sprite': sprite 'menu/background' could not be read"},
       {"art in another format claiming 100000x100000 pixels",
        [](const ContentCopy& c) {
          c.unfold("art/menu");
-         std::string bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, '\xa0', '\x86', 1, 0,
-                            '\xa0', '\x86', 1, 0, 1, 0, 24, 0};
+         std::string bmp = {'B', 'M', 58, 0,      0,      0, 0, 0,      0,      0, 54, 0, 0, 0,  40,
+                            0,   0,   0,  '\xa0', '\x86', 1, 0, '\xa0', '\x86', 1, 0,  1, 0, 24, 0};
          c.replace("art/menu/background.png", bmp + std::string(28, '\0'));
        },
-       {}, 3, "not a PNG or JPEG image"},
+       {},
+       3,
+       "not a PNG or JPEG image"},
       // Nesting beyond what any scene needs.
       {"objects nested 30,000 deep",
-       [](const ContentCopy& c) { c.replace("scenes/MainMenu.json", R"({"objects": [)" + nested(30000) + "]}"); }, {}, 3,
+       [](const ContentCopy& c) { c.replace("scenes/MainMenu.json", R"({"objects": [)" + nested(30000) + "]}"); },
+       {},
+       3,
        "MainMenu.json: lists and objects nest deeper than 256 levels"},
       {"objects nested 65 deep",
-       [](const ContentCopy& c) { c.replace("scenes/MainMenu.json", R"({"objects": [)" + nested(65) + "]}"); }, {}, 3,
+       [](const ContentCopy& c) { c.replace("scenes/MainMenu.json", R"({"objects": [)" + nested(65) + "]}"); },
+       {},
+       3,
        "objects nest deeper than 64 levels"},
       // Settings that name nothing.
       {"misspelt component type in the settings file",
-       [](const ContentCopy& c) { c.edit("settings.json", "\"MobAdsNetwork.PackageName\"", "\"MobAdsNetwrk.PackageName\""); },
-       {}, 3, "unknown component type 'MobAdsNetwrk' in setting 'MobAdsNetwrk.PackageName'"},
-      {"--set of a type that does not exist", [](const ContentCopy&) {}, {"--set", "NoSuch.field=1"}, 3,
+       [](const ContentCopy& c) {
+         c.edit("settings.json", "\"MobAdsNetwork.PackageName\"", "\"MobAdsNetwrk.PackageName\"");
+       },
+       {},
+       3,
+       "unknown component type 'MobAdsNetwrk' in setting 'MobAdsNetwrk.PackageName'"},
+      {"--set of a type that does not exist",
+       [](const ContentCopy&) {},
+       {"--set", "NoSuch.field=1"},
+       3,
        "unknown component type 'NoSuch' in setting 'NoSuch.field'"},
-      {"--set of a field the type does not have", [](const ContentCopy&) {}, {"--set", "ServerIconAD.fetchUrl=x"}, 3,
+      {"--set of a field the type does not have",
+       [](const ContentCopy&) {},
+       {"--set", "ServerIconAD.fetchUrl=x"},
+       3,
        "unknown field in setting 'ServerIconAD.fetchUrl'"},
-      {"--set of a number out of its field's range", [](const ContentCopy&) {}, {"--set", "ServerIconAD.waitTime=-1"}, 3,
+      {"--set of a number out of its field's range",
+       [](const ContentCopy&) {},
+       {"--set", "ServerIconAD.waitTime=-1"},
+       3,
        "field 'waitTime': expected a whole number from 0 to 3600, got -1"},
       // What the game needs of content, beyond each value's kind.
       {"a sorting layer that does not exist",
@@ -208,21 +254,27 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
          c.edit("scenes/MainMenu.json", R"("sortingLayer": "Canvas", "sortingOrder": 8)",
                 R"("sortingLayer": "Canvass", "sortingOrder": 8)");
        },
-       {}, 3,
+       {},
+       3,
        "component 'Canvas', field 'sortingLayer': unknown sorting layer 'Canvass' (one of: Background, Default, Canvas)"},
       {"a build order without the loading scene",
        [](const ContentCopy& c) {
          c.replace("scenes/build.json", R"({"scenes": ["MainMenu", "LevelSelection", "IceCreamMaking"]})");
        },
-       {}, 3, "build.json, field 'scenes': the build order lacks the scene 'LoadingScene', which the game loads by name"},
+       {},
+       3,
+       "build.json, field 'scenes': the build order lacks the scene 'LoadingScene', which the game loads by name"},
       {"resource templates that refer to each other",
        [](const ContentCopy& c) {
-         c.replace("resources/LoopA.json",
-                   R"({"objects": [{"name": "A", "components": [{"type": "ServerIconAD", "iconsPlacements": ["@LoopB/B"]}]}]})");
-         c.replace("resources/LoopB.json",
-                   R"({"objects": [{"name": "B", "components": [{"type": "ServerIconAD", "iconsPlacements": ["@LoopA/A"]}]}]})");
+         c.replace(
+             "resources/LoopA.json",
+             R"({"objects": [{"name": "A", "components": [{"type": "ServerIconAD", "iconsPlacements": ["@LoopB/B"]}]}]})");
+         c.replace(
+             "resources/LoopB.json",
+             R"({"objects": [{"name": "B", "components": [{"type": "ServerIconAD", "iconsPlacements": ["@LoopA/A"]}]}]})");
        },
-       {}, 3,
+       {},
+       3,
        "LoopB.json: object 'B', component 'ServerIconAD', field 'iconsPlacements[0]': template reference '@LoopA/A' "
        "closes a cycle of resource files (LoopA -> LoopB -> LoopA)"},
       {"a scene name that is no scene",
@@ -230,7 +282,8 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
          c.edit("scenes/MainMenu.json", R"("objects": [)",
                 R"("objects": [{"name": "Go", "components": [{"type": "LoadingHandOver", "target": "LevelSelect"}]},)");
        },
-       {}, 3,
+       {},
+       3,
        "object 'Go', component 'LoadingHandOver', field 'target': no scene 'LevelSelect' in the build order (MainMenu, "
        "LevelSelection, IceCreamMaking, LoadingScene)"},
       {"a button bound to a build index past the build order",
@@ -239,7 +292,8 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
                 R"("objects": [{"name": "Go", "components": [{"type": "SwitchScene"}, {"type": "Button", "onClick": )"
                 R"([{"target": "Go", "component": "SwitchScene", "method": "ChangeScene", "arg": 4}]}]},)");
        },
-       {}, 3,
+       {},
+       3,
        "object 'Go', component 'Button', field 'onClick': hook 'ChangeScene': build index 4 names no scene (the build "
        "order has 4)"},
       // Without it the payment's next button never shows: the visit would wait there for ever.
@@ -247,12 +301,17 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
        [](const ContentCopy& c) {
          c.edit("scenes/LevelSelection.json", R"("cashObject": "@OrderTemplates/Banknote",)", "");
        },
-       {}, 3, "object 'PaymentPopup/CashCounter', component 'CashCounter', field 'cashObject': missing: the game cannot play without it"},
+       {},
+       3,
+       "object 'PaymentPopup/CashCounter', component 'CashCounter', field 'cashObject': missing: the game cannot play without it"},
       {"a reference the visit cannot go on without, set to nothing",
        [](const ContentCopy& c) {
-         c.edit("scenes/LevelSelection.json", R"("nextButton": "PaymentPopup/PaymentCanvas/NextButton")", R"("nextButton": null)");
+         c.edit("scenes/LevelSelection.json", R"("nextButton": "PaymentPopup/PaymentCanvas/NextButton")",
+                R"("nextButton": null)");
        },
-       {}, 3, "component 'CashCounter', field 'nextButton': missing: the game cannot play without it"},
+       {},
+       3,
+       "component 'CashCounter', field 'nextButton': missing: the game cannot play without it"},
       // A button whose binding is gone does nothing when tapped: the visit would wait at it for ever.
       {"the play button bound to nothing",
        [](const ContentCopy& c) {
@@ -260,35 +319,59 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
                 R"("onClick": [{"target": "MainMenu", "component": "MainMenu", "method": "playButtonClickEvent"}])",
                 R"("onClick": [])");
        },
-       {}, 3, "MainMenu.json, component 'Button', field 'onClick': no button calls MainMenu.playButtonClickEvent, and a visit cannot go on without it"},
+       {},
+       3,
+       "MainMenu.json, component 'Button', field 'onClick': no button calls MainMenu.playButtonClickEvent, and a visit cannot go on without it"},
       {"a decoration tab bound to nothing",
        [](const ContentCopy& c) {
          c.edit("scenes/IceCreamMaking.json", R"("arg": "DecorationPopup/DecorationCanvas/SticksPanel")",
                 R"("arg": "DecorationPopup/DecorationCanvas/CupsPanel")");
        },
-       {}, 3, "no button calls IceCreamMakingProcess.decorationSelectionEventClick(\"DecorationPopup/DecorationCanvas/SticksPanel\")"},
+       {},
+       3,
+       "no button calls IceCreamMakingProcess.decorationSelectionEventClick(\"DecorationPopup/DecorationCanvas/SticksPanel\")"},
       {"a scene with more physics bodies than the limit",
        [](const ContentCopy& c) {
          std::string bodies;
          for (int i = 0; i < 201; ++i)
-           bodies += R"({"name": "Pile)" + std::to_string(i) + R"(", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},)";
+           bodies +=
+               R"({"name": "Pile)" + std::to_string(i) + R"(", "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},)";
          c.edit("scenes/LoadingScene.json", R"("objects": [)", R"("objects": [)" + bodies);
        },
-       {}, 3, "LoadingScene.json: holds 201 physics bodies (objects with a collider or a rigid body); a file may hold at most 200"},
-      {"a catalogue test host that is not this machine", [](const ContentCopy&) {},
-       {"--set", "ServerIconAD.plainHttpTestHost=cdn.example"}, 3,
+       {},
+       3,
+       "LoadingScene.json: holds 201 physics bodies (objects with a collider or a rigid body); a file may hold at most 200"},
+      {"a catalogue test host that is not this machine",
+       [](const ContentCopy&) {},
+       {"--set", "ServerIconAD.plainHttpTestHost=cdn.example"},
+       3,
        "field 'plainHttpTestHost': a local test host is this machine (127.0.0.1, localhost or [::1]), got 'cdn.example'"},
       // The command line.
-      {"--set without a value", [](const ContentCopy&) {}, {"--set", "MobAdsNetwork.PackageName"}, 2,
+      {"--set without a value",
+       [](const ContentCopy&) {},
+       {"--set", "MobAdsNetwork.PackageName"},
+       2,
        "--set needs Type.field=value, got 'MobAdsNetwork.PackageName'"},
-      {"--set with an empty name", [](const ContentCopy&) {}, {"--set", "=com.example"}, 2,
+      {"--set with an empty name",
+       [](const ContentCopy&) {},
+       {"--set", "=com.example"},
+       2,
        "--set needs Type.field=value, got '=com.example'"},
-      {"--set with no field", [](const ContentCopy&) {}, {"--set", "MobAdsNetwork.=x"}, 2,
+      {"--set with no field",
+       [](const ContentCopy&) {},
+       {"--set", "MobAdsNetwork.=x"},
+       2,
        "--set needs Type.field=value, got 'MobAdsNetwork.=x'"},
       {"--scene outside content", [](const ContentCopy&) {}, {"--scene", "../../x"}, 2, "--scene needs the name of a scene"},
-      {"--scene that is not in the build order", [](const ContentCopy&) {}, {"--scene", "Nope"}, 2,
+      {"--scene that is not in the build order",
+       [](const ContentCopy&) {},
+       {"--scene", "Nope"},
+       2,
        "--scene 'Nope' is not a scene of the game"},
-      {"--trace on a full disk", [](const ContentCopy&) {}, {"--trace", "/dev/full"}, 1,
+      {"--trace on a full disk",
+       [](const ContentCopy&) {},
+       {"--trace", "/dev/full"},
+       1,
        "cannot write the trace file /dev/full: No space left on device"},
   };
   for (auto& tc : cases) {
@@ -296,11 +379,12 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
     ContentCopy c;
     tc.damage(c);
     cr::testing::TempDir data;
-    std::vector<std::string> args = {"--headless", "--offline", "--frames", "30", "--seed", "1",
-                                     "--content", c.dir().string(), "--data-dir", (data / "d").string()};
+    std::vector<std::string> args = {"--headless", "--offline", "--frames",       "30",         "--seed",
+                                     "1",          "--content", c.dir().string(), "--data-dir", (data / "d").string()};
     args.insert(args.end(), tc.extra.begin(), tc.extra.end());
     Outcome r = runGame(args);
-    EXPECT_EQ(r.signal, 0) << "ended by signal " << r.signal << (r.signal == SIGALRM ? " (hung)" : "") << "\n" << r.out.substr(0, 2000);
+    EXPECT_EQ(r.signal, 0) << "ended by signal " << r.signal << (r.signal == SIGALRM ? " (hung)" : "") << "\n"
+                           << r.out.substr(0, 2000);
     EXPECT_EQ(r.code, tc.code) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find(tc.expect), std::string::npos) << r.out.substr(0, 2000) << "\n wanted: " << tc.expect;
   }
@@ -321,7 +405,9 @@ TEST(BadInput, TheWindowedStartChecksEveryFileFirstAndEndsCleanly) {
   } cases[] = {
       {"good content", [](const ContentCopy&) {}, 0, nullptr},
       {"camera of size 0 in a later scene",
-       [](const ContentCopy& c) { c.edit("scenes/LevelSelection.json", R"("orthographicSize": 7.68)", R"("orthographicSize": 0)"); },
+       [](const ContentCopy& c) {
+         c.edit("scenes/LevelSelection.json", R"("orthographicSize": 7.68)", R"("orthographicSize": 0)");
+       },
        3, "LevelSelection.json: object 'Main Camera', component 'Camera', field 'orthographicSize'"},
       // Nothing that reads content ahead may wait on it.
       {"scene that is a pipe",
@@ -336,9 +422,9 @@ TEST(BadInput, TheWindowedStartChecksEveryFileFirstAndEndsCleanly) {
     ContentCopy c;
     tc.damage(c);
     cr::testing::TempDir data;
-    Outcome r = runGame({"--offline", "--frames", "3", "--seed", "1", "--content", c.dir().string(), "--data-dir",
-                         (data / "d").string()},
-                        90, window);
+    Outcome r = runGame(
+        {"--offline", "--frames", "3", "--seed", "1", "--content", c.dir().string(), "--data-dir", (data / "d").string()},
+        90, window);
     EXPECT_EQ(r.signal, 0) << r.out.substr(0, 2000);
     EXPECT_EQ(r.code, tc.code) << r.out.substr(0, 2000);
     if (tc.expect) {

@@ -32,11 +32,14 @@ TEST(ContentDir, InstalledThenWorkingFolderThenCheckout) {
   fs::create_directories(exe.parent_path());
   fs::create_directories(cwd);
 
-  struct Case { bool installed, working; fs::path expected; } cases[] = {
-    {true, true, installed},
-    {true, false, installed},
-    {false, true, cwd / "content"},
-    {false, false, checkout},
+  struct Case {
+    bool installed, working;
+    fs::path expected;
+  } cases[] = {
+      {true, true, installed},
+      {true, false, installed},
+      {false, true, cwd / "content"},
+      {false, false, checkout},
   };
   for (const auto& c : cases) {
     fs::remove_all(installed);

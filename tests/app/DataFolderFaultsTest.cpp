@@ -48,10 +48,10 @@ GameRun runGame(const fs::path& dataDir, const fs::path& scratch, bool asOtherUs
     if (!fs::exists(content)) fs::copy(crtest::contentDir(), content, fs::copy_options::recursive);
   }
   std::string error;
-  auto o = cr::app::parseOptions({"--headless", "--offline", autoplay ? "--autoplay" : "--frames", autoplay ? "1" : "120",
-                                  "--seed", "3", "--content", content.string(), "--data-dir",
-                                  dataDir.string(), "--trace", trace.string()},
-                                 error);
+  auto o = cr::app::parseOptions(
+      {"--headless", "--offline", autoplay ? "--autoplay" : "--frames", autoplay ? "1" : "120", "--seed", "3", "--content",
+       content.string(), "--data-dir", dataDir.string(), "--trace", trace.string()},
+      error);
   EXPECT_TRUE(o) << error;
   if (!o) return {};
   auto play = [&] {
@@ -215,22 +215,22 @@ TEST(DataFolderFaults, AReadOnlyFolderRunsInMemoryWithOneWarningAndKeepsWhatIsTh
 // report used to go through a sink that was gone once the game had started.)
 TEST(DataFolderFaults, WritesThatFailDuringTheRunAreReportedOnceAndTheGameRunsOn) {
   for (bool autoplay : {false, true}) {
-  SCOPED_TRACE(autoplay ? "an autoplay visit" : "the game headless");
-  TempDir tmp;
-  const fs::path data = tmp / "data";
-  writePlayer(data);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((data / cr::prefs::kPreferenceFileName).c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const GameRun r = runGame(data, tmp.path(), false, autoplay);
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  ASSERT_EQ(r.code, 0);
-  ASSERT_EQ(countStoreWarnings(r), 1) << ::testing::PrintToString(r.warnings);
-  EXPECT_NE(r.warnings[0].find("lasts only until the game closes"), std::string::npos) << r.warnings[0];
-  EXPECT_TRUE(returningPlayer(r));
-  auto store = cr::prefs::openPreferenceStore(data, {});
-  EXPECT_EQ(store->getInt("PrivacyShoneOnce", 0), 1) << "what was there stays";
+    SCOPED_TRACE(autoplay ? "an autoplay visit" : "the game headless");
+    TempDir tmp;
+    const fs::path data = tmp / "data";
+    writePlayer(data);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data / cr::prefs::kPreferenceFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const GameRun r = runGame(data, tmp.path(), false, autoplay);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(countStoreWarnings(r), 1) << ::testing::PrintToString(r.warnings);
+    EXPECT_NE(r.warnings[0].find("lasts only until the game closes"), std::string::npos) << r.warnings[0];
+    EXPECT_TRUE(returningPlayer(r));
+    auto store = cr::prefs::openPreferenceStore(data, {});
+    EXPECT_EQ(store->getInt("PrivacyShoneOnce", 0), 1) << "what was there stays";
   }
 }
 
@@ -274,7 +274,7 @@ TEST(DataFolderFaults, OutputsAimedAtTheDataFolderAreRefusedAndTouchNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string before = readFile(store);
-    std::vector<std::string> args = {"--headless", "--offline", "--seed", "1", "--content", crtest::contentDir().string(),
+    std::vector<std::string> args = {"--headless", "--offline",  "--seed", "1", "--content", crtest::contentDir().string(),
                                      "--data-dir", data.string()};
     if (c.autoplay) args.insert(args.end(), {"--autoplay", "1"});
     else args.insert(args.end(), {"--frames", "5"});
@@ -289,9 +289,8 @@ TEST(DataFolderFaults, OutputsAimedAtTheDataFolderAreRefusedAndTouchNothing) {
     EXPECT_EQ(reopened->getInt("PrivacyShoneOnce", 0), 1);
   }
   // Beside the folder is fine.
-  const auto [code, err] = runArgs({"--headless", "--offline", "--frames", "5", "--content",
-                                    crtest::contentDir().string(), "--data-dir", data.string(), "--trace",
-                                    (tmp / "trace.tsv").string()});
+  const auto [code, err] = runArgs({"--headless", "--offline", "--frames", "5", "--content", crtest::contentDir().string(),
+                                    "--data-dir", data.string(), "--trace", (tmp / "trace.tsv").string()});
   EXPECT_EQ(code, 0) << err;
 }
 

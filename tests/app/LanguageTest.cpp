@@ -37,13 +37,13 @@ TEST_F(LanguageTest, TheOptionThenTheGrownUpsChoiceThenTheDeviceThenEnglish) {
     std::vector<std::string> device;
     std::string chosen;
   } cases[] = {
-      {"", "", {}, "en"},                              // headless: no device languages
-      {"", "", {"de-AT", "fr"}, "de"},                 // the device's first the game speaks
+      {"", "", {}, "en"},               // headless: no device languages
+      {"", "", {"de-AT", "fr"}, "de"},  // the device's first the game speaks
       {"", "", {"ja", "pt-PT"}, "pt-BR"},
       {"", "", {"ja"}, "en"},
-      {"", "uk", {"de"}, "uk"},                        // a grown-up's choice beats the device
-      {"", "xx", {"it"}, "it"},                        // a stored choice the content lacks is passed over
-      {"es", "uk", {"de"}, "es"},                      // --lang beats both, and stores nothing
+      {"", "uk", {"de"}, "uk"},    // a grown-up's choice beats the device
+      {"", "xx", {"it"}, "it"},    // a stored choice the content lacks is passed over
+      {"es", "uk", {"de"}, "es"},  // --lang beats both, and stores nothing
   };
   for (auto& c : cases) {
     auto runner = gameWith(c.stored);
@@ -69,12 +69,11 @@ TEST_F(LanguageTest, TheGrownUpCheckAsksInTheLanguageShownAndSwitchesAtOnce) {
   ASSERT_NE(check, nullptr);
   Strings& s = e.strings();
   auto word = [&](int n) { return s.text(GrownUpCheck::numberKey(n)); };
-  EXPECT_EQ(check->question->text,
-            "For grown-ups: what is " + word(check->left()) + " times " + word(check->right()) + "?");
+  EXPECT_EQ(check->question->text, "For grown-ups: what is " + word(check->left()) + " times " + word(check->right()) + "?");
 
   ASSERT_TRUE(e.setLanguage("uk"));
-  EXPECT_EQ(check->question->text, "Для дорослих: скільки буде " + word(check->left()) + " помножити на " +
-                                       word(check->right()) + "?")
+  EXPECT_EQ(check->question->text,
+            "Для дорослих: скільки буде " + word(check->left()) + " помножити на " + word(check->right()) + "?")
       << "the shown text is drawn again, number words included";
   EXPECT_NE(word(2), "two");
   // The answer is still the product's digits: the same odds in every language.
@@ -122,8 +121,7 @@ TEST_F(LanguageTest, TheStartUpCheckRefusesUnknownKeysMissingPlaceholdersAndText
   const CheckCase cases[] = {
       {"a complete table", R"("box": "Kurz", "q": "{left} mal {right}?")", R"("key": "box", "size": [400, 80])", ""},
       {"a missing key shows English", R"("q": "{left} mal {right}?")", R"("key": "box", "size": [400, 80])", ""},
-      {"an unknown key", R"("box": "Kurz", "bxo": "Tippfehler")", R"("key": "box", "size": [400, 80])",
-       "unknown key"},
+      {"an unknown key", R"("box": "Kurz", "bxo": "Tippfehler")", R"("key": "box", "size": [400, 80])", "unknown key"},
       {"a lost placeholder", R"("q": "{left} mal?")", R"("key": "box", "size": [400, 80])",
        "placeholder {right} is missing"},
       {"an added placeholder", R"("box": "{left} Kurz")", R"("key": "box", "size": [400, 80])",

@@ -92,8 +92,7 @@ TEST(OutputFaults, ScreenshotsThatCannotBeWrittenEndTheRunWithAMessage) {
                                crtest::contentDir().string(), "--screenshots", c.dir.string()},
                               c.limit);
     EXPECT_EQ(r.code, 1) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-    EXPECT_NE(r.out.find("chillyrolls: cannot write the screenshot " + (c.dir / "visit1-01-").string()),
-              std::string::npos)
+    EXPECT_NE(r.out.find("chillyrolls: cannot write the screenshot " + (c.dir / "visit1-01-").string()), std::string::npos)
         << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
     std::error_code ec;
     for (auto& e : fs::directory_iterator(c.dir, ec))

@@ -39,7 +39,8 @@ class Bites : public testing::Test {
     ASSERT_NE(eating_, nullptr);
     // The rate-us popup (a grown-up's) is answered later; the arrival runs out.
     for (int i = 0; i < 60 * 12 && !eating_->bite; ++i) {
-      if (cr::Button* b = cr::next::reachableButton(e(), "btnLaterEventClick")) runner_->tapAt(*cr::next::buttonPixel(e(), *b));
+      if (cr::Button* b = cr::next::reachableButton(e(), "btnLaterEventClick"))
+        runner_->tapAt(*cr::next::buttonPixel(e(), *b));
       runner_->step();
     }
     ASSERT_TRUE(eating_->bite);
@@ -56,9 +57,7 @@ class Bites : public testing::Test {
       if (r->name() == "Bite(Clone)" && r->getComponent<cr::SpriteMask>()) ++n;
     return n;
   }
-  std::string face() {
-    return eating_->servedCustomer()->getComponent<cr::SpriteRenderer>()->sprite->name;
-  }
+  std::string face() { return eating_->servedCustomer()->getComponent<cr::SpriteRenderer>()->sprite->name; }
   void tap(cr::Vec3 world) { runner_->tapWorld(world); }
   // A spot on the ice cream not yet bitten: the middle of roll `i`, a little up or down.
   cr::Vec3 onRoll(size_t i, float dy) {
@@ -153,8 +152,9 @@ TEST_F(Bites, SprinklesInOrOverABiteGoWithIt) {
   auto before = sprinkles(cup);
   ASSERT_GE(before.size(), 4u) << "the visit decorated with sprinkles";
   // Bite under the sprinkle that lies highest over a roll.
-  cr::SceneObject* top = *std::max_element(before.begin(), before.end(),
-                                           [](cr::SceneObject* a, cr::SceneObject* b) { return a->position().y < b->position().y; });
+  cr::SceneObject* top = *std::max_element(before.begin(), before.end(), [](cr::SceneObject* a, cr::SceneObject* b) {
+    return a->position().y < b->position().y;
+  });
   const cr::Vec3 at = top->position() + cr::Vec3{0, -0.3f, 0};
   std::vector<cr::Ref<cr::SceneObject>> kept;
   for (cr::SceneObject* s : before)
@@ -168,5 +168,6 @@ TEST_F(Bites, SprinklesInOrOverABiteGoWithIt) {
   auto after = sprinkles(cup);
   EXPECT_EQ(std::find(after.begin(), after.end(), top), after.end()) << "the sprinkle over the bite is gone";
   EXPECT_LT(after.size(), before.size());
-  for (auto& k : kept) EXPECT_TRUE(k && std::find(after.begin(), after.end(), k.get()) != after.end()) << "one beside it stays";
+  for (auto& k : kept)
+    EXPECT_TRUE(k && std::find(after.begin(), after.end(), k.get()) != after.end()) << "one beside it stays";
 }

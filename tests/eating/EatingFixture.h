@@ -95,8 +95,7 @@ class EatingFixture : public shelltest::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    content.write("scenes/build.json",
-                  R"({"scenes": ["MainMenu", "LevelSelection", "IceCreamMaking", "LoadingScene"]})");
+    content.write("scenes/build.json", R"({"scenes": ["MainMenu", "LevelSelection", "IceCreamMaking", "LoadingScene"]})");
     content.write("scenes/MainMenu.json", R"({"objects": [{"name": "Menu"}]})");
     content.write("scenes/LevelSelection.json", R"({"objects": [{"name": "Order"}]})");
     content.write("resources/EatingTemplates.json", R"({"objects": [
@@ -104,9 +103,7 @@ class EatingFixture : public shelltest::ShellTest {
     shelltest::copyRealScene(content, "LoadingScene");
     writeScene("Eating", "com.chillyrolls.game");
   }
-  void TearDown() override {
-    ShellTest::TearDown();
-  }
+  void TearDown() override { ShellTest::TearDown(); }
 
   void writeScene(const std::string& eatingType, const std::string& rateUsLink) {
     content.write("scenes/IceCreamMaking.json", eatingScene(eatingType, rateUsLink));

@@ -195,17 +195,17 @@ TEST_F(HelpingHandAt, GoesAtTheFirstTouchAndSpeaksOnceAfterTenSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, HelpingHandAt,
-    testing::Values(Step{"menu", Kind::Tap, buttonFor("playButtonClickEvent"), nullptr, "TapHere"},
-                    Step{"order", Kind::Tap, buttonFor("flavourButtonClickEvent"), nullptr, "TapHere"},
-                    Step{"payment", Kind::Drag, [](const cr::next::Action& a) { return a.piece && a.piece->compareTag("Cash"); },
-                         "PaymentCollider", "DragHere"},
-                    Step{"machine", Kind::Tap, pieceNamed("BtnMachineOn"), nullptr, "TapHere"},
-                    Step{"mixing", Kind::Stir, pieceNamed("Spoon"), "Mixture1", "StirHere"},
-                    Step{"topping", Kind::Tap, buttonFor("toppingChangeClickEvent"), nullptr, "TapHere"},
-                    Step{"scraping", Kind::Drag, pieceNamed("Scraper"), "Cutting1", "DragHere"},
-                    Step{"cup", Kind::Drag, pieceNamed("PlateRoll1"), "IceCreamCup", "DragHere"},
-                    Step{"decoration", Kind::Tap, buttonFor("decorationSelectionEventClick"), nullptr, "TapHere"},
-                    Step{"eating", Kind::Tap, [](const cr::next::Action& a) { return !a.button && !a.piece; }, nullptr,
-                         "TapHere"},
-                    // All eaten up: the next-customer button at the bottom edge.
-                    Step{"home", Kind::Tap, buttonFor("SelectionBtn"), nullptr, "TapHere", "eating"}));
+    testing::Values(
+        Step{"menu", Kind::Tap, buttonFor("playButtonClickEvent"), nullptr, "TapHere"},
+        Step{"order", Kind::Tap, buttonFor("flavourButtonClickEvent"), nullptr, "TapHere"},
+        Step{"payment", Kind::Drag, [](const cr::next::Action& a) { return a.piece && a.piece->compareTag("Cash"); },
+             "PaymentCollider", "DragHere"},
+        Step{"machine", Kind::Tap, pieceNamed("BtnMachineOn"), nullptr, "TapHere"},
+        Step{"mixing", Kind::Stir, pieceNamed("Spoon"), "Mixture1", "StirHere"},
+        Step{"topping", Kind::Tap, buttonFor("toppingChangeClickEvent"), nullptr, "TapHere"},
+        Step{"scraping", Kind::Drag, pieceNamed("Scraper"), "Cutting1", "DragHere"},
+        Step{"cup", Kind::Drag, pieceNamed("PlateRoll1"), "IceCreamCup", "DragHere"},
+        Step{"decoration", Kind::Tap, buttonFor("decorationSelectionEventClick"), nullptr, "TapHere"},
+        Step{"eating", Kind::Tap, [](const cr::next::Action& a) { return !a.button && !a.piece; }, nullptr, "TapHere"},
+        // All eaten up: the next-customer button at the bottom edge.
+        Step{"home", Kind::Tap, buttonFor("SelectionBtn"), nullptr, "TapHere", "eating"}));

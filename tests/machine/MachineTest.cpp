@@ -100,8 +100,8 @@ TEST(MachineTest, AnOpaqueFrostOffersTheFirstIngredientAfterTwoSecondsWithoutSte
 // One ingredient's way from the take to the next offer, measured from the frame
 // in which the machine took it (that frame's game time already counts).
 struct PourCase {
-  const char* ingredient;   // scene object, in offer order
-  const char* renameTo;     // nullptr: keep the name
+  const char* ingredient;  // scene object, in offer order
+  const char* renameTo;    // nullptr: keep the name
   double pourStarts, streamStops, nextStep;
   float pourDegrees;
   Vec3 pourPosition;
@@ -176,17 +176,16 @@ TEST_P(PourTimeline, TakesTipsPoursAndPutsAway) {
   EXPECT_GT(w.lastEvent(SoundEvent::Play, "task"), voiceAt) << "the jingle follows the voice";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ingredients, PourTimeline,
-    ::testing::Values(PourCase{"Milk ", nullptr, 1.7, 3.7, 6.2, 102, {0.88f, 1.98f, 0}, "Pouring"},
-                      PourCase{"Milk ", "Milk", 1.7, 3.7, 6.2, 102, {1.57f, 1.13f, 0}, "Pouring"},
-                      PourCase{"Sugar", nullptr, 1.2, 3.2, 5.7, 65, {1.57f, 1.13f, 0}, "Candies"},
-                      PourCase{"Vanilla", nullptr, 1.7, 3.7, 6.2, 102, {1.57f, 1.13f, 0}, "Pouring"}),
-    [](const auto& test) {
-      std::string n = test.param.renameTo ? test.param.renameTo : test.param.ingredient;
-      if (n == "Milk ") return std::string("MilkWithTrailingBlank");
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Ingredients, PourTimeline,
+                         ::testing::Values(PourCase{"Milk ", nullptr, 1.7, 3.7, 6.2, 102, {0.88f, 1.98f, 0}, "Pouring"},
+                                           PourCase{"Milk ", "Milk", 1.7, 3.7, 6.2, 102, {1.57f, 1.13f, 0}, "Pouring"},
+                                           PourCase{"Sugar", nullptr, 1.2, 3.2, 5.7, 65, {1.57f, 1.13f, 0}, "Candies"},
+                                           PourCase{"Vanilla", nullptr, 1.7, 3.7, 6.2, 102, {1.57f, 1.13f, 0}, "Pouring"}),
+                         [](const auto& test) {
+                           std::string n = test.param.renameTo ? test.param.renameTo : test.param.ingredient;
+                           if (n == "Milk ") return std::string("MilkWithTrailingBlank");
+                           return n;
+                         });
 
 TEST(MachineTest, AnIngredientReleasedOutsideTheMachineGoesBackAndCanBeTriedAgain) {
   Workshop w;

@@ -174,7 +174,8 @@ class Workshop {
     ASSERT_NE(ing, nullptr);
     Ref<SceneObject> ref(ing);
     Vec3 p = ing->position();
-    dragPiece(p, p, kPan, [&] { return !ref->getComponent<MakingItemsDrag>(); }, "the machine takes " + ing->name());
+    dragPiece(
+        p, p, kPan, [&] { return !ref->getComponent<MakingItemsDrag>(); }, "the machine takes " + ing->name());
   }
   void pourAll() {
     while (offered()) {
@@ -200,8 +201,11 @@ class Workshop {
 
   // Chooses a topping and taps the next button.
   void topping(const std::string& name = "caramel") {
-    until([&] { return std::abs(mp("ProcessCanvas/ToppingBar").position().y - IceCreamMakingProcess::kToppingBarUpY) < 1e-4f; },
-          5, "the topping bar up");
+    until(
+        [&] {
+          return std::abs(mp("ProcessCanvas/ToppingBar").position().y - IceCreamMakingProcess::kToppingBarUpY) < 1e-4f;
+        },
+        5, "the topping bar up");
     tapUi("MakingProcessPopup/ProcessCanvas/ToppingBar/Topping_" + name);
     tapUi("MakingProcessPopup/ProcessCanvas/NextButton");
   }
@@ -217,7 +221,8 @@ class Workshop {
       size_t left = cuttings.size();
       Vec3 blade = at("MakingProcessPopup/Scraper/RollsColider").position();
       Vec3 grip = scraper.position() + Vec3{0, -1.2f, 0};
-      dragPiece(grip, blade, cut->position(), [&] { return cuttings.size() < left; }, "a cut");
+      dragPiece(
+          grip, blade, cut->position(), [&] { return cuttings.size() < left; }, "a cut");
       int formed = process().rollsFormed;
       until([&] { return process().rollsFormed > formed; }, 3, "a roll formed");
     }
@@ -232,7 +237,8 @@ class Workshop {
       size_t left = rolls.size();
       Ref<SceneObject> roll = rolls.front();
       Vec3 p = roll->position();
-      dragPiece(p, p, cup.position(), [&] { return !roll->getComponent<RollsDrag>(); }, "the cup takes a roll");
+      dragPiece(
+          p, p, cup.position(), [&] { return !roll->getComponent<RollsDrag>(); }, "the cup takes a roll");
       until([&] { return rolls.size() < left; }, 3, "the roll landed");
     }
   }

@@ -102,8 +102,7 @@ TEST_F(GrownUpCheckTest, EveryWayOutAsksFirstAndTheRightAnswerOpensExactlyThatOn
     std::string address;
   };
   const std::vector<Way> ways = {
-      {"privacy link", "MainMenu", [](GrownUpCheckTest& t) { t.tapPrivacyLink(); },
-       "https://chillyrolls.example/privacy"},
+      {"privacy link", "MainMenu", [](GrownUpCheckTest& t) { t.tapPrivacyLink(); }, "https://chillyrolls.example/privacy"},
       {"banner", "MainMenu",
        [](GrownUpCheckTest& t) {
          ASSERT_TRUE(t.runner->runUntil([&] { return !t.engine().primaryAds().overlay().banners.empty(); }, 600));
@@ -151,20 +150,24 @@ TEST_F(GrownUpCheckTest, AWrongAnswerTheCloseButtonAndTheBackKeyOpenNothingAndPr
     std::function<void(GrownUpCheckTest&)> end;
   };
   const std::vector<Ending> endings = {
-      {"a wrong answer", [](GrownUpCheckTest& t) {
+      {"a wrong answer",
+       [](GrownUpCheckTest& t) {
          GrownUpCheck* c = crtest::openCheck();
          crtest::answerCheck(*t.runner, std::to_string(c->left() * c->right() + 1));
        }},
-      {"a short answer", [](GrownUpCheckTest& t) {
+      {"a short answer",
+       [](GrownUpCheckTest& t) {
          GrownUpCheck* c = crtest::openCheck();
          crtest::answerCheck(*t.runner, std::to_string(c->left() * c->right()).substr(0, 1));
        }},
-      {"the right answer with a third digit typed: ignored, still right", [](GrownUpCheckTest& t) {
+      {"the right answer with a third digit typed: ignored, still right",
+       [](GrownUpCheckTest& t) {
          GrownUpCheck* c = crtest::openCheck();
          crtest::answerCheck(*t.runner, std::to_string(c->left() * c->right()) + "7");
        }},
       {"the close button", [](GrownUpCheckTest& t) { crtest::tapCheckKey(*t.runner, "CloseButton"); }},
-      {"the back key", [](GrownUpCheckTest& t) {
+      {"the back key",
+       [](GrownUpCheckTest& t) {
          t.runner->pressKey(Key::Back);
          t.runner->step();
        }},

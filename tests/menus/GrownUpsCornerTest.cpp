@@ -164,8 +164,8 @@ TEST_F(CornerTest, SoundMusicAndVoiceOffAreSilenceAndTheOtherKindsStillSound) {
     const char* key;
     bool effects, music, voice;
   };
-  for (Case c : {Case{"SoundEffectsOn", false, true, true}, Case{"MusicOn", true, false, true},
-                 Case{"VoiceOn", true, true, false}}) {
+  for (Case c :
+       {Case{"SoundEffectsOn", false, true, true}, Case{"MusicOn", true, false, true}, Case{"VoiceOn", true, true, false}}) {
     SCOPED_TRACE(c.key);
     start([&](prefs::PreferenceStore& p) {
       p.deleteAll();
@@ -245,8 +245,8 @@ TEST_F(CornerTest, ForgetAsksOnceMoreThenKeepsOnlyTheCameraFitAndTheNextStartIsA
 
   tap(row("ForgetRow")->findChild("Forget"));
   tap(at("ForgetQuestion/YesButton"));
-  for (const char* key : {"PrivacyShoneOnce", "RateUs", "FirstShow", "VideoCup4", "MusicOn", "ConsentSet",
-                          "NrOfSessions", "TimeSinceOpen"})
+  for (const char* key :
+       {"PrivacyShoneOnce", "RateUs", "FirstShow", "VideoCup4", "MusicOn", "ConsentSet", "NrOfSessions", "TimeSinceOpen"})
     EXPECT_FALSE(store().hasKey(key)) << key;
   EXPECT_FLOAT_EQ(store().getFloat("CameraSize", -1), fit);
   EXPECT_FALSE(corner()->open());
@@ -501,7 +501,8 @@ TEST_F(CornerTest, TheOrderScreensFanHasTheLockAndItsMusicButtonCannotOverTheCor
 // The spoken cue stops too when a popup opens over the step while it speaks.
 TEST_F(CornerTest, AGrownUpsPopupOpeningStopsTheHelpingHandsSpokenCue) {
   start([](prefs::PreferenceStore& p) { p.setInt("PrivacyShoneOnce", 1); });
-  ASSERT_TRUE(runner->runUntil([&] { return engine().audio().isPlaying("TapHere"); }, 60 * 15)) << "the cue of the play button";
+  ASSERT_TRUE(runner->runUntil([&] { return engine().audio().isPlaying("TapHere"); }, 60 * 15))
+      << "the cue of the play button";
   tap(lock());
   runner->step(2);
   ASSERT_NE(crtest::openCheck(), nullptr);

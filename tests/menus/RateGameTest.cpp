@@ -112,7 +112,7 @@ TEST(RatePrompt, AfterNotNowThePostponeConditionsCountFromTheDisplay) {
     EXPECT_FALSE(v.customerComing());
     v.tapPath("RatePopupCanvas(Clone)/StarsPopup(Clone)/NotNowButton");
     v.tapPath("RatePopupCanvas(Clone)/StarsPopup(Clone)/NotNowButton");  // a second tap while it closes
-    EXPECT_EQ(SaveValues::IsFirstShow(v.engine()), 1);  // nothing stored by not now
+    EXPECT_EQ(SaveValues::IsFirstShow(v.engine()), 1);                   // nothing stored by not now
     EXPECT_TRUE(v.customerComing());
     LevelSelection& screen = *v.engine().findObjectOfType<LevelSelection>();
     EXPECT_EQ(v.engine().tweens().countFor(screen.characters[screen.number].get()), 1u);  // one walk, one order
@@ -132,8 +132,14 @@ TEST(RatePrompt, AfterNotNowThePostponeConditionsCountFromTheDisplay) {
 
 TEST(RatePrompt, HoursSinceTheFirstStartComeFromTheLocalClock) {
   StoreDir store;
-  { Visit v(store, testUtcStart(), onlyHours(24), noConditions()); EXPECT_EQ(v.promptCanvas(), nullptr); }
-  { Visit v(store, testUtcStart() + std::chrono::hours(23), onlyHours(24), noConditions()); EXPECT_EQ(v.promptCanvas(), nullptr); }
+  {
+    Visit v(store, testUtcStart(), onlyHours(24), noConditions());
+    EXPECT_EQ(v.promptCanvas(), nullptr);
+  }
+  {
+    Visit v(store, testUtcStart() + std::chrono::hours(23), onlyHours(24), noConditions());
+    EXPECT_EQ(v.promptCanvas(), nullptr);
+  }
   Visit v(store, testUtcStart() + std::chrono::hours(24), onlyHours(24), noConditions());
   EXPECT_NE(v.promptCanvas(), nullptr);
 }
@@ -239,8 +245,8 @@ std::filesystem::path canvasScene(const TempContent& tmp, const std::vector<int>
                             "components": [{"type": "Camera", "orthographicSize": 7.68, "aspect": 0.6666667}]})";
   int i = 0;
   for (int o : orders)
-    objects += ", {\"name\": \"C" + std::to_string(i++) + "\", \"components\": [{\"type\": \"Canvas\", \"sortingOrder\": " +
-               std::to_string(o) + "}]}";
+    objects += ", {\"name\": \"C" + std::to_string(i++) +
+               "\", \"components\": [{\"type\": \"Canvas\", \"sortingOrder\": " + std::to_string(o) + "}]}";
   tmp.write("scenes/Canvases.json", "{\"objects\": [" + objects + "]}");
   return tmp.dir() / "scenes" / "Canvases.json";
 }
@@ -253,11 +259,9 @@ TEST(RatePrompt, PromptCanvasSortsAboveEveryCanvasAndFitsTheScreen) {
     int expectOrder;
     Vec2 expectResolution;
   } cases[] = {
-      {{5, 9}, 720, 1080, 10, {1080, 1920}},
-      {{}, 720, 1080, 2, {1080, 1920}},
-      {{-4}, 720, 1080, -3, {1080, 1920}},
-      {{5, 9}, 1920, 1080, 10, {1920, 1080}},  // landscape
-      {{}, 1000, 1000, 2, {1080, 1920}},       // square counts as portrait
+      {{5, 9}, 720, 1080, 10, {1080, 1920}}, {{}, 720, 1080, 2, {1080, 1920}},
+      {{-4}, 720, 1080, -3, {1080, 1920}},   {{5, 9}, 1920, 1080, 10, {1920, 1080}},  // landscape
+      {{}, 1000, 1000, 2, {1080, 1920}},                                              // square counts as portrait
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.expectOrder);
@@ -338,20 +342,16 @@ TEST(RatePrompt, EveryWayOutOfThePromptBringsTheCustomerOnce) {
   const std::string yesNo = "RatePopupCanvas(Clone)/YesNoPopup(Clone)/";
   struct Case {
     const char* name;
-    const char* popup;                 // "": the star popup; "YesNo": the yes/no popup; nullptr: none shows
-    std::vector<std::string> taps;     // paths under the prompt canvas, in order
+    const char* popup;              // "": the star popup; "YesNo": the yes/no popup; nullptr: none shows
+    std::vector<std::string> taps;  // paths under the prompt canvas, in order
     bool noSettings = false;
     bool noTemplates = false;
     bool due = true;
   } cases[] = {
-      {"not due", nullptr, {}, false, false, false},
-      {"send", "", {stars + "Stars/_1", stars + "SendButton"}},
-      {"not now", "", {stars + "NotNowButton"}},
-      {"never", "", {stars + "NeverButton"}},
-      {"yes", "YesNo", {yesNo + "YesButton"}},
-      {"no", "YesNo", {yesNo + "NoButton"}},
-      {"later", "YesNo", {yesNo + "LaterButton"}},
-      {"no settings asset", nullptr, {}, true},
+      {"not due", nullptr, {}, false, false, false},    {"send", "", {stars + "Stars/_1", stars + "SendButton"}},
+      {"not now", "", {stars + "NotNowButton"}},        {"never", "", {stars + "NeverButton"}},
+      {"yes", "YesNo", {yesNo + "YesButton"}},          {"no", "YesNo", {yesNo + "NoButton"}},
+      {"later", "YesNo", {yesNo + "LaterButton"}},      {"no settings asset", nullptr, {}, true},
       {"no popup templates", nullptr, {}, false, true},
   };
   for (auto& c : cases) {

@@ -21,8 +21,8 @@ class StoreDir {
  public:
   StoreDir() {
     static int n = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("chilly-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    dir_ =
+        std::filesystem::temp_directory_path() / ("chilly-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

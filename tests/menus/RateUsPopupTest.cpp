@@ -73,7 +73,7 @@ TEST_F(RateUsPopupTest, AskedToAppearShowsOnlyOnlineAndUnratedElseLogsWhyAndCont
   struct Case {
     const char* name;
     net::Reachability reach;
-    int stored;  // -1: absent
+    int stored;        // -1: absent
     const char* line;  // nullptr: shown, no line
   };
   const Case cases[] = {

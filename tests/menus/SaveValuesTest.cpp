@@ -37,8 +37,8 @@ TEST(SaveValues, StoredOpenTimesOfEveryKindReadBack) {
     std::string text;
     std::optional<std::int64_t> local;
   } cases[] = {
-      {std::to_string(SaveValues::encodeLocalTicks(ticks)), ticks},            // local kind
-      {std::to_string(ticks), ticks},                                          // unspecified kind
+      {std::to_string(SaveValues::encodeLocalTicks(ticks)), ticks},                    // local kind
+      {std::to_string(ticks), ticks},                                                  // unspecified kind
       {std::to_string(static_cast<std::int64_t>(ticks | (1LL << 62))), ticks + hour},  // UTC kind, shown at UTC+1
       {"", std::nullopt},
       {"12 hours", std::nullopt},

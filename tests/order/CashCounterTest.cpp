@@ -66,8 +66,8 @@ TEST(CashCounter, EachAmountLaysOutOneNotePerTwo) {
     int left;
     int notes, leftAfter;
     bool logsLeft;
-  } cases[] = {{2, 1, 0, true}, {4, 2, 0, true},  {6, 3, 0, true},  {8, 4, 0, true}, {10, 5, 0, true},
-               {3, 1, 1, true}, {1, 0, 1, true},  {0, 0, 0, false}, {-2, 0, -2, false}};
+  } cases[] = {{2, 1, 0, true}, {4, 2, 0, true}, {6, 3, 0, true},  {8, 4, 0, true},   {10, 5, 0, true},
+               {3, 1, 1, true}, {1, 0, 1, true}, {0, 0, 0, false}, {-2, 0, -2, false}};
   for (auto& k : cases) {
     SCOPED_TRACE(k.left);
     size_t before = c.generatedCash.size();
@@ -124,9 +124,9 @@ TEST(CashCounter, OnlyPositionsStrictlyInsideThePaymentAreaTakeANote) {
     float x, y;
     bool taken;
   } cases[] = {
-      {1.1f, -1.3f, true},      {-0.65f, -1.3f, false}, {2.85f, -1.3f, false},  {1.1f, -2.03f, false},
-      {1.1f, -0.64f, false},    {-0.649f, -1.3f, true}, {2.849f, -1.3f, true},  {1.1f, -2.029f, true},
-      {1.1f, -0.641f, true},    {-0.651f, -1.3f, false}, {1.1f, -0.639f, false}, {-3.0f, -1.4f, false},
+      {1.1f, -1.3f, true},   {-0.65f, -1.3f, false},  {2.85f, -1.3f, false},  {1.1f, -2.03f, false},
+      {1.1f, -0.64f, false}, {-0.649f, -1.3f, true},  {2.849f, -1.3f, true},  {1.1f, -2.029f, true},
+      {1.1f, -0.641f, true}, {-0.651f, -1.3f, false}, {1.1f, -0.639f, false}, {-3.0f, -1.4f, false},
   };
   for (auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.x) + ", " + std::to_string(k.y));
@@ -178,7 +178,7 @@ TEST(CashCounter, ANoteGrippedOffCentreIsTakenByItsOwnPosition) {
   auto* sprite = note->getComponent<SpriteRenderer>();
   EXPECT_EQ(sprite->sortingLayer, "Default");
   EXPECT_EQ(sprite->sortingOrder, 10);
-  EXPECT_EQ(sprite->color, (Color{1, 1, 1, 1}));  // white and no longer pulsing
+  EXPECT_EQ(sprite->color, (Color{1, 1, 1, 1}));         // white and no longer pulsing
   size_t pulses = p.engine().tweens().countFor(sprite);  // the pulse paused at the press
   // The release reaches nothing: no snap back, no new pulse.
   p.h().moveWorld({4.0f, 4.0f, 0});

@@ -202,8 +202,7 @@ TEST(OrderScreen, ChoosedStaysZeroUntilTheTapWhateverTheCustomer) {
     s.waitForOrder();
     EXPECT_EQ(LevelSelection::chosenCustomer, 0);
     // Only the customer of this visit walked in.
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(s.screen().characters[i]->position().x == 0.0f, i == who) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.screen().characters[i]->position().x == 0.0f, i == who) << i;
     tapObject(s.h(), s.flavourButton(s.ordered()));
     EXPECT_EQ(LevelSelection::chosenCustomer, who);
   }
@@ -341,7 +340,8 @@ TEST(OrderScreen, WrongTapsAtAnyPaceNeverLeaveAButtonOffItsPlace) {
         s.h().step();
         for (const std::string& w : wrong)
           ASSERT_LE(std::abs(s.flavourButton(w)->localPosition().x - rest[w].x),
-                    s.flavourButton(w)->getComponent<WrongTapShake>()->amplitude) << w;
+                    s.flavourButton(w)->getComponent<WrongTapShake>()->amplitude)
+              << w;
       }
     }
   s.h().runGameSeconds(0.5);

@@ -50,8 +50,8 @@ TEST_F(DecorationTest, EachTabOpensItsPanelAloneAndTheTapToEatButtonWaitsForACho
   struct Tab {
     const char* tab;
     const char* opens;
-  } tabs[] = {{"TabSprinkles", "SprinklesPanel"}, {"TabCups", "CupsPanel"}, {"TabSticks", "SticksPanel"},
-              {"TabCups", "CupsPanel"}};
+  } tabs[] = {
+      {"TabSprinkles", "SprinklesPanel"}, {"TabCups", "CupsPanel"}, {"TabSticks", "SticksPanel"}, {"TabCups", "CupsPanel"}};
   int clicks = w.audio().playCount("Click");
   for (const Tab& t : tabs) {
     w.tapUi(kDc + t.tab);
@@ -105,9 +105,12 @@ TEST_F(DecorationTest, ASprinkleTapDropsOneCopyPerTemplateIntoTheCup) {
     const std::vector<Ref<SceneObject>>* templates;
   };
   auto& p = w.process();
-  const Family families[] = {{"JarBears", &p.toppingsListBears},       {"JarChocolate", &p.toppingsListChocolate},
-                             {"JarCircleToffes", &p.toppingsListCircleToffees}, {"JarCircles", &p.toppingsListCircles},
-                             {"JarJellies", &p.toppingsListJellies},    {"JarHollow", &p.toppingsListHollow}};
+  const Family families[] = {{"JarBears", &p.toppingsListBears},
+                             {"JarChocolate", &p.toppingsListChocolate},
+                             {"JarCircleToffes", &p.toppingsListCircleToffees},
+                             {"JarCircles", &p.toppingsListCircles},
+                             {"JarJellies", &p.toppingsListJellies},
+                             {"JarHollow", &p.toppingsListHollow}};
   w.tapUi(kDc + "TabSprinkles");
   size_t expected = 0;
   for (const Family& f : families) {

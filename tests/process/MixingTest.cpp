@@ -79,8 +79,7 @@ TEST_F(MixingTest, StagesFadeInByOneHundredthPerFrameAndTheMixingEndsOnce) {
   EXPECT_FALSE(stage(3).activeSelf());
   EXPECT_TRUE(stage(4).activeSelf());
   EXPECT_GE(alpha(4), 1.0f);
-  for (const char* p : {"Pan/PouredMilk", "Pan/PouredVanilla", "Pan/PouredSugar"})
-    EXPECT_FALSE(w.mp(p).activeSelf()) << p;
+  for (const char* p : {"Pan/PouredMilk", "Pan/PouredVanilla", "Pan/PouredSugar"}) EXPECT_FALSE(w.mp(p).activeSelf()) << p;
   EXPECT_FALSE(w.colliderOn(spoon()));
   EXPECT_FALSE(animator().enabled());
   EXPECT_FALSE(scraping());
@@ -166,9 +165,9 @@ TEST(PlateArea, BoundsAreStrict) {
   struct Case {
     float x, y;
     bool inside;
-  } cases[] = {{0, 0, true},           {1.71f, 0, false},      {1.7099f, 0, true},  {-2.37f, 0, false},
-               {-2.3699f, 0, true},    {0, 1.62f, false},      {0, 1.6199f, true},  {0, -1.28f, false},
-               {0, -1.2799f, true},    {-2.37f, -1.28f, false}, {5, 0, false},       {0, -3, false}};
+  } cases[] = {{0, 0, true},        {1.71f, 0, false},       {1.7099f, 0, true}, {-2.37f, 0, false},
+               {-2.3699f, 0, true}, {0, 1.62f, false},       {0, 1.6199f, true}, {0, -1.28f, false},
+               {0, -1.2799f, true}, {-2.37f, -1.28f, false}, {5, 0, false},      {0, -3, false}};
   for (const Case& c : cases) EXPECT_EQ(mixing::insidePlate(c.x, c.y), c.inside) << c.x << ", " << c.y;
 }
 

@@ -19,22 +19,27 @@ std::string spriteOf(SceneObject& o) {
 }  // namespace
 
 TEST(RollToppings, EachToppingShowsOnThePlateRollsTheScraperAndTheCupRolls) {
-  for (const char* t : {"banana_slices", "blueberries", "caramel", "chocolate_chips", "cookie_crumbs", "strawberry_slices"}) {
+  for (const char* t :
+       {"banana_slices", "blueberries", "caramel", "chocolate_chips", "cookie_crumbs", "strawberry_slices"}) {
     SCOPED_TRACE(t);
     Workshop w("Kiwi");
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(spriteOf(w.mp("PlateRolls/PlateRoll" + std::to_string(i) + "/Topping")), "(none)");
+    for (int i = 1; i <= 4; ++i)
+      EXPECT_EQ(spriteOf(w.mp("PlateRolls/PlateRoll" + std::to_string(i) + "/Topping")), "(none)");
     w.machineStep();
     w.mix();
-    ASSERT_TRUE(w.until([&] { return std::abs(w.mp("ProcessCanvas/ToppingBar").position().y -
-                                              IceCreamMakingProcess::kToppingBarUpY) < 1e-4f; },
-                        5, "the topping bar up"));
+    ASSERT_TRUE(w.until(
+        [&] {
+          return std::abs(w.mp("ProcessCanvas/ToppingBar").position().y - IceCreamMakingProcess::kToppingBarUpY) < 1e-4f;
+        },
+        5, "the topping bar up"));
     const std::string bar = "MakingProcessPopup/ProcessCanvas/ToppingBar/Topping_";
     w.tapUi(bar + (std::string(t) == "caramel" ? "blueberries" : "caramel"));  // a first choice, then the one kept
     w.tapUi(bar + t);
     for (int i = 1; i <= 4; ++i) {
       const std::string n = std::to_string(i);
       EXPECT_EQ(spriteOf(w.mp("PlateRolls/PlateRoll" + n + "/Topping")), std::string("process/roll_topping_") + t);
-      EXPECT_EQ(spriteOf(w.at("IceCreamCup/CupRolls/CupRoll" + n + "/Topping")), std::string("process/cup_roll_topping_") + t);
+      EXPECT_EQ(spriteOf(w.at("IceCreamCup/CupRolls/CupRoll" + n + "/Topping")),
+                std::string("process/cup_roll_topping_") + t);
     }
     EXPECT_EQ(spriteOf(w.mp("Scraper/RollOnScraper/Topping")), std::string("process/roll_topping_") + t);
   }
@@ -59,7 +64,8 @@ TEST(RollToppings, SprinklesComeToRestOnTheRolls) {
     rolls.push_back(w.at("IceCreamCup/CupRolls/CupRoll" + std::to_string(i)).getComponent<SpriteRenderer>()->worldBounds());
   std::vector<Rect> pieces;
   for (auto& c : w.at("IceCreamCup").children())
-    if (c->getComponent<Rigidbody2D>() && !c->isBeingDestroyed()) pieces.push_back(c->getComponent<Collider>()->worldBounds());
+    if (c->getComponent<Rigidbody2D>() && !c->isBeingDestroyed())
+      pieces.push_back(c->getComponent<Collider>()->worldBounds());
   int resting = 0;
   for (auto& c : w.at("IceCreamCup").children()) {
     if (!c->getComponent<Rigidbody2D>() || c->isBeingDestroyed()) continue;
@@ -74,7 +80,8 @@ TEST(RollToppings, SprinklesComeToRestOnTheRolls) {
     const bool onAnother = std::any_of(pieces.begin(), pieces.end(), [&](const Rect& o) {
       return o.y < b.y - 0.05f && b.y <= o.y + o.h + 0.03f && x >= o.x - o.w * 0.5f && x <= o.x + o.w * 1.5f;
     });
-    EXPECT_TRUE(onIceCream || onAnother) << c->name() << " rests with its underside at (" << x << ", " << b.y << "), off the rolls";
+    EXPECT_TRUE(onIceCream || onAnother) << c->name() << " rests with its underside at (" << x << ", " << b.y
+                                         << "), off the rolls";
   }
   EXPECT_GE(resting, 5) << "most sprinkles land in the cup";
 }

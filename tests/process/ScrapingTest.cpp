@@ -30,9 +30,7 @@ class ScrapingTest : public ::testing::Test {
   SceneObject& scraper() { return w.mp("Scraper"); }
   SceneObject& blade() { return w.mp("Scraper/RollsColider"); }
   SceneObject& cutting(int i) { return w.mp("Cuttings/Cutting" + std::to_string(i)); }
-  const std::string& toppingSprite() {
-    return w.mp("ToppingOnIcecream").getComponent<SpriteRenderer>()->sprite->name;
-  }
+  const std::string& toppingSprite() { return w.mp("ToppingOnIcecream").getComponent<SpriteRenderer>()->sprite->name; }
   void toScraping() {
     w.topping();
     w.until([&] { return w.colliderOn(scraper()); }, 3, "the scraper offered");
@@ -52,8 +50,7 @@ class ScrapingTest : public ::testing::Test {
 TEST_F(ScrapingTest, TheToppingStepSwapsToppingsAndTheNextButtonOffersTheScraperTwoAndAHalfSecondsLater) {
   SceneObject& bar = w.at(kBar);
   EXPECT_NEAR(bar.position().y, IceCreamMakingProcess::kToppingBarDownY, 1e-4f) << "hidden while mixing";
-  w.until([&] { return std::abs(bar.position().y - IceCreamMakingProcess::kToppingBarUpY) < 1e-4f; }, 4,
-          "the bar up");
+  w.until([&] { return std::abs(bar.position().y - IceCreamMakingProcess::kToppingBarUpY) < 1e-4f; }, 4, "the bar up");
   EXPECT_FALSE(w.at(kNext).activeSelf()) << "no next button before a topping";
   EXPECT_FALSE(w.mp("ToppingOnIcecream").activeSelf());
 

@@ -260,8 +260,8 @@ TEST(CatalogueFaults, EveryFaultIsRetriedAfterTheGrowingWaitWhileTheGameRunsOn) 
   const struct {
     const char* name;
     ScriptServer::Reply fault;
-    bool refused;         // the server is not listening while faulty
-    int requestsPerTry;   // requests the server sees per attempt
+    bool refused;           // the server is not listening while faulty
+    int requestsPerTry;     // requests the server sees per attempt
     bool tooLarge = false;  // said once, in one warning
   } cases[] = {
       {"404", {httpReply("404 Not Found", "text/plain", "not found")}, false, 1},
@@ -271,10 +271,14 @@ TEST(CatalogueFaults, EveryFaultIsRetriedAfterTheGrowingWaitWhileTheGameRunsOn) 
       {"headers then stall", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n[", 0, true}, false, 1},
       {"body cut short", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n[{\"id\":1,"}, false, 1},
       {"body over the cap, announced",
-       {"HTTP/1.1 200 OK\r\nContent-Length: 52428800\r\nConnection: close\r\n\r\n[", 52428799}, false, 1, true},
+       {"HTTP/1.1 200 OK\r\nContent-Length: 52428800\r\nConnection: close\r\n\r\n[", 52428799},
+       false,
+       1,
+       true},
       {"body over the cap, not announced", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n[", 3u << 20}, false, 1, true},
       {"endless redirect loop",
-       {"HTTP/1.1 302 Found\r\nLocation: /catalogue\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"}, false,
+       {"HTTP/1.1 302 Found\r\nLocation: /catalogue\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+       false,
        static_cast<int>(maxRedirects) + 1},
       {"garbage instead of HTTP", {std::string("SSH-2.0-x\r\n\x01\x02\x03 no http here\r\n\r\n")}, false, 1},
   };
@@ -291,7 +295,8 @@ TEST(CatalogueFaults, EveryFaultIsRetriedAfterTheGrowingWaitWhileTheGameRunsOn) 
       }
       return {httpReply("200 OK", "image/png", png)};
     });
-    catalogueBody = "[" + entryJson(1, true, server.url("/i/1.png")) + "," + entryJson(2, true, server.url("/i/2.png")) + "]";
+    catalogueBody =
+        "[" + entryJson(1, true, server.url("/i/1.png")) + "," + entryJson(2, true, server.url("/i/2.png")) + "]";
     if (!c.refused) server.listen();
 
     RealGame game(server.url("/catalogue"));
@@ -348,8 +353,9 @@ TEST(CatalogueFaults, EveryFaultIsRetriedAfterTheGrowingWaitWhileTheGameRunsOn) 
       if (l.text.rfind("ServerIconAD:", 0) == 0) said.push_back(l.text);
     if (c.tooLarge) {
       ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
-      EXPECT_EQ(said[0], "ServerIconAD: the catalogue answer is larger than 1048576 bytes; it is asked for again after "
-                         "each wait");
+      EXPECT_EQ(said[0],
+                "ServerIconAD: the catalogue answer is larger than 1048576 bytes; it is asked for again after "
+                "each wait");
     } else {
       EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
     }
@@ -387,21 +393,28 @@ TEST(CatalogueFaults, IconLinksThatFailLeaveOnlyTheirSlotsHiddenAndFiftyMegabyte
       {2, "404", "/i/404.png", {httpReply("404 Not Found", "text/plain", "gone")}, false},
       {3, "connection refused", nullptr, {}, false},
       {4, "garbage instead of HTTP", "/i/garbage.png", {"\x16\x03\x01 garbage, not http\r\n\r\n"}, false},
-      {5, "body cut short",
+      {5,
+       "body cut short",
        "/i/cut.png",
        {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(png.size()) + "\r\nConnection: close\r\n\r\n" +
         png.substr(0, png.size() / 2)},
        false},
-      {6, "50 MB, announced",
+      {6,
+       "50 MB, announced",
        "/i/big-announced.png",
        {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(k50MB) + "\r\nConnection: close\r\n\r\n" + pngStart,
         k50MB - pngStart.size()},
        false},
-      {7, "50 MB, not announced",
+      {7,
+       "50 MB, not announced",
        "/i/big-stream.png",
        {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + pngStart, k50MB - pngStart.size()},
        false},
-      {8, "headers then stall", "/i/stall.png", {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + pngStart, 0, true}, false},
+      {8,
+       "headers then stall",
+       "/i/stall.png",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + pngStart, 0, true},
+       false},
       {9, "an HTML page with status 200", "/i/page.png", {httpReply("200 OK", "text/html", "<html>busy</html>")}, false},
   };
   std::string body;
@@ -413,7 +426,8 @@ TEST(CatalogueFaults, IconLinksThatFailLeaveOnlyTheirSlotsHiddenAndFiftyMegabyte
   });
   const std::string refused = "http://127.0.0.1:" + std::to_string(cr::testing::closedPort()) + "/i/refused.png";
   body = "[";
-  for (const auto& l : links) body += (body.size() > 1 ? "," : "") + entryJson(l.id, true, l.path ? server.url(l.path) : refused);
+  for (const auto& l : links)
+    body += (body.size() > 1 ? "," : "") + entryJson(l.id, true, l.path ? server.url(l.path) : refused);
   body += "]";
   server.listen();
 

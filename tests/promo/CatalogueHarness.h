@@ -29,7 +29,8 @@ using namespace std::chrono_literals;
 // One catalogue entry as the server sends it.
 inline std::string entryJson(int id, bool active, const std::string& imageLink, const std::string& bundle = "",
                              const std::string& hit = "") {
-  return "{\"id\":" + std::to_string(id) + ",\"bundle_id\":\"" + (bundle.empty() ? "com.studio.app" + std::to_string(id) : bundle) +
+  return "{\"id\":" + std::to_string(id) + ",\"bundle_id\":\"" +
+         (bundle.empty() ? "com.studio.app" + std::to_string(id) : bundle) +
          "\",\"image_url\":\"unused\",\"active\":" + (active ? "true" : "false") + ",\"image_link\":\"" + imageLink +
          "\",\"hit_link\":\"" + hit + "\"}";
 }
@@ -79,11 +80,11 @@ class CatalogueHarness {
   }
   // Answers `path` with a PNG of the given size.
   void serveImage(const std::string& path, int w, int h) {
-    server.routes().Get(path, [this, path, png = cr::testing::encodeImage(w, h)](const httplib::Request&,
-                                                                                  httplib::Response& res) {
-      hit(path);
-      res.set_content(png, "image/png");
-    });
+    server.routes().Get(path,
+                        [this, path, png = cr::testing::encodeImage(w, h)](const httplib::Request&, httplib::Response& res) {
+                          hit(path);
+                          res.set_content(png, "image/png");
+                        });
   }
   // A route with a custom handler that is counted too.
   void serve(const std::string& path, std::function<void(httplib::Response&, int call)> f) {
@@ -121,8 +122,8 @@ class CatalogueHarness {
   std::string sceneText(const std::string& fetchPath, const std::string& extraObjects, const std::string& holder) {
     const std::string url = fetchPath.rfind("http", 0) == 0 ? fetchPath : server.url(fetchPath);
     return R"({"objects": [
-      {"name": "IconAds", "components": [{"type": "ServerIconAD", "fetchURL": ")" + url +
-           R"(", "storeHost": "store.test", "plainHttpTestHost": ")" + plainHttpTestHost + R"("}], "children": [)" +
+      {"name": "IconAds", "components": [{"type": "ServerIconAD", "fetchURL": ")" +
+           url + R"(", "storeHost": "store.test", "plainHttpTestHost": ")" + plainHttpTestHost + R"("}], "children": [)" +
            holder + R"(]})" + extraObjects + "]}";
   }
 

@@ -39,10 +39,10 @@ struct SlotView {
   IconAdSlot* slot;
   Image* image;
   Button* button;
-  bool shown() const {
-    return slot->showingAd && image->enabled() && button->enabled() && object->child(0)->activeSelf();
+  bool shown() const { return slot->showingAd && image->enabled() && button->enabled() && object->child(0)->activeSelf(); }
+  bool hidden() const {
+    return !slot->showingAd && !image->enabled() && !button->enabled() && !object->child(0)->activeSelf();
   }
-  bool hidden() const { return !slot->showingAd && !image->enabled() && !button->enabled() && !object->child(0)->activeSelf(); }
 };
 
 SlotView slotOf(CatalogueHarness& h) {
@@ -53,10 +53,10 @@ SlotView slotOf(CatalogueHarness& h) {
 // A catalogue of id 8 (inactive: not taken), then ids 9 and 7 (active), so
 // that entry 7 stands at list position 1 of the taken entries.
 void serveTwo(CatalogueHarness& h, const std::string& hitPath = "/hit") {
-  h.serveText("/catalogue", "[" + entryJson(8, false, h.server.url("/i/8.png")) + "," +
-                                entryJson(9, true, h.server.url("/i/9.png")) + "," +
-                                entryJson(7, true, h.server.url("/i/7.png"), "com.studio.seven & more",
-                                          h.server.url(hitPath)) + "]");
+  h.serveText("/catalogue",
+              "[" + entryJson(8, false, h.server.url("/i/8.png")) + "," + entryJson(9, true, h.server.url("/i/9.png")) +
+                  "," + entryJson(7, true, h.server.url("/i/7.png"), "com.studio.seven & more", h.server.url(hitPath)) +
+                  "]");
   h.serveImage("/i/7.png", 4, 4);
   h.serveImage("/i/8.png", 4, 4);
   h.serveImage("/i/9.png", 4, 4);

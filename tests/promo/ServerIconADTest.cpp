@@ -20,7 +20,8 @@ using crtest::entryJson;
 using namespace std::chrono_literals;
 
 TEST(CatalogueBody, MapsEveryPieceByKeyAndStopsAtTheFirstThatDoesNotMap) {
-  const std::string a = R"({"id":7,"bundle_id":"com.a","image_url":"u","active":true,"image_link":"http://x/a.png","hit_link":"http://x/h"})";
+  const std::string a =
+      R"({"id":7,"bundle_id":"com.a","image_url":"u","active":true,"image_link":"http://x/a.png","hit_link":"http://x/h"})";
   const struct {
     const char* name;
     std::string body;
@@ -31,7 +32,12 @@ TEST(CatalogueBody, MapsEveryPieceByKeyAndStopsAtTheFirstThatDoesNotMap) {
       {"empty body", "", {}, true},
       {"no object at all", "<html>busy</html>", {}, true},
       {"one object", "[" + a + "]", {7}, true},
-      {"three, blanks after the commas", R"([{"id":1}, {"id":2},)" "\n" R"(  {"id":3}])", {1, 2, 3}, true},
+      {"three, blanks after the commas",
+       R"([{"id":1}, {"id":2},)"
+       "\n"
+       R"(  {"id":3}])",
+       {1, 2, 3},
+       true},
       {"unknown keys ignored, missing ones default", R"([{"id":4,"extra":"x","n":1.5}])", {4}, true},
       {"null values keep defaults", R"([{"id":null,"active":null}])", {0}, true},
       {"a bad second piece", R"([{"id":1},{"id":2,,},{"id":3}])", {1}, false},
@@ -148,9 +154,9 @@ TEST(ServerIconAD, DownloadsTheIconOfEveryActiveEntryAndTakesNoInactiveOne) {
 TEST(ServerIconAD, TakesTheFirst32ActiveEntriesDownloadsFourAtATimeAndKeeps32MiBOfPixels) {
   const struct {
     const char* name;
-    int active;    // active entries, ids 1.., with an inactive one after every fifth
-    int side;      // each icon is side x side pixels
-    size_t ready;  // icons kept
+    int active;           // active entries, ids 1.., with an inactive one after every fifth
+    int side;             // each icon is side x side pixels
+    size_t ready;         // icons kept
     const char* skipped;  // the one log line
   } cases[] = {
       {"more entries than taken", 40, 4, 32, "the first 32 are taken, 8 skipped"},
@@ -168,8 +174,8 @@ TEST(ServerIconAD, TakesTheFirst32ActiveEntriesDownloadsFourAtATimeAndKeeps32MiB
     h.serveText("/catalogue", body + "]");
     // Each icon takes a while to send, so downloads overlap; the server counts them.
     std::atomic<int> sending{0}, mostAtOnce{0}, served{0};
-    h.server.routes().Get(R"(/i/(\d+)\.png)", [&, png = cr::testing::encodeImage(c.side, c.side)](
-                                                  const httplib::Request&, httplib::Response& res) {
+    h.server.routes().Get(R"(/i/(\d+)\.png)", [&, png = cr::testing::encodeImage(c.side, c.side)](const httplib::Request&,
+                                                                                                  httplib::Response& res) {
       int now = ++sending;
       for (int m = mostAtOnce; now > m && !mostAtOnce.compare_exchange_weak(m, now);) {
       }
@@ -179,10 +185,12 @@ TEST(ServerIconAD, TakesTheFirst32ActiveEntriesDownloadsFourAtATimeAndKeeps32MiB
       --sending;
     });
     h.boot("/catalogue");
-    ASSERT_TRUE(h.stepUntil([&] {
-      auto* cat = h.catalogue();
-      return cat->adsFetched && cat->requestsInFlight() == 0 && cat->imagesWaiting() == 0;
-    }, 6000));
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+          auto* cat = h.catalogue();
+          return cat->adsFetched && cat->requestsInFlight() == 0 && cat->imagesWaiting() == 0;
+        },
+        6000));
     auto& ads = h.catalogue()->fetchedAds;
     ASSERT_EQ(ads.size(), std::min<size_t>(c.active, ServerIconAD::kMaxEntries));
     size_t ready = 0;
@@ -266,7 +274,8 @@ TEST(ServerIconAD, FailedAnswersAreRetriedAfterTheGrowingWait) {
     CatalogueHarness h;
     h.serve("/catalogue", c.answer);
     h.boot("/catalogue");
-    Trace t = trace(h, [&] { return h.catalogue()->adsFetched; }, 1200);
+    Trace t = trace(
+        h, [&] { return h.catalogue()->adsFetched; }, 1200);
     ASSERT_TRUE(h.catalogue()->adsFetched) << c.name;
     EXPECT_EQ(h.hits("/catalogue"), 2) << c.name;
     ASSERT_EQ(t.attempts.size(), 2u) << c.name;
@@ -279,7 +288,8 @@ TEST(ServerIconAD, FailedAnswersAreRetriedAfterTheGrowingWait) {
   CatalogueHarness h;
   h.serveText("/catalogue", "busy", 503);
   h.boot("/catalogue");
-  Trace t = trace(h, [&] { return h.catalogue()->attempts() >= 5; }, 1200);
+  Trace t = trace(
+      h, [&] { return h.catalogue()->attempts() >= 5; }, 1200);
   ASSERT_EQ(t.attempts.size(), 5u);
   ASSERT_GE(t.failures.size(), 4u);
   for (size_t i = 0; i < 4; ++i)
@@ -300,9 +310,8 @@ TEST(ServerIconAD, AnImageThatFailsLeavesOnlyItsEntryNotReady) {
   h.serveText("/i/garbage.png", "<html>not a picture</html>");
   h.serveImage("/i/wide.png", ServerIconAD::kMaxImageSide + 1, 2);
   h.boot("/catalogue");
-  ASSERT_TRUE(h.stepUntil([&] {
-    return h.catalogue()->adsFetched && h.catalogue()->requestsInFlight() == 0 && h.hits("/i/wide.png") == 1;
-  }));
+  ASSERT_TRUE(h.stepUntil(
+      [&] { return h.catalogue()->adsFetched && h.catalogue()->requestsInFlight() == 0 && h.hits("/i/wide.png") == 1; }));
   h.stepSeconds(1);
   std::vector<bool> ready;
   for (auto& ad : h.catalogue()->fetchedAds) ready.push_back(ad->ready);
@@ -419,9 +428,8 @@ TEST(ServerIconAD, CallIconOpensTheStorePageAndReportsTheClick) {
   ASSERT_TRUE(h.stepUntil([&] { return h.hits("/hit") == 1; }, 300));
   ads[1]->CallIcon();
   h.stepSeconds(0.5);
-  EXPECT_EQ(h.opener->opened(), (std::vector<std::string>{
-                                    "https://store.test/store/apps/details?id=com.studio.a%20b%26c",
-                                    "https://store.test/store/apps/details?id=com.studio.two"}));
+  EXPECT_EQ(h.opener->opened(), (std::vector<std::string>{"https://store.test/store/apps/details?id=com.studio.a%20b%26c",
+                                                          "https://store.test/store/apps/details?id=com.studio.two"}));
   EXPECT_EQ(h.hits("/hit"), 1) << "a non-http click address is not requested";
 
   h.catalogue()->storeHost = "evil.test/phish?x=";
@@ -437,8 +445,7 @@ TEST(ServerIconAD, PlacementHooksShowAndHideTheirHolders) {
   SceneObject* holder = c->object().child(0);
   for (size_t i = 0; i < 3; ++i) c->iconsPlacements.push_back(holder->child(i));
   auto states = [&] {
-    return std::vector<bool>{holder->child(0)->activeSelf(), holder->child(1)->activeSelf(),
-                             holder->child(2)->activeSelf()};
+    return std::vector<bool>{holder->child(0)->activeSelf(), holder->child(1)->activeSelf(), holder->child(2)->activeSelf()};
   };
   c->DisableMenuIconAd();
   EXPECT_EQ(states(), (std::vector<bool>{false, false, true}));

@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 
 struct Case {
   const char* name;
-  const char* scene;      // --scene
-  const char* stepFrom;   // --monkey-from: the autoplay plays up to this step first
-  int seconds;            // --monkey
+  const char* scene;     // --scene
+  const char* stepFrom;  // --monkey-from: the autoplay plays up to this step first
+  int seconds;           // --monkey
   uint64_t seed;
 };
 
@@ -34,8 +34,7 @@ class Monkey : public testing::TestWithParam<Case> {};
 
 TEST_P(Monkey, RandomHandsThenTheAutoplayFinishesTheVisit) {
   const Case& c = GetParam();
-  const fs::path trace = fs::temp_directory_path() /
-                         ("chilly-monkey-" + std::to_string(::getpid()) + "-" + c.name + ".tsv");
+  const fs::path trace = fs::temp_directory_path() / ("chilly-monkey-" + std::to_string(::getpid()) + "-" + c.name + ".tsv");
   cr::app::Options o;
   o.headless = true;
   o.contentDir = crtest::contentDir();

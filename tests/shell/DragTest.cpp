@@ -39,18 +39,21 @@ class DragTest : public ShellTest {
  protected:
   // One piece named `name` with the drag component `type`, resting at kRest on
   // layer "Background" with order 3 and an idle pulse running.
-  void bootPiece(const std::string& type, const std::string& name = "Piece", bool withHelpers = true,
-                 bool taker = false) {
-    nlohmann::json comps = {{{"type", "SpriteRenderer"}, {"sortingLayer", "Background"}, {"sortingOrder", 3},
-                             {"drawMode", "Sliced"}, {"size", {1, 1}}},
+  void bootPiece(const std::string& type, const std::string& name = "Piece", bool withHelpers = true, bool taker = false) {
+    nlohmann::json comps = {{{"type", "SpriteRenderer"},
+                             {"sortingLayer", "Background"},
+                             {"sortingOrder", 3},
+                             {"drawMode", "Sliced"},
+                             {"size", {1, 1}}},
                             {{"type", "BoxCollider2D"}, {"size", {1, 1}}},
                             {{"type", type}}};
     if (type == "SpoonDrag") comps.push_back({{"type", "Animator"}});
     if (taker) comps.push_back({{"type", "TakeWhenLeft"}});
-    nlohmann::json objects = {
-        {{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, -10}},
-         {"components", {{{"type", "Camera"}, {"orthographicSize", 7.68}, {"aspect", 0.6666667}}}}},
-        {{"name", name}, {"position", {kRest.x, kRest.y, kRest.z}}, {"components", comps}}};
+    nlohmann::json objects = {{{"name", "Main Camera"},
+                               {"tag", "MainCamera"},
+                               {"position", {0, 0, -10}},
+                               {"components", {{{"type", "Camera"}, {"orthographicSize", 7.68}, {"aspect", 0.6666667}}}}},
+                              {{"name", name}, {"position", {kRest.x, kRest.y, kRest.z}}, {"components", comps}}};
     if (withHelpers) {
       objects.push_back({{"name", "Indicator"}, {"components", {{{"type", "SpriteRenderer"}, {"color", {1, 1, 1, 0}}}}}});
       objects.push_back({{"name", "DragSound"}, {"components", {{{"type", "AudioSource"}}}}});
@@ -128,12 +131,12 @@ TEST_F(DragTest, PressAndReleaseInPlaceRestoreEverythingAndStartANewPulse) {
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(piece->position().x, kRest.x);
     EXPECT_EQ(piece->position().y, kRest.y);
-    EXPECT_EQ(piece->position().z, kRest.z);  // the old z is back
+    EXPECT_EQ(piece->position().z, kRest.z);     // the old z is back
     EXPECT_EQ(sprite->sortingLayer, "Default");  // whatever layer it had before
     EXPECT_EQ(sprite->sortingOrder, 3);
     EXPECT_FLOAT_EQ(indicator->color.a, 0.0f);
     EXPECT_EQ(tweensOnSprite(), 2u);  // the old pulse stays paused beside the new one
-    h->step(30);  // the new pulse starts from opaque white
+    h->step(30);                      // the new pulse starts from opaque white
     EXPECT_LT(sprite->color.b, 1.0f);
     EXPECT_GT(sprite->color.b, 0.5f);
   }
@@ -198,7 +201,8 @@ TEST_F(DragTest, TheSpoonHidesNoIndicatorLogsItsOrderAndStopsItsEffectsOnRelease
     EXPECT_FLOAT_EQ(indicator->color.a, 0.0f);
     EXPECT_EQ(animator->enabled(), !c.effectsStopped);
     bool stopped = false;
-    for (auto& e : h->engine().audio().events()) stopped = stopped || (e.kind == SoundEvent::Stop && e.object == "Ice scapper");
+    for (auto& e : h->engine().audio().events())
+      stopped = stopped || (e.kind == SoundEvent::Stop && e.object == "Ice scapper");
     EXPECT_EQ(stopped, c.effectsStopped);
   }
 }

@@ -70,17 +70,19 @@ struct CameraRun {
 CameraRun startWithCamera(const TempContent& c, float size, float aspect, const std::filesystem::path& prefsDir,
                           int screenW = 720, int screenH = 1080) {
   c.write("scenes/build.json", R"({"scenes": ["Cam"]})");
-  nlohmann::json doc = {
-      {"objects",
-       {{{"name", "Main Camera"},
-         {"tag", "MainCamera"},
-         {"position", {0, 0, -10}},
-         {"components", {{{"type", "Camera"}, {"orthographicSize", size}, {"aspect", aspect}}}}},
-        {{"name", "Left"}, {"position", {-50, -50, 0}}},
-        {{"name", "Right"}, {"position", {50, -50, 0}}},
-        {{"name", "Fit"},
-         {"components",
-          {{{"type", "CameraPropertiesCheck"}, {"mainCam", "Main Camera"}, {"leftSide", "Left"}, {"rightSide", "Right"}}}}}}}};
+  nlohmann::json doc = {{"objects",
+                         {{{"name", "Main Camera"},
+                           {"tag", "MainCamera"},
+                           {"position", {0, 0, -10}},
+                           {"components", {{{"type", "Camera"}, {"orthographicSize", size}, {"aspect", aspect}}}}},
+                          {{"name", "Left"}, {"position", {-50, -50, 0}}},
+                          {{"name", "Right"}, {"position", {50, -50, 0}}},
+                          {{"name", "Fit"},
+                           {"components",
+                            {{{"type", "CameraPropertiesCheck"},
+                              {"mainCam", "Main Camera"},
+                              {"leftSide", "Left"},
+                              {"rightSide", "Right"}}}}}}}};
   c.write("scenes/Cam.json", doc.dump());
   EngineServices s;
   s.prefs = prefs::openPreferenceStore(prefsDir, {});
@@ -106,8 +108,8 @@ TEST_F(EffectsTest, TheFitEndsJustBelowOrJustAboveTheWidthAndStoresTheSize) {
     float aspect;
     int side;  // -1 just below, +1 just above, 0 unchanged
   };
-  for (Case c : {Case{"too narrow", 5.0f, 0.6666667f, -1}, Case{"too wide", 9.3f, 0.6666667f, +1},
-                 Case{"exact", 5.12f, 1.0f, 0}}) {
+  for (Case c :
+       {Case{"too narrow", 5.0f, 0.6666667f, -1}, Case{"too wide", 9.3f, 0.6666667f, +1}, Case{"exact", 5.12f, 1.0f, 0}}) {
     SCOPED_TRACE(c.name);
     TempContent dir;
     CameraRun run = startWithCamera(content, c.size, c.aspect, dir.dir());

@@ -28,7 +28,8 @@ bool opaqueAt(const Sprite& s, float u, float v) {
   const auto& px = s.texture->pixels();
   int col = std::min(s.w - 1, static_cast<int>(u * static_cast<float>(s.w)));
   int row = std::min(s.h - 1, static_cast<int>((1 - v) * static_cast<float>(s.h)));
-  size_t i = (static_cast<size_t>(s.y + row) * static_cast<size_t>(s.texture->width) + static_cast<size_t>(s.x + col)) * 4 + 3;
+  size_t i =
+      (static_cast<size_t>(s.y + row) * static_cast<size_t>(s.texture->width) + static_cast<size_t>(s.x + col)) * 4 + 3;
   return i < px.size() && px[i] >= 250;
 }
 
@@ -37,14 +38,14 @@ std::vector<Drawn> drawnPictures(Engine& e) {
   std::vector<Drawn> out;
   e.forEachActive([&](SceneObject& o) {
     if (auto* img = o.getComponent<Image>(); img && img->enabled() && img->sprite && img->canvas() &&
-                                              img->type == ImageType::Simple && img->drawnColor().a >= 0.99f) {
+                                             img->type == ImageType::Simple && img->drawnColor().a >= 0.99f) {
       Rect r = img->drawRect();
       Vec3 a = o.transformPoint({r.x, r.y, 0}), b = o.transformPoint({r.x + r.w, r.y + r.h, 0});
-      out.push_back({o.path(), {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)},
-                     img->sprite});
+      out.push_back(
+          {o.path(), {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}, img->sprite});
     }
-    if (auto* r = o.getComponent<SpriteRenderer>(); r && r->enabled() && r->sprite &&
-                                                    r->drawMode == DrawMode::Simple && r->color.a >= 0.99f)
+    if (auto* r = o.getComponent<SpriteRenderer>();
+        r && r->enabled() && r->sprite && r->drawMode == DrawMode::Simple && r->color.a >= 0.99f)
       out.push_back({o.path(), r->worldBounds(), r->sprite});
     return true;
   });

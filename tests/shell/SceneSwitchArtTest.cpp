@@ -44,8 +44,7 @@ class SceneSwitchArt : public crtest::GameTest {
     second.defaults = adsdk::SimulatedSecondBehaviour::noFill();
     services.primaryAds = std::make_unique<adsdk::SimulatedPrimaryAdSdk>(primary);
     services.secondAds = std::make_unique<adsdk::SimulatedSecondAdSdk>(second);
-    h = std::make_unique<HeadlessRunner>(o, std::move(services),
-                                         [](ComponentRegistry& r) { registerGameComponents(r); });
+    h = std::make_unique<HeadlessRunner>(o, std::move(services), [](ComponentRegistry& r) { registerGameComponents(r); });
     auto r = makeOffscreenRenderer({o.width, o.height, false, &h->log()});
     ASSERT_TRUE(r) << "no offscreen renderer";
     renderer = static_cast<SdlRenderer*>(r.get());

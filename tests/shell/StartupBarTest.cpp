@@ -95,7 +95,8 @@ TEST_F(StartupBarTest, ASimpleSpriteBarIsReportedAndStillGrows) {
   bootStartup("LoadingScene", 0.5f, 1.0f, "Simple");
   h->step(1);
   bool reported = false;
-  for (auto& l : h->log().lines()) reported = reported || (l.level == LogLevel::Error && l.text.find("Bar") != std::string::npos);
+  for (auto& l : h->log().lines())
+    reported = reported || (l.level == LogLevel::Error && l.text.find("Bar") != std::string::npos);
   EXPECT_TRUE(reported);
   // Drawn without a sprite, the bar starts at its drawn width 0 and grows from there.
   h->step(50);

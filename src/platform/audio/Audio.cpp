@@ -78,8 +78,8 @@ void Audio::prepare(const std::vector<std::string>& clips, WorkerPool& pool) {
     auto file = assets_.audioFile(name);
     if (file.empty()) continue;  // reported when it is played, as without preparing
     const AudioDevice* device = &device_;
-    pending_[name] = pool.submit<std::unique_ptr<AudioDevice::DecodedClip>>(
-        [device, file] { return device->decodeClip(file); });
+    pending_[name] =
+        pool.submit<std::unique_ptr<AudioDevice::DecodedClip>>([device, file] { return device->decodeClip(file); });
   }
 }
 

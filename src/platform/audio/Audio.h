@@ -128,7 +128,9 @@ class Audio {
   bool playing(int voice) const { return voice > 0 && device_.playing(voice); }
   // True while any voice of the named sound object is sounding.
   bool isPlaying(const std::string& object) const;
-  void setVolume(int voice, float v) { if (voice > 0) device_.setVolume(voice, v); }
+  void setVolume(int voice, float v) {
+    if (voice > 0) device_.setVolume(voice, v);
+  }
   void pauseAll() { device_.pauseAll(); }
   void resumeAll() { device_.resumeAll(); }
   // Once a frame: moves the device's clock on and records the voices that ended.

@@ -20,7 +20,7 @@ class ComponentRegistry {
     info->name = name;
     info->type = typeid(T);
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    if constexpr (requires(Schema<T>& s) { T::describe(s); }) {
+    if constexpr (requires(Schema<T> & s) { T::describe(s); }) {
       Schema<T> s(*info);
       T::describe(s);
     }

@@ -66,7 +66,8 @@ const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotatio
 
 json SceneLoader::readJsonFile(const std::filesystem::path& file, std::size_t maxBytes) {
   std::string text, why;
-  if (!readRegularFile(file, maxBytes, text, why)) throw ContentError({file.string(), "", "", ""}, "cannot read the file: " + why);
+  if (!readRegularFile(file, maxBytes, text, why))
+    throw ContentError({file.string(), "", "", ""}, "cannot read the file: " + why);
   return parseJson(text, file.string());
 }
 
@@ -159,8 +160,7 @@ std::unique_ptr<SceneObject> SceneLoader::build(const json& o, SceneObject* pare
     where.field = field;
     throw ContentError(where, what);
   };
-  if (depth > kMaxObjectDepth)
-    fail("children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  if (depth > kMaxObjectDepth) fail("children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   if (!o.is_object()) fail("", "expected an object description");
   if (!o.contains("name") || !o["name"].is_string()) fail("name", "every object needs a name (a string)");
   std::string name = o["name"].get<std::string>();
@@ -246,8 +246,8 @@ void FieldTraits<Callbacks>::load(Callbacks& out, const json& v, LoadContext& ct
     SceneObject* target = ctx.resolve(call["target"].get<std::string>());
     hc.target = target;
     std::string method = call["method"].get<std::string>();
-    std::string comp = call.contains("component") && call["component"].is_string() ? call["component"].get<std::string>()
-                                                                                    : "SceneObject";
+    std::string comp =
+        call.contains("component") && call["component"].is_string() ? call["component"].get<std::string>() : "SceneObject";
     const json arg = call.contains("arg") ? call["arg"] : json();
     if (comp == "SceneObject") {
       if (method != "SetActive" || !arg.is_boolean())

@@ -243,7 +243,8 @@ template <>
 struct FieldTraits<Color> {
   static void load(Color& out, const json& v, LoadContext& ctx) {
     float f[4] = {1, 1, 1, 1};
-    detail::withRange(ctx, Range::unit(), [&] { detail::floats(v, ctx, f, 3, 4, "[r, g, b] or [r, g, b, a] with values 0 to 1"); });
+    detail::withRange(ctx, Range::unit(),
+                      [&] { detail::floats(v, ctx, f, 3, 4, "[r, g, b] or [r, g, b, a] with values 0 to 1"); });
     out = {f[0], f[1], f[2], f[3]};
   }
   static void remap(Color&, const RemapTable&) {}
@@ -405,9 +406,8 @@ class Schema {
   }
   template <class Owner>
   Schema& hook(const char* name, void (Owner::*m)(SceneObject*)) {
-    return addHook(name, HookArgKind::Object, [m](Component& c, const HookArg& a) {
-      (static_cast<T&>(c).*m)(std::get<Ref<SceneObject>>(a).get());
-    });
+    return addHook(name, HookArgKind::Object,
+                   [m](Component& c, const HookArg& a) { (static_cast<T&>(c).*m)(std::get<Ref<SceneObject>>(a).get()); });
   }
 
   // A rule the field or hook declared just before must meet (see ValueCheck):

@@ -38,8 +38,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (!object_ || !object_->lifecycleLive_ || removing_ || object_->isBeingDestroyed() ||
-      !object_->activeInHierarchy())
+  if (!object_ || !object_->lifecycleLive_ || removing_ || object_->isBeingDestroyed() || !object_->activeInHierarchy())
     return;
   if (on) {
     if (!awoken_) {

@@ -74,11 +74,14 @@ Engine::Engine(EngineConfig config, EngineServices services)
 
 void Engine::requireServices() const {
   // A missing service is the caller's mistake, found before anything runs.
-  const std::pair<bool, const char*> given[] = {
-      {services_.prefs != nullptr, "preference store"}, {services_.http != nullptr, "HTTP client"},
-      {services_.connectivity != nullptr, "connectivity"}, {services_.urls != nullptr, "URL opener"},
-      {services_.clock != nullptr, "clock"},            {services_.audio != nullptr, "audio device"},
-      {services_.primaryAds != nullptr, "primary ad network"}, {services_.secondAds != nullptr, "second ad network"}};
+  const std::pair<bool, const char*> given[] = {{services_.prefs != nullptr, "preference store"},
+                                                {services_.http != nullptr, "HTTP client"},
+                                                {services_.connectivity != nullptr, "connectivity"},
+                                                {services_.urls != nullptr, "URL opener"},
+                                                {services_.clock != nullptr, "clock"},
+                                                {services_.audio != nullptr, "audio device"},
+                                                {services_.primaryAds != nullptr, "primary ad network"},
+                                                {services_.secondAds != nullptr, "second ad network"}};
   for (auto& [present, what] : given)
     if (!present) throw std::invalid_argument(std::string("Engine: no ") + what + " was given");
 }
@@ -275,29 +278,29 @@ SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
 SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent) {
   RemapTable map;
   std::vector<std::pair<Component*, const Component*>> comps;
-  std::function<std::unique_ptr<SceneObject>(const SceneObject&, SceneObject*)> clone =
-      [&](const SceneObject& src, SceneObject* p) {
-        auto copy = std::make_unique<SceneObject>(*this, src.name_);
-        map[&src] = copy.get();
-        copy->parent_ = p;
-        copy->tag_ = src.tag_;
-        copy->active_ = src.active_;
-        copy->localPos_ = src.localPos_;
-        copy->localRot_ = src.localRot_;
-        copy->localScale_ = src.localScale_;
-        copy->lifecycleLive_ = false;
-        for (auto& c : src.components_) {
-          if (c->removing_) continue;
-          const TypeInfo* type = c->typeInfo();
-          if (!type) continue;
-          auto made = type->create();
-          made->enabled_ = c->enabled_;
-          Component* raw = copy->attach(std::move(made), type);
-          comps.push_back({raw, c.get()});
-        }
-        for (auto& ch : src.children_) copy->children_.push_back(clone(*ch, copy.get()));
-        return copy;
-      };
+  std::function<std::unique_ptr<SceneObject>(const SceneObject&, SceneObject*)> clone = [&](const SceneObject& src,
+                                                                                            SceneObject* p) {
+    auto copy = std::make_unique<SceneObject>(*this, src.name_);
+    map[&src] = copy.get();
+    copy->parent_ = p;
+    copy->tag_ = src.tag_;
+    copy->active_ = src.active_;
+    copy->localPos_ = src.localPos_;
+    copy->localRot_ = src.localRot_;
+    copy->localScale_ = src.localScale_;
+    copy->lifecycleLive_ = false;
+    for (auto& c : src.components_) {
+      if (c->removing_) continue;
+      const TypeInfo* type = c->typeInfo();
+      if (!type) continue;
+      auto made = type->create();
+      made->enabled_ = c->enabled_;
+      Component* raw = copy->attach(std::move(made), type);
+      comps.push_back({raw, c.get()});
+    }
+    for (auto& ch : src.children_) copy->children_.push_back(clone(*ch, copy.get()));
+    return copy;
+  };
   auto root = clone(original, parent);
   root->name_ = original.name_ + "(Clone)";
   if (!parent) {
@@ -605,22 +608,22 @@ void Engine::notifyQuit() {
 }
 
 void Engine::frame(double realDt) {
-  time_.advance(realDt);                       // 1
-  audio_->advance(realDt);                     //   sounds that ran out end now
-  assets_->pump();                             //   art listed ahead of a scene load starts decoding,
+  time_.advance(realDt);    // 1
+  audio_->advance(realDt);  //   sounds that ran out end now
+  assets_->pump();          //   art listed ahead of a scene load starts decoding,
   if (auto clips = assets_->takePreparedClips(); !clips.empty()) audio_->prepare(clips, *workers_);  // sounds too
-  services_.http->pump();                      //   finished requests and ad events are handled now
+  services_.http->pump();  //   finished requests and ad events are handled now
   services_.primaryAds->pump(realDt);
   services_.secondAds->pump(realDt);
-  runPendingStarts();                          // 2
-  input_->process();                           // 3
-  physics_->simulate(time_.deltaTime);         // 4
-  runUpdates();                                // 5
-  sequences_->resumeDue();                     // 6
-  tweens_->advance(time_.deltaTime);           // 7
-  gui_->runFrame(input_->eventsThisFrame());   // 8
-  if (renderer_) renderer_->render(*this);     // 9
-  flushDestruction();                          // 10
+  runPendingStarts();                         // 2
+  input_->process();                          // 3
+  physics_->simulate(time_.deltaTime);        // 4
+  runUpdates();                               // 5
+  sequences_->resumeDue();                    // 6
+  tweens_->advance(time_.deltaTime);          // 7
+  gui_->runFrame(input_->eventsThisFrame());  // 8
+  if (renderer_) renderer_->render(*this);    // 9
+  flushDestruction();                         // 10
   if (pendingScene_) {
     std::string next = *pendingScene_;
     pendingScene_.reset();

@@ -330,7 +330,7 @@ class Engine {
   mutable uint64_t activeVersion_ = 0;
   mutable std::vector<SceneObject*> active_;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by CastCache::targetOf<T>()
-  std::vector<std::unique_ptr<SceneObject>> resourceRoots_;  // templates, settings assets
+  std::vector<std::unique_ptr<SceneObject>> resourceRoots_;   // templates, settings assets
   std::unique_ptr<SceneObject> resourceHolder_;
   std::vector<std::string> resourcesLoading_;  // resource files being read, outermost first
   std::vector<Ref<Component>> updateList_;

@@ -30,8 +30,7 @@ class Ref {
     if (p) life_ = p->lifeline();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
   T* get() const { return life_.expired() ? nullptr : ptr_; }
   T* operator->() const {

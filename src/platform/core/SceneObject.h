@@ -61,11 +61,20 @@ class SceneObject : public Trackable {
 
   // Transform, local.
   Vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
+  void setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    touch();
+  }
   float localRotation() const { return localRot_; }
-  void setLocalRotation(float degrees) { localRot_ = degrees; touch(); }
+  void setLocalRotation(float degrees) {
+    localRot_ = degrees;
+    touch();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touch();
+  }
   // Transform, world.
   Vec3 position() const;
   void setPosition(Vec3 world);

@@ -57,7 +57,7 @@ Opened open() {
   auto bind = [&](auto& fn, const char* symbol) {
     for (void* h : handles)
       if (void* p = dlsym(h, symbol)) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)> >(p);
         return;
       }
     if (o.error.empty()) o.error = std::string("the SDL2 libraries have no ") + symbol;

@@ -22,6 +22,7 @@
 struct SDL_SysWMinfo;  // SDL_syswm.h
 
 // Every SDL, SDL_image, SDL_mixer and SDL_ttf function the game calls.
+// clang-format off
 #define CR_SDL_FUNCTIONS(X)                                                                                  \
   X(SDL_AllocRW) X(SDL_ComposeCustomBlendMode) X(SDL_ConvertPixels) X(SDL_ConvertSurfaceFormat)                             \
   X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateRenderer) X(SDL_CreateTexture)                           \
@@ -45,6 +46,7 @@ struct SDL_SysWMinfo;  // SDL_syswm.h
   X(Mix_VolumeMusic)                                                                                         \
   X(TTF_CloseFont) X(TTF_FontLineSkip) X(TTF_GlyphIsProvided32) X(TTF_Init) X(TTF_OpenFont) X(TTF_Quit) X(TTF_RenderUTF8_Blended)     \
   X(TTF_SizeUTF8)
+// clang-format on
 
 namespace cr {
 

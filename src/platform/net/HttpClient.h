@@ -47,9 +47,7 @@ struct ImageResponse {
 
   bool ok() const { return !error; }
 
-  static ImageResponse withImage(DecodedImage image, long status = 200) {
-    return {status, false, {}, std::move(image)};
-  }
+  static ImageResponse withImage(DecodedImage image, long status = 200) { return {status, false, {}, std::move(image)}; }
   static ImageResponse failure(std::string why, long status = 0) { return {status, true, std::move(why), {}}; }
 };
 

@@ -58,7 +58,7 @@ std::optional<Header> readJpegHeader(const unsigned char* p, std::size_t n, std:
     if (pos >= n) break;
     const unsigned marker = p[pos++];
     if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;  // no length field
-    if (marker == 0xd9 || marker == 0xda) break;                           // image data before any frame
+    if (marker == 0xd9 || marker == 0xda) break;                         // image data before any frame
     if (pos + 2 > n) break;
     const unsigned length = bigEndian16(p + pos);
     if (length < 2) break;
@@ -107,8 +107,8 @@ std::optional<ImageHeader> readImageHeader(std::string_view encoded, const Image
       (limits.maxPixels > 0 && pixels > limits.maxPixels)) {
     std::string most = std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);
     if (limits.maxPixels > 0) most += " and " + std::to_string(limits.maxPixels) + " pixels in all";
-    return fail("image is " + std::to_string(header->width) + "x" + std::to_string(header->height) +
-                " pixels, more than " + most);
+    return fail("image is " + std::to_string(header->width) + "x" + std::to_string(header->height) + " pixels, more than " +
+                most);
   }
   return header;
 }
@@ -141,7 +141,8 @@ std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLim
   // turns down. The JPEG check walks the segments to the end marker, so a
   // cut-off JPEG is refused rather than decoded with grey filling its rest.
   SurfacePtr decoded;
-  if (png ? sdlLib().IMG_isPNG(source) : sdlLib().IMG_isJPG(source)) decoded.reset(png ? sdlLib().IMG_LoadPNG_RW(source) : sdlLib().IMG_LoadJPG_RW(source));
+  if (png ? sdlLib().IMG_isPNG(source) : sdlLib().IMG_isJPG(source))
+    decoded.reset(png ? sdlLib().IMG_LoadPNG_RW(source) : sdlLib().IMG_LoadJPG_RW(source));
   else sdlLib().SDL_SetError("the data does not pass the %s check", header->type);
   sdlLib().SDL_RWclose(source);
   if (!decoded) return fail(std::string("cannot decode image: ") + sdlLib().SDL_GetError());
@@ -162,7 +163,7 @@ std::optional<DecodedImage> decodeImage(std::string_view encoded, const ImageLim
   image.rgba.resize(rowBytes * static_cast<std::size_t>(decoded->h));
   if (SDL_MUSTLOCK(decoded.get())) sdlLib().SDL_LockSurface(decoded.get());
   int rc = sdlLib().SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
-                             SDL_PIXELFORMAT_RGBA32, image.rgba.data(), static_cast<int>(rowBytes));
+                                      SDL_PIXELFORMAT_RGBA32, image.rgba.data(), static_cast<int>(rowBytes));
   if (SDL_MUSTLOCK(decoded.get())) sdlLib().SDL_UnlockSurface(decoded.get());
   if (rc != 0) return fail(std::string("cannot convert image: ") + sdlLib().SDL_GetError());
   return image;

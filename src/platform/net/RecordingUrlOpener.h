@@ -13,7 +13,7 @@ class RecordingUrlOpener final : public UrlOpener {
  public:
   bool open(const std::string& url) override;
 
-  const std::vector<std::string>& opened() const { return opened_; }   // accepted, in order
+  const std::vector<std::string>& opened() const { return opened_; }    // accepted, in order
   const std::vector<std::string>& refused() const { return refused_; }  // refused by the allow list
   void clear();
 

@@ -42,9 +42,7 @@ Rect Collider::worldBounds() const {
 
 bool Collider::overlapPoint(Vec2 world) const { return within(world, 0); }
 
-bool Collider::touchPoint(Vec2 world) const {
-  return within(world, std::clamp(touchMargin, 0.0f, kMaxTouchMargin));
-}
+bool Collider::touchPoint(Vec2 world) const { return within(world, std::clamp(touchMargin, 0.0f, kMaxTouchMargin)); }
 
 bool Collider::within(Vec2 world, float grow) const {
   ColliderShape s = worldShape();

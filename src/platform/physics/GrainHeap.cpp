@@ -9,9 +9,7 @@ namespace {
 
 float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 float len2(Vec2 a) { return dot(a, a); }
-uint32_t hashCell(int x, int y) {
-  return static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
-}
+uint32_t hashCell(int x, int y) { return static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u; }
 // Contacts are gathered a little before the circles meet, so the passes of a
 // substep see those that close in during it.
 constexpr float kContactMargin = 0.02f;

@@ -29,16 +29,16 @@ class GrainHeap {
   struct Shape {
     enum Kind : uint8_t { Box, Circle } kind = Box;
     Vec2 center;
-    Vec2 axis{1, 0};  // Box: its x axis in the world (unit length)
-    Vec2 half;        // Box: half width and half height
+    Vec2 axis{1, 0};   // Box: its x axis in the world (unit length)
+    Vec2 half;         // Box: half width and half height
     float radius = 0;  // Circle
     bool operator==(const Shape&) const = default;
   };
 
   struct Grain {
-    Vec2 p, v;          // position, units per second
-    float angle = 0;    // radians
-    float w = 0;        // radians per second
+    Vec2 p, v;        // position, units per second
+    float angle = 0;  // radians
+    float w = 0;      // radians per second
     float radius = 0.1f;
     float gravityScale = 1, drag = 0, angularDrag = 0;
     bool fixedRotation = false;
@@ -52,7 +52,7 @@ class GrainHeap {
     float free = 0;  // the most speed the step's pushes may leave it: its speed at the start and a little
     int cellX = 0, cellY = 0;
     bool restless = false;
-    Vec2 support;        // the last contact normal that held the grain up
+    Vec2 support;  // the last contact normal that held the grain up
     bool supported = false;
     bool live = false;
   };
@@ -80,8 +80,7 @@ class GrainHeap {
     for (size_t i = 0; i < grains_.size(); ++i) {
       const Grain& g = grains_[i];
       if (!g.live || !g.enabled) continue;
-      if (g.p.x + g.radius < lo.x || g.p.x - g.radius > hi.x || g.p.y + g.radius < lo.y || g.p.y - g.radius > hi.y)
-        continue;
+      if (g.p.x + g.radius < lo.x || g.p.x - g.radius > hi.x || g.p.y + g.radius < lo.y || g.p.y - g.radius > hi.y) continue;
       f(static_cast<int>(i));
     }
   }
@@ -94,11 +93,11 @@ class GrainHeap {
   static constexpr int kPasses = 3;
   static constexpr float kLowerGives = 0.35f;  // the lower grain's share of a push apart against the upper's 1
   static constexpr float kFriction = 0.1f;
-  static constexpr float kSleepSpeed = 0.04f;          // units per second
+  static constexpr float kSleepSpeed = 0.04f;  // units per second
   static constexpr float kTimeToSleep = 0.5f;
-  static constexpr float kWakeSpeed = 0.25f;  // a grain coming faster than this wakes a sleeping one it meets
+  static constexpr float kWakeSpeed = 0.25f;     // a grain coming faster than this wakes a sleeping one it meets
   static constexpr float kFallAwaySpeed = 0.1f;  // a grain moving away from one it holds up this fast wakes it
-  static constexpr float kPushSpeed = 2.0f;  // the most a push apart adds to a grain's speed
+  static constexpr float kPushSpeed = 2.0f;      // the most a push apart adds to a grain's speed
 
  private:
   struct Pair {

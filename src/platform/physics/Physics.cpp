@@ -95,8 +95,8 @@ struct Physics::Impl {
     std::vector<bool> seenRemoved;
     Rigidbody2D* rb = nullptr;
     std::vector<Collider*> colliders;
-    float calm = 0;      // seconds in a row below the library's sleep tolerances
-    uint32_t visit = 0;  // the step's search for groups of calm bodies met it
+    float calm = 0;           // seconds in a row below the library's sleep tolerances
+    uint32_t visit = 0;       // the step's search for groups of calm bodies met it
     bool outOfReach = false;  // fell below every shape: left out of the simulation
     int grain = -1;           // its grain in the heap, for a grain (then no body)
   };
@@ -377,8 +377,7 @@ struct Physics::Impl {
       f = made.get();
       r.fixtures.push_back(std::move(made));
     }
-    if (r.fixtures.size() > 1)
-      std::erase_if(r.fixtures, [f](const std::unique_ptr<FixtureRec>& e) { return e.get() != f; });
+    if (r.fixtures.size() > 1) std::erase_if(r.fixtures, [f](const std::unique_ptr<FixtureRec>& e) { return e.get() != f; });
     return *r.fixtures.front();
   }
 
@@ -633,8 +632,7 @@ struct Physics::Impl {
     // The depth first: it rules out a body in a heap without walking its contacts.
     if (!wellBelow(b, line)) return false;
     for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
-      if (e->contact->IsTouching() && (e->other->GetType() != b2_dynamicBody || !wellBelow(e->other, line)))
-        return false;
+      if (e->contact->IsTouching() && (e->other->GetType() != b2_dynamicBody || !wellBelow(e->other, line))) return false;
     return true;
   }
 
@@ -694,8 +692,7 @@ struct Physics::Impl {
       for (size_t i = 0; i < group.size(); ++i)
         for (b2ContactEdge* e = group[i]->body->GetContactList(); e; e = e->next) {
           b2Contact* c = e->contact;
-          if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
-            continue;
+          if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
           if (e->other->GetType() == b2_staticBody || !e->other->IsAwake()) continue;
           auto* other = reinterpret_cast<BodyRec*>(e->other->GetUserData().pointer);
           if (!other) continue;

@@ -11,9 +11,8 @@ namespace cr {
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 template <>
 struct EnumNames<RigidbodyType2D> {
-  static constexpr std::pair<const char*, RigidbodyType2D> values[] = {{"Dynamic", RigidbodyType2D::Dynamic},
-                                                                       {"Kinematic", RigidbodyType2D::Kinematic},
-                                                                       {"Static", RigidbodyType2D::Static}};
+  static constexpr std::pair<const char*, RigidbodyType2D> values[] = {
+      {"Dynamic", RigidbodyType2D::Dynamic}, {"Kinematic", RigidbodyType2D::Kinematic}, {"Static", RigidbodyType2D::Static}};
 };
 
 class Rigidbody2D : public Component {

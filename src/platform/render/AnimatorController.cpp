@@ -143,8 +143,7 @@ void readTransitions(const nlohmann::json& doc, AnimatorController& c) {
   for (size_t i = 0; i < doc["transitions"].size(); ++i) {
     const auto& t = doc["transitions"][i];
     std::string where = "transitions[" + std::to_string(i) + "]";
-    if (!t.is_object() || !t.contains("trigger") || !t["trigger"].is_string() || !t.contains("to") ||
-        !t["to"].is_string())
+    if (!t.is_object() || !t.contains("trigger") || !t["trigger"].is_string() || !t.contains("to") || !t["to"].is_string())
       throw Fault{where + ": needs \"trigger\" and \"to\""};
     AnimatorTransition tr;
     tr.trigger = t["trigger"].get<std::string>();
@@ -160,9 +159,8 @@ void readTransitions(const nlohmann::json& doc, AnimatorController& c) {
 }
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::parse(const nlohmann::json& doc,
-                                                                    const std::string& name, Assets& assets,
-                                                                    std::string& error) {
+std::shared_ptr<const AnimatorController> AnimatorController::parse(const nlohmann::json& doc, const std::string& name,
+                                                                    Assets& assets, std::string& error) {
   auto c = std::make_shared<AnimatorController>();
   c->name = name;
   try {

@@ -67,8 +67,8 @@ struct AnimatorController {
 
   // Reads a controller; on a fault returns nullptr and says why in `error`
   // (naming the state and key). Sprite frames are read through `assets`.
-  static std::shared_ptr<const AnimatorController> parse(const nlohmann::json& doc, const std::string& name,
-                                                         Assets& assets, std::string& error);
+  static std::shared_ptr<const AnimatorController> parse(const nlohmann::json& doc, const std::string& name, Assets& assets,
+                                                         std::string& error);
 };
 
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;

@@ -32,7 +32,7 @@ SpriteRef makeSprite(std::shared_ptr<const Texture> tex, float ppu, Vec2 pivot, 
 
 namespace {
 
-constexpr int kMaxArtSide = 16384;  // pixels; anything larger is not art of this game
+constexpr int kMaxArtSide = 16384;               // pixels; anything larger is not art of this game
 constexpr std::size_t kHeaderBytes = 64u << 10;  // enough for a PNG's header or a JPEG's segments to its frame
 
 // Art is a PNG or a JPEG within the image file cap, 16384 pixels a side and
@@ -64,8 +64,8 @@ Assets::Decoded decodeArt(const std::filesystem::path& file, int w, int h) {
   int dw = 0, dh = 0;
   d.rgba = decodePicture(file, dw, dh, d.error);
   if (!d.rgba.empty() && (dw != w || dh != h)) {
-    d.error = "decoded " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, the header said " +
-              std::to_string(w) + "x" + std::to_string(h);
+    d.error = "decoded " + std::to_string(dw) + "x" + std::to_string(dh) + " pixels, the header said " + std::to_string(w) +
+              "x" + std::to_string(h);
     d.rgba.clear();
   }
   return d;
@@ -91,8 +91,7 @@ bool readArtSize(const std::filesystem::path& file, int& w, int& h, std::string&
 // decodes start here, in the order listed, for art not in `skip`.
 Assets::Listing listScene(const std::filesystem::path& dir, const std::filesystem::path& file,
                           const std::vector<std::string>& shown, const std::map<std::string, std::string>& pages,
-                          const std::set<std::string>& skip, const std::vector<std::string>& leftOut,
-                          WorkerPool* pool) {
+                          const std::set<std::string>& skip, const std::vector<std::string>& leftOut, WorkerPool* pool) {
   Assets::Listing out;
   bool walkingShown = false;  // sprites found now go to out.shownSprites
   std::set<std::string> seen, walked, files;
@@ -165,7 +164,7 @@ Assets::Assets(std::filesystem::path contentDir, Log& log, WorkerPool* pool)
 Assets::~Assets() { *logHandle_ = nullptr; }
 
 std::shared_ptr<const Texture> Assets::readArt(const std::string& name, const std::filesystem::path& file,
-                                                const std::shared_ptr<Slot>& slot, std::string& error) {
+                                               const std::shared_ptr<Slot>& slot, std::string& error) {
   auto tex = std::make_shared<Texture>();
   tex->name = name;
   int w = 0, h = 0;
@@ -269,8 +268,8 @@ void Assets::loadAtlas() {
   for (auto& [name, m] : doc["sprites"].items()) {
     const char* bad = nullptr;
     AtlasEntry e;
-    if (!m.is_object() || !m.contains("page") || !m["page"].is_string() || !m.contains("rect") ||
-        !m["rect"].is_array() || m["rect"].size() != 4)
+    if (!m.is_object() || !m.contains("page") || !m["page"].is_string() || !m.contains("rect") || !m["rect"].is_array() ||
+        m["rect"].size() != 4)
       bad = "an entry is {\"page\": name, \"rect\": [x, y, w, h]}";
     else if (auto it = pageSizes_.find(m["page"].get<std::string>()); it == pageSizes_.end())
       bad = "its page is not among the pages";
@@ -280,8 +279,7 @@ void Assets::loadAtlas() {
       if (!isInt(r[0], 0, pw - 1) || !isInt(r[1], 0, ph - 1) || !isInt(r[2], 1, pw) || !isInt(r[3], 1, ph) ||
           r[0].get<int>() + r[2].get<int>() > pw || r[1].get<int>() + r[3].get<int>() > ph)
         bad = "rect is [x, y, w, h] in pixels inside its page";
-      else
-        e = {it->first, r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
+      else e = {it->first, r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
     }
     if (bad) {
       log_.error(file.string() + ": sprite '" + name + "': " + bad + "; it is left out of the atlas");
@@ -330,8 +328,7 @@ TextureRef Assets::texture(const std::string& name) {
   tex->width = s->w;
   tex->height = s->h;
   tex->id = nextTextureId();
-  tex->decode = [file = dir_ / "art" / (packed->page + ".png"), r = *packed, name,
-                 log = std::weak_ptr<Log*>(logHandle_)]() {
+  tex->decode = [file = dir_ / "art" / (packed->page + ".png"), r = *packed, name, log = std::weak_ptr<Log*>(logHandle_)]() {
     int pw = 0, ph = 0;
     std::string why;
     std::vector<uint8_t> px = decodePicture(file, pw, ph, why), out;
@@ -343,7 +340,8 @@ TextureRef Assets::texture(const std::string& name) {
                     px.data() + (static_cast<size_t>(r.y + row) * pw + r.x) * 4, static_cast<size_t>(r.w) * 4);
     }
     if (out.empty())
-      if (auto l = log.lock(); l && *l) (*l)->error("sprite '" + name + "' could not be cut from " + file.string() + ": " + why);
+      if (auto l = log.lock(); l && *l)
+        (*l)->error("sprite '" + name + "' could not be cut from " + file.string() + ": " + why);
     return out;
   };
   cutTextures_[name] = tex;
@@ -443,7 +441,8 @@ void Assets::dropSprites(bool keepDecoded) {
   std::set<const Texture*> keep;
   for (const auto& [name, f] : files_)
     if (used[name] || (keepDecoded && resident(f))) keep.insert(f.texture.get());
-  std::erase_if(sprites_, [&](const auto& kv) { return kv.second.use_count() == 1 && !keep.count(kv.second->texture.get()); });
+  std::erase_if(sprites_,
+                [&](const auto& kv) { return kv.second.use_count() == 1 && !keep.count(kv.second->texture.get()); });
 }
 
 size_t Assets::releaseUnused() {
@@ -534,10 +533,9 @@ void Assets::prepareScene(const std::string& scene, const std::filesystem::path&
   p.scene = scene;
   p.since = switches_;
   p.hold = hold;
-  p.listing = pool_->submit<Listing>(
-      [dir = dir_, file, shown, pages = std::move(pages), skip = std::move(skip), leftOut = leftOut_, pool = pool_] {
-        return listScene(dir, file, shown, pages, skip, leftOut, pool);
-      });
+  p.listing =
+      pool_->submit<Listing>([dir = dir_, file, shown, pages = std::move(pages), skip = std::move(skip), leftOut = leftOut_,
+                              pool = pool_] { return listScene(dir, file, shown, pages, skip, leftOut, pool); });
   prepares_.push_back(std::move(p));
 }
 

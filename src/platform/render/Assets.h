@@ -152,13 +152,13 @@ class Assets {
       std::shared_ptr<Task<Decoded>> decode;  // null when the art was in memory already
     };
     std::vector<Art> art;
-    std::vector<std::string> sprites;  // the sprite names that reached these files
+    std::vector<std::string> sprites;       // the sprite names that reached these files
     std::vector<std::string> shownSprites;  // those only the on-demand resources name
     std::vector<std::string> clips;
   };
 
  private:
-  struct Slot;      // a texture's decode on the pool, shared with its decoder
+  struct Slot;  // a texture's decode on the pool, shared with its decoder
   struct Prepare;
   // One art file's texture (a loose PNG's or an atlas page's).
   struct File {
@@ -211,7 +211,7 @@ class Assets {
   // Scene listings out on the pool, and the art held for each prepared scene
   // until that scene is loaded.
   struct Prepare {
-    std::string scene;  // the scene prepared
+    std::string scene;    // the scene prepared
     long long since = 0;  // the switch count when it was asked
     bool hold = true;
     std::shared_ptr<Task<Listing>> listing;  // null once taken in

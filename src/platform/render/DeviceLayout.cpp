@@ -7,9 +7,7 @@ namespace cr {
 
 namespace {
 
-float densityOf(int w, int h) {
-  return std::max(1e-3f, static_cast<float>(std::min(w, h)) / DeviceLayout::kShortSideDp);
-}
+float densityOf(int w, int h) { return std::max(1e-3f, static_cast<float>(std::min(w, h)) / DeviceLayout::kShortSideDp); }
 
 int stripPixels(float pixelsPerDp, int deviceH) {
   const int banner = static_cast<int>(std::ceil(DeviceLayout::kBannerDp * pixelsPerDp - 1e-3f));

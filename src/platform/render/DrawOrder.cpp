@@ -71,8 +71,8 @@ struct Walker {
     if (drawn) {
       size_t here = index++;
       if (canvas && canvas->enabled() && (group < 0 || canvas->overrideSorting)) {
-        out.items.push_back({DrawItem::CanvasGroup, canvas, sortingLayerIndex(canvas->sortingLayer),
-                             canvas->sortingOrder, here, {}});
+        out.items.push_back(
+            {DrawItem::CanvasGroup, canvas, sortingLayerIndex(canvas->sortingLayer), canvas->sortingOrder, here, {}});
         group = static_cast<long>(out.items.size()) - 1;
       }
       for (size_t i = 0; i < comps.size(); ++i) {
@@ -81,7 +81,8 @@ struct Walker {
         uint8_t k = kind(i);
         if (k & kSprite) {
           auto* sr = static_cast<SpriteRenderer*>(comp);
-          if (sr->sprite) out.items.push_back({DrawItem::Sprite, sr, sortingLayerIndex(sr->sortingLayer), sr->sortingOrder, here, {}});
+          if (sr->sprite)
+            out.items.push_back({DrawItem::Sprite, sr, sortingLayerIndex(sr->sortingLayer), sr->sortingOrder, here, {}});
         } else if (k & kParticles) {
           auto* ps = static_cast<ParticleSystem*>(comp);
           out.items.push_back({DrawItem::Particles, ps, sortingLayerIndex(ps->sortingLayer), ps->sortingOrder, here, {}});

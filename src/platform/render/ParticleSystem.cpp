@@ -86,9 +86,7 @@ void ParticleSystem::simulate(float dt) {
   }
 }
 
-Color ParticleSystem::colorAt(const Particle& p) const {
-  return lerp(startColor, endColor, clamp01(p.age / p.lifetime));
-}
+Color ParticleSystem::colorAt(const Particle& p) const { return lerp(startColor, endColor, clamp01(p.age / p.lifetime)); }
 
 float ParticleSystem::sizeAt(const Particle& p) const {
   return lerp(startSize, endSize, clamp01(p.age / p.lifetime)) * p.sizeScale;

@@ -28,28 +28,28 @@ class ParticleSystem : public Component {
   SpriteRef sprite;  // empty: a soft round dot
   bool playOnAwake = false;
   bool looping = false;
-  float duration = 1;           // s, one emission cycle
-  int burstCount = 12;          // particles at the start of a cycle
-  float rateOverTime = 0;       // particles / s during a cycle
-  float startLifetime = 0.8f;   // s
-  float startSpeed = 3;         // world units / s
-  float speedVariation = 0.5f;  // 0..1: speed drawn from (1 - v .. 1) x startSpeed
-  float direction = 90;         // degrees, 0 = right, 90 = up
-  float spreadAngle = 360;      // degrees around `direction`
-  float emitRadius = 0;         // world units: born within this circle
-  float gravity = 0;            // world units / s², downwards
+  float duration = 1;                       // s, one emission cycle
+  int burstCount = 12;                      // particles at the start of a cycle
+  float rateOverTime = 0;                   // particles / s during a cycle
+  float startLifetime = 0.8f;               // s
+  float startSpeed = 3;                     // world units / s
+  float speedVariation = 0.5f;              // 0..1: speed drawn from (1 - v .. 1) x startSpeed
+  float direction = 90;                     // degrees, 0 = right, 90 = up
+  float spreadAngle = 360;                  // degrees around `direction`
+  float emitRadius = 0;                     // world units: born within this circle
+  float gravity = 0;                        // world units / s², downwards
   float startSize = 0.3f, endSize = 0.05f;  // world units
-  float sizeVariation = 0.3f;   // 0..1
-  float spin = 0;               // degrees / s, random sign
+  float sizeVariation = 0.3f;               // 0..1
+  float spin = 0;                           // degrees / s, random sign
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 1, 1, 0};
   int maxParticles = 300;
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
 
-  void play();  // starts a new cycle now (a playing system bursts again)
-  void stop();  // stops emitting; living particles finish their lives
-  void clear(); // removes every living particle
+  void play();   // starts a new cycle now (a playing system bursts again)
+  void stop();   // stops emitting; living particles finish their lives
+  void clear();  // removes every living particle
   bool isPlaying() const { return emitting_; }
   bool isAlive() const { return emitting_ || !particles_.empty(); }
   const std::vector<Particle>& particles() const { return particles_; }

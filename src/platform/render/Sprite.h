@@ -62,10 +62,10 @@ using TextureRef = std::shared_ptr<const Texture>;
 struct Sprite {
   std::string name;
   std::shared_ptr<const Texture> texture;
-  int x = 0, y = 0, w = 0, h = 0;    // rectangle in the texture, pixels from the top-left
-  Vec2 pivot{0.5f, 0.5f};           // 0..1 of the rectangle, from the lower-left
+  int x = 0, y = 0, w = 0, h = 0;  // rectangle in the texture, pixels from the top-left
+  Vec2 pivot{0.5f, 0.5f};          // 0..1 of the rectangle, from the lower-left
   float pixelsPerUnit = 100;
-  float border[4] = {0, 0, 0, 0};    // left, bottom, right, top in pixels (sliced drawing)
+  float border[4] = {0, 0, 0, 0};  // left, bottom, right, top in pixels (sliced drawing)
   Vec2 sizeInUnits() const { return {w / pixelsPerUnit, h / pixelsPerUnit}; }
 };
 

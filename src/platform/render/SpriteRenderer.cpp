@@ -20,7 +20,8 @@ void FieldTraits<SpriteRef>::load(SpriteRef& out, const json& v, LoadContext& ct
   }
   if (!v.is_string()) ctx.fail("expected a sprite name, got " + std::string(v.type_name()));
   std::string name = v.get<std::string>();
-  if (!isSafeContentName(name)) ctx.fail("sprite name '" + name + "' must stay inside content/art (no '..', no absolute paths)");
+  if (!isSafeContentName(name))
+    ctx.fail("sprite name '" + name + "' must stay inside content/art (no '..', no absolute paths)");
   if (!ctx.engine().assets().spriteExists(name)) ctx.fail("no sprite '" + name + "' in content/art");
   out = ctx.engine().assets().sprite(name);
   if (!out) ctx.fail("sprite '" + name + "' could not be read");

@@ -13,8 +13,8 @@ class Canvas;
 class Graphic : public Component {
  public:
   Color color{1, 1, 1, 1};
-  Vec2 size{100, 100};      // canvas units
-  Vec2 pivot{0.5f, 0.5f};   // 0..1 of the rectangle from its lower-left; the object's position sits there
+  Vec2 size{100, 100};     // canvas units
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 of the rectangle from its lower-left; the object's position sits there
   bool raycastTarget = true;
 
   // The rectangle in the object's own space (canvas units before the object's scale).
@@ -28,9 +28,7 @@ class Graphic : public Component {
   // A colour multiplied into `color` when drawn (set by buttons; not content).
   Color tint() const { return tint_; }
   void setTint(Color c) { tint_ = c; }
-  Color drawnColor() const {
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
-  }
+  Color drawnColor() const { return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a}; }
 
   static void describe(Schema<Graphic>& s);
 

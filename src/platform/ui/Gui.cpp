@@ -16,9 +16,12 @@ void GuiPass::drawSprite(Rect screen, const Sprite& sprite) {
   if (kind_ != GuiPassKind::Repaint || !sprite.texture) return;
   float tw = static_cast<float>(sprite.texture->width), th = static_cast<float>(sprite.texture->height);
   if (tw <= 0 || th <= 0) return;
-  out_.push_back({screen, sprite.texture, tint_, depth_,
-                  {static_cast<float>(sprite.x) / tw, static_cast<float>(sprite.y) / th,
-                   static_cast<float>(sprite.w) / tw, static_cast<float>(sprite.h) / th}});
+  out_.push_back({screen,
+                  sprite.texture,
+                  tint_,
+                  depth_,
+                  {static_cast<float>(sprite.x) / tw, static_cast<float>(sprite.y) / th, static_cast<float>(sprite.w) / tw,
+                   static_cast<float>(sprite.h) / th}});
 }
 
 void Gui::add(Component& c) {

@@ -60,7 +60,12 @@ TEST(ClipLength, ReadsWavAndRefusesWhatIsNotAWholeClip) {
   ASSERT_GT(ogg.size(), 200u);
   // A false page at the end (no valid checksum) claiming a huge length is not believed.
   std::string fakeTail = ogg + std::string("OggS\0\x04", 6) + std::string(8, '\x7f') + ogg.substr(14, 4) +
-                         std::string("\x09\0\0\0" "\0\0\0\0" "\x01\x05", 10) + "xxxxx";
+                         std::string(
+                             "\x09\0\0\0"
+                             "\0\0\0\0"
+                             "\x01\x05",
+                             10) +
+                         "xxxxx";
   std::string badId = ogg;
   badId[29] ^= 0x20;  // "vorbis" in the identification header
   struct Case {

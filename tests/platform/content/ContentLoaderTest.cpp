@@ -22,7 +22,8 @@ TEST(Content, BadFilesAreRefusedWithAPreciseMessage) {
       {"{\"things\": []}", "S.json: expected an object with an \"objects\" list"},
       {R"({"objects": [{"components": []}]})", "field 'name': every object needs a name"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A', field 'colour': unknown object key"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object 'A', component 'Nope', field 'type': unknown component type"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "object 'A', component 'Nope', field 'type': unknown component type"},
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "speedy": 1}]}]}]})",
        "object 'A/B', component 'Recorder', field 'speedy': unknown field"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": "fast"}]}]})",
@@ -58,7 +59,8 @@ TEST(Content, BadFilesAreRefusedWithAPreciseMessage) {
 
 TEST(Content, SettingsOverrideSceneConfiguredFieldsAndBadOnesNameTheSetting) {
   TempContent c;
-  c.write("scenes/S.json", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "scene", "speed": 1}]}]})");
+  c.write("scenes/S.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "scene", "speed": 1}]}]})");
   c.write("settings.json", R"({"// note": "studio values", "Recorder.label": "studio", "Recorder.speed": 3})");
   SettingsMap settings;
   loadSettingsFile(c.dir() / "settings.json", settings);
@@ -86,7 +88,8 @@ TEST(Content, SettingsOverrideSceneConfiguredFieldsAndBadOnesNameTheSetting) {
     bad.loadSceneNow("S");
     ADD_FAILURE() << "accepted an unknown setting";
   } catch (const ContentError& err) {
-    EXPECT_NE(std::string(err.what()).find("my-settings.json: object 'A', component 'Recorder', field 'nope'"), std::string::npos)
+    EXPECT_NE(std::string(err.what()).find("my-settings.json: object 'A', component 'Recorder', field 'nope'"),
+              std::string::npos)
         << err.what();
   }
 }
@@ -99,7 +102,8 @@ TEST(Content, NamesCannotReachOutsideTheContentFolder) {
 
   TempContent c;
   c.write("secret.png", "not really");
-  c.write("scenes/S.json", R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "../secret"}]}]})");
+  c.write("scenes/S.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "../secret"}]}]})");
   c.write("scenes/R.json", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "@../scenes/S"}]}]})");
   auto h = boot(c.dir());
   registerTestComponents(h->engine().registry());

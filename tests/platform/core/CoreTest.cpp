@@ -34,7 +34,7 @@ TEST(Lifecycle, AwakeForAllBeforeAnyStartAndStartBeforeFirstUpdate) {
   journal().clear();
   auto h = bootOn(c, "S");
   h->step(2);
-  std::vector<std::string> expect = {"a.awake", "a.enable", "b.awake", "b.enable", "off.awake",
+  std::vector<std::string> expect = {"a.awake", "a.enable", "b.awake",  "b.enable", "off.awake",
                                      "a.start", "b.start",  "a.update", "b.update"};
   EXPECT_EQ(journal(), expect);
 }
@@ -193,8 +193,11 @@ TEST(Templates, CopyIsDeepAndInsideReferencesPointToTheCopy) {
 
 TEST(Templates, ResourceTemplatesAreNeverLiveButTheirCopiesAre) {
   TempContent c;
-  c.write("resources/templates.json", R"({"objects": [{"name": "Note", "components": [{"type": "Recorder", "label": "note"}]}]})");
-  c.write("scenes/S.json", R"({"objects": [{"name": "Spawner", "components": [{"type": "Recorder", "label": "s", "other": "@templates/Note"}]}]})");
+  c.write("resources/templates.json",
+          R"({"objects": [{"name": "Note", "components": [{"type": "Recorder", "label": "note"}]}]})");
+  c.write(
+      "scenes/S.json",
+      R"({"objects": [{"name": "Spawner", "components": [{"type": "Recorder", "label": "s", "other": "@templates/Note"}]}]})");
   journal().clear();
   auto h = bootOn(c, "S");
   SceneObject* templ = h->engine().find("Spawner")->getComponent<Recorder>()->other.get();

@@ -68,7 +68,6 @@ TEST(StaticTeardown, EngineDestroyedByAStaticDestructorExitsCleanly) {
   std::stringstream err;
   err << std::ifstream(log).rdbuf();
   std::remove(log.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "child ended with status " << status << ":\n" << err.str();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with status " << status << ":\n" << err.str();
   EXPECT_EQ(err.str().find("Sanitizer"), std::string::npos) << err.str();
 }

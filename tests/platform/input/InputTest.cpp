@@ -67,10 +67,7 @@ TEST(PointerOnColliders, PressDragReleaseSemantics) {
   };
   using A = Action;
   const Case cases[] = {
-      {"press on nothing",
-       {{A::Press, kFarAway}, {A::Frames}, {A::Frames, {}, 3}, {A::Release}, {A::Frames}},
-       {},
-       nullptr},
+      {"press on nothing", {{A::Press, kFarAway}, {A::Frames}, {A::Frames, {}, 3}, {A::Release}, {A::Frames}}, {}, nullptr},
       {"tap",
        {{A::Press, kPiece}, {A::Frames}, {A::Release}, {A::Frames}},
        {"p1.down", "p2.down", "p1.up", "p2.up"},
@@ -97,8 +94,14 @@ TEST(PointerOnColliders, PressDragReleaseSemantics) {
          };
        }},
       {"a second finger is ignored; the first one's lift releases",
-       {{A::FingerDown, kPiece, 7}, {A::Frames}, {A::FingerDown, kFarAway, 8}, {A::Frames}, {A::FingerUp, kFarAway, 8},
-        {A::Frames}, {A::FingerUp, kFarAway, 7}, {A::Frames}},
+       {{A::FingerDown, kPiece, 7},
+        {A::Frames},
+        {A::FingerDown, kFarAway, 8},
+        {A::Frames},
+        {A::FingerUp, kFarAway, 8},
+        {A::Frames},
+        {A::FingerUp, kFarAway, 7},
+        {A::Frames}},
        {"p1.down", "p2.down", "p1.drag", "p2.drag", "p1.drag", "p2.drag", "p1.up", "p2.up"},
        nullptr},
   };

@@ -109,9 +109,15 @@ TEST(Locale, ATagFindsItsLanguageWithOrWithoutItsRegion) {
     std::vector<std::string> wanted;
     std::optional<std::string> got;
   } cases[] = {
-      {{"de-AT"}, "de"},          {{"pt-PT"}, "pt-BR"},    {{"pt"}, "pt-BR"},   {{"pt_BR.UTF-8"}, "pt-BR"},
-      {{"ja", "fr-CA"}, "fr"},    {{"UK"}, "uk"},          {{"ru", "ja"}, std::nullopt},
-      {{"", "it"}, "it"},         {{"en-GB", "de"}, "en"},
+      {{"de-AT"}, "de"},
+      {{"pt-PT"}, "pt-BR"},
+      {{"pt"}, "pt-BR"},
+      {{"pt_BR.UTF-8"}, "pt-BR"},
+      {{"ja", "fr-CA"}, "fr"},
+      {{"UK"}, "uk"},
+      {{"ru", "ja"}, std::nullopt},
+      {{"", "it"}, "it"},
+      {{"en-GB", "de"}, "en"},
   };
   for (auto& c : cases) EXPECT_EQ(lang::match(c.wanted, codes), c.got) << c.wanted.front();
 }

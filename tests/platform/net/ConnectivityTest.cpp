@@ -59,10 +59,10 @@ TEST(DesktopConnectivity, OnlineOnlyThroughAnUpInterfaceWithARoutableAddress) {
     Reachability expected;
   } cases[] = {
       {"no interfaces", {}, Reachability::NotReachable},
-      {"loopback only", {{"lo", kUp | IFF_LOOPBACK, "127.0.0.1"}, {"lo", kUp | IFF_LOOPBACK, "::1"}},
+      {"loopback only",
+       {{"lo", kUp | IFF_LOOPBACK, "127.0.0.1"}, {"lo", kUp | IFF_LOOPBACK, "::1"}},
        Reachability::NotReachable},
-      {"wired IPv4", {{"lo", kUp | IFF_LOOPBACK, "127.0.0.1"}, {"eth0", kUp, "192.168.1.20"}},
-       Reachability::ViaLocalArea},
+      {"wired IPv4", {{"lo", kUp | IFF_LOOPBACK, "127.0.0.1"}, {"eth0", kUp, "192.168.1.20"}}, Reachability::ViaLocalArea},
       {"global IPv6", {{"wlan0", kUp, "2001:db8::5"}}, Reachability::ViaLocalArea},
       {"interface down", {{"eth0", IFF_UP, "192.168.1.20"}}, Reachability::NotReachable},
       {"cable out", {{"eth0", 0, "10.0.0.2"}}, Reachability::NotReachable},
@@ -70,7 +70,8 @@ TEST(DesktopConnectivity, OnlineOnlyThroughAnUpInterfaceWithARoutableAddress) {
       {"link-local IPv6 only", {{"eth0", kUp, "fe80::1"}}, Reachability::NotReachable},
       {"up, no address", {{"eth0", kUp, nullptr}}, Reachability::NotReachable},
       {"loopback flag on a routable address", {{"lo", kUp | IFF_LOOPBACK, "10.1.1.1"}}, Reachability::NotReachable},
-      {"second of several", {{"eth0", 0, "10.0.0.2"}, {"lo", kUp | IFF_LOOPBACK, "127.0.0.1"}, {"wlan0", kUp, "10.0.0.9"}},
+      {"second of several",
+       {{"eth0", 0, "10.0.0.2"}, {"lo", kUp | IFF_LOOPBACK, "127.0.0.1"}, {"wlan0", kUp, "10.0.0.9"}},
        Reachability::ViaLocalArea},
   };
   for (const auto& c : cases) {

@@ -46,9 +46,8 @@ class CurlHttpClientTest : public ::testing::Test {
     r.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
     r.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     r.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
-    r.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(5000, 'b'), "text/plain");
-    });
+    r.Get("/big",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'b'), "text/plain"); });
     r.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
         const std::string piece(1000, 'c');
@@ -59,18 +58,16 @@ class CurlHttpClientTest : public ::testing::Test {
         return true;
       });
     });
-    r.Get("/at-cap", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(4096, 'a'), "text/plain");
-    });
+    r.Get("/at-cap",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'a'), "text/plain"); });
     r.Get("/icon.png", [icon = encodeImage(3, 2)](const httplib::Request&, httplib::Response& res) {
       res.set_content(icon, "image/png");
     });
     r.Get("/huge.png", [huge = encodeImage(65, 8)](const httplib::Request&, httplib::Response& res) {
       res.set_content(huge, "image/png");
     });
-    r.Get("/not-an-image", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<html>oops</html>", "image/png");
-    });
+    r.Get("/not-an-image",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>oops</html>", "image/png"); });
     r.Get("/hit", [this](const httplib::Request& req, httplib::Response& res) {
       hits_ += 1;
       lastHitQuery_ = req.get_param_value("id");
@@ -167,7 +164,8 @@ TEST_F(CurlHttpClientTest, MisbehavingServersEndInAnErrorWithoutBlockingThePump)
     std::optional<HttpResponse> got;
     const auto started = std::chrono::steady_clock::now();
     client.get(server.url("/catalogue"), [&](HttpResponse r) { got = std::move(r); });
-    const bool done = pumpUntil(client, [&] { return got.has_value(); }, 15s);
+    const bool done = pumpUntil(
+        client, [&] { return got.has_value(); }, 15s);
     ASSERT_TRUE(done) << c.name << ": no answer within 15 s";
     EXPECT_TRUE(got->error) << c.name;
     EXPECT_TRUE(got->body.empty()) << c.name;

@@ -69,9 +69,8 @@ DesktopUrlOpener recordingDesktopOpener(const std::filesystem::path& out) {
 
 TEST(DesktopUrlOpener, PassesTheAddressWholeWithoutAShell) {
   TempDir dir;
-  const std::string tricky =
-      "https://example.org/a b?x=\"q\";touch " + (dir / "pwned").string() + ";y='$(touch " + (dir / "pwned2").string() +
-      ")'&z=`id`|cat";
+  const std::string tricky = "https://example.org/a b?x=\"q\";touch " + (dir / "pwned").string() + ";y='$(touch " +
+                             (dir / "pwned2").string() + ")'&z=`id`|cat";
   DesktopUrlOpener opener = recordingDesktopOpener(dir / "out");
   ASSERT_TRUE(opener.open(tricky));
   opener.waitAll();

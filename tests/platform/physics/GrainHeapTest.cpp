@@ -32,7 +32,9 @@ GrainHeap::Shape box(float x, float y, float hw, float hh) {
 }
 
 // A cup 2 wide with walls 1.5 high, its floor's top at y 0.
-std::vector<GrainHeap::Shape> cup() { return {box(0, -0.1f, 1.2f, 0.1f), box(-1.05f, 0.75f, 0.05f, 0.75f), box(1.05f, 0.75f, 0.05f, 0.75f)}; }
+std::vector<GrainHeap::Shape> cup() {
+  return {box(0, -0.1f, 1.2f, 0.1f), box(-1.05f, 0.75f, 0.05f, 0.75f), box(1.05f, 0.75f, 0.05f, 0.75f)};
+}
 
 struct Poured {
   GrainHeap heap;
@@ -188,12 +190,11 @@ TEST(GrainHeap, ASleepingHeapWakesOnImpactRemovalAndAShapeGone) {
 TEST(GrainHeap, GrainBodiesMeetTriggersTapsAndBecomeBodies) {
   const std::string grain = R"({"type": "Rigidbody2D", "grain": true, "drag": 0.3})";
   TempContent content;
-  auto h = bootScene(content, scene({object("Floor", 0, 0, {box(6, 0.5f)}),
-                                     object("Roll", 2, 0.55f, {circle(0.3f)}),
-                                     object("Sensor", -2, 1, {box(1, 0.5f, true), probe("sensor")}),
-                                     object("OnFloor", 0, 2, {circle(0.2f), grain}),
-                                     object("OnRoll", 2, 2, {circle(0.2f), grain}),
-                                     object("Through", -2, 3, {circle(0.2f), grain})}));
+  auto h = bootScene(
+      content,
+      scene({object("Floor", 0, 0, {box(6, 0.5f)}), object("Roll", 2, 0.55f, {circle(0.3f)}),
+             object("Sensor", -2, 1, {box(1, 0.5f, true), probe("sensor")}), object("OnFloor", 0, 2, {circle(0.2f), grain}),
+             object("OnRoll", 2, 2, {circle(0.2f), grain}), object("Through", -2, 3, {circle(0.2f), grain})}));
   h->runGameSeconds(3.0);
   EXPECT_NEAR(objectNamed(*h, "OnFloor").position().y, 0.25f + 0.2f, 0.01f);
   EXPECT_TRUE(objectNamed(*h, "OnFloor").getComponent<Rigidbody2D>()->isSleeping());

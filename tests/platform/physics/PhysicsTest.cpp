@@ -67,8 +67,7 @@ TEST(TriggerContacts, EnterOnceThenStayEachStepThenExitOnceForBothObjects) {
          ASSERT_TRUE(h.runUntil([] { return countOf("a.exit(B)") > 0; }, 60));
        }},
       {"a dynamic body falling through a static trigger",
-       {object("A", 0, 2, {circle(0.25f), body("Dynamic"), probe("a")}),
-        object("B", 0, -1, {box(4, 3, true), probe("b")})},
+       {object("A", 0, 2, {circle(0.25f), body("Dynamic"), probe("a")}), object("B", 0, -1, {box(4, 3, true), probe("b")})},
        [](HeadlessRunner& h) { ASSERT_TRUE(h.runUntil([] { return !probeJournal().empty(); }, 120)); },
        [](HeadlessRunner& h) { ASSERT_TRUE(h.runUntil([] { return countOf("a.exit(B)") > 0; }, 240)); }},
   };
@@ -103,9 +102,9 @@ TEST(TriggerContacts, EnterOnceThenStayEachStepThenExitOnceForBothObjects) {
 
 TEST(TriggerContacts, SolidPairsAndSameObjectPairsGetNoCalls) {
   TempContent content;
-  auto h = bootScene(content, scene({object("A", 0, 0, {box(1, 1), probe("a")}),
-                                     object("B", 0.5f, 0, {box(1, 1), probe("b")}),
-                                     object("C", 5, 0, {box(1, 1, true), circle(0.5f), probe("c")})}));
+  auto h =
+      bootScene(content, scene({object("A", 0, 0, {box(1, 1), probe("a")}), object("B", 0.5f, 0, {box(1, 1), probe("b")}),
+                                object("C", 5, 0, {box(1, 1, true), circle(0.5f), probe("c")})}));
   runPhysicsSteps(*h, 5);
   EXPECT_TRUE(probeJournal().empty());
   EXPECT_EQ(h->engine().physics().triggerContactCount(), 0u);
@@ -127,8 +126,8 @@ TEST(TriggerContacts, EndingAContact) {
   struct Case {
     const char* name;
     std::function<void(HeadlessRunner&, SceneObject& b)> end;
-    Lines expected;                                    // on the next step
-    std::function<void(SceneObject& b)> restore;       // null: cannot be undone
+    Lines expected;                               // on the next step
+    std::function<void(SceneObject& b)> restore;  // null: cannot be undone
   };
   const Case cases[] = {
       {"B's collider disabled: both get an exit",
@@ -151,8 +150,8 @@ TEST(TriggerContacts, EndingAContact) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempContent content;
-    auto h = bootScene(content, scene({object("A", 0, 0, {box(1, 1, true), probe("a")}),
-                                       object("B", 0.5f, 0, {box(1, 1), probe("b")})}));
+    auto h = bootScene(
+        content, scene({object("A", 0, 0, {box(1, 1, true), probe("a")}), object("B", 0.5f, 0, {box(1, 1), probe("b")})}));
     runPhysicsSteps(*h, 2);
     ASSERT_EQ(probeJournal(), (Lines{"a.enter(B)", "b.enter(A)", "a.stay(B)", "b.stay(A)"}));
     probeJournal().clear();
@@ -256,8 +255,7 @@ TEST(Bodies, BodyTypeAndGravityScaleChangeAtRunTime) {
 // A body that goes over the edge of everything falls out of the world's reach.
 TEST(Rest, ABodyThatFellFarBelowEveryShapeSleepsThereAndAMoveWakesIt) {
   TempContent content;
-  auto h = bootScene(content, scene({object("Table", 0, 0, {box(4, 0.5f)}),
-                                     object("Trigger", 0, -3, {box(4, 0.5f, true)}),
+  auto h = bootScene(content, scene({object("Table", 0, 0, {box(4, 0.5f)}), object("Trigger", 0, -3, {box(4, 0.5f, true)}),
                                      object("OnTable", 0, 1, {circle(0.2f), body("Dynamic")}),
                                      object("OverTheEdge", 5, 1, {circle(0.2f), body("Dynamic")})}));
   h->runGameSeconds(0.5);
@@ -283,8 +281,7 @@ TEST(Rest, ABodyThatFellFarBelowEveryShapeSleepsThereAndAMoveWakesIt) {
 TEST(Rest, ABodyMarkedToEndOutOfReachIsDestroyedThere) {
   TempContent content;
   const std::string ends = R"({"type": "Rigidbody2D", "destroyOutOfReach": true})";
-  auto h = bootScene(content, scene({object("Table", 0, 0, {box(4, 0.5f)}),
-                                     object("OnTable", 0, 1, {circle(0.2f), ends}),
+  auto h = bootScene(content, scene({object("Table", 0, 0, {box(4, 0.5f)}), object("OnTable", 0, 1, {circle(0.2f), ends}),
                                      object("OverTheEdge", 5, 1, {circle(0.2f), ends})}));
   h->runGameSeconds(0.5);
   ASSERT_NE(h->engine().find("OverTheEdge"), nullptr) << "still near the shapes";
@@ -299,9 +296,9 @@ TEST(Rest, ABodyMarkedToEndOutOfReachIsDestroyedThere) {
 // falls down to them and sleeps too.
 TEST(Rest, AClumpThatFellOutOfReachSleepsThereAndAMoveUpBringsItBack) {
   TempContent content;
-  auto h = bootScene(content, scene({object("Table", 0, 0, {box(4, 0.5f)}),
-                                     object("Lower", 5, 1, {circle(0.2f), body("Dynamic")}),
-                                     object("Upper", 5, 1.39f, {circle(0.2f), body("Dynamic")})}));
+  auto h = bootScene(content,
+                     scene({object("Table", 0, 0, {box(4, 0.5f)}), object("Lower", 5, 1, {circle(0.2f), body("Dynamic")}),
+                            object("Upper", 5, 1.39f, {circle(0.2f), body("Dynamic")})}));
   h->runGameSeconds(2.5);
   SceneObject& lower = objectNamed(*h, "Lower");
   SceneObject& upper = objectNamed(*h, "Upper");
@@ -343,14 +340,19 @@ TEST(ColliderGeometry, OverlapPointFollowsTheTransform) {
   };
   const Case cases[] = {
       {"box", object("X", 1, 1, {box(2, 1)}), {{1.9f, 1.4f}, {0.1f, 0.6f}}, {{2.1f, 1}, {1, 1.6f}}},
-      {"box with offset and scale", object("X", 0, 0, {box(1, 1, false, R"("offset": [1, 0])")}, R"("scale": [2, 2, 1])"),
-       {{2.9f, 0}, {1.1f, 0.9f}}, {{3.1f, 0}, {0.9f, 0}}},
+      {"box with offset and scale",
+       object("X", 0, 0, {box(1, 1, false, R"("offset": [1, 0])")}, R"("scale": [2, 2, 1])"),
+       {{2.9f, 0}, {1.1f, 0.9f}},
+       {{3.1f, 0}, {0.9f, 0}}},
       {"box rotated a quarter turn", object("X", 0, 0, {box(2, 0.2f)}, R"("rotation": 90)"), {{0, 0.9f}}, {{0.9f, 0}}},
-      {"circle grows with the larger scale", object("X", 0, 0, {circle(0.5f)}, R"("scale": [1, 3, 1])"),
-       {{0, 1.4f}, {1.4f, 0}}, {{1.1f, 1.1f}, {0, 1.6f}}},
+      {"circle grows with the larger scale",
+       object("X", 0, 0, {circle(0.5f)}, R"("scale": [1, 3, 1])"),
+       {{0, 1.4f}, {1.4f, 0}},
+       {{1.1f, 1.1f}, {0, 1.6f}}},
       {"child of a scaled, moved parent",
        object("P", 5, 0, {}, R"("scale": [2, 2, 1], "children": [)" + object("X", 1, 0, {box(1, 1)}) + "]"),
-       {{7.9f, 0.9f}}, {{8.1f, 0}, {5.9f, 0}}},
+       {{7.9f, 0.9f}},
+       {{8.1f, 0}, {5.9f, 0}}},
       {"disabled collider", object("X", 0, 0, {box(2, 2, false, R"("enabled": false)")}), {}, {{0, 0}}},
       {"trigger", object("X", 0, 0, {circle(1, true)}), {{0.7f, 0.7f}}, {{0.8f, 0.8f}}},
   };
@@ -377,9 +379,9 @@ TEST(ColliderGeometry, OverlapPointSeesMovesBeforeTheNextStepAndSkipsInactiveObj
 
 TEST(ColliderGeometry, WorldBoundsOfARotatedBoxAndAnOffsetCircle) {
   TempContent content;
-  auto h = bootScene(content, scene({object("B", 1, 0, {box(2, 2)}, R"("rotation": 45)"),
-                                     object("C", 0, 0, {circle(0.5f, false, R"("offset": [1, 1])")},
-                                            R"("scale": [2, 1, 1])")}));
+  auto h =
+      bootScene(content, scene({object("B", 1, 0, {box(2, 2)}, R"("rotation": 45)"),
+                                object("C", 0, 0, {circle(0.5f, false, R"("offset": [1, 1])")}, R"("scale": [2, 1, 1])")}));
   Rect b = objectNamed(*h, "B").getComponent<Collider>()->worldBounds();
   EXPECT_NEAR(b.w, 2 * std::sqrt(2.0f), 1e-4f);
   EXPECT_NEAR(b.x + b.w / 2, 1.0f, 1e-5f);

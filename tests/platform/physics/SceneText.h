@@ -40,8 +40,7 @@ inline std::string body(const std::string& type, float gravityScale = 1) {
 inline std::string probe(const std::string& label) { return R"({"type": "Probe", "label": ")" + label + R"("})"; }
 
 inline std::string sprite(const std::string& layer, int order) {
-  return R"({"type": "SpriteRenderer", "sortingLayer": ")" + layer + R"(", "sortingOrder": )" +
-         std::to_string(order) + "}";
+  return R"({"type": "SpriteRenderer", "sortingLayer": ")" + layer + R"(", "sortingOrder": )" + std::to_string(order) + "}";
 }
 
 // An orthographic camera of size 5 at the origin, tagged as the main camera.

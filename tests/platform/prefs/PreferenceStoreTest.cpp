@@ -48,11 +48,19 @@ class PreferenceStoreTest : public ::testing::TestWithParam<Backend> {
 
 TEST_P(PreferenceStoreTest, ValuesOfEachTypeComeBackExactly) {
   const int ints[] = {0, 1, -1, 42, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-  const float floats[] = {0.1f, -2.5f, 1e-30f, std::numeric_limits<float>::max(),
-                          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+  const float floats[] = {0.1f,
+                          -2.5f,
+                          1e-30f,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
-  const std::string strings[] = {"", "Milk ", "glace \xc3\xa0 la fraise \xf0\x9f\x8d\x93", std::string("a\0b", 3),
-                                 "it's \"quoted\"; DROP TABLE prefs; --", std::string(100000, 'x')};
+  const std::string strings[] = {"",
+                                 "Milk ",
+                                 "glace \xc3\xa0 la fraise \xf0\x9f\x8d\x93",
+                                 std::string("a\0b", 3),
+                                 "it's \"quoted\"; DROP TABLE prefs; --",
+                                 std::string(100000, 'x')};
 
   for (std::size_t i = 0; i < std::size(ints); ++i) ASSERT_TRUE(store_->setInt("i" + std::to_string(i), ints[i]));
   for (std::size_t i = 0; i < std::size(floats); ++i) ASSERT_TRUE(store_->setFloat("f" + std::to_string(i), floats[i]));
@@ -124,8 +132,7 @@ TEST_P(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll) {
   EXPECT_EQ(u.getInt("after", 0), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PreferenceStoreTest,
-                         ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
+INSTANTIATE_TEST_SUITE_P(Backends, PreferenceStoreTest, ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -105,8 +105,8 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& d) {
        sqlite3* db = nullptr;
        sqlite3_open((d / kPreferenceFileName).c_str(), &db);
-       sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'00')", nullptr,
-                    nullptr, nullptr);
+       sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'00')", nullptr, nullptr,
+                    nullptr);
        sqlite3_close(db);
      }},
 };
@@ -252,7 +252,8 @@ const UnwritableCase kUnwritableCases[] = {
      },
      [](const fs::path& root) { EXPECT_TRUE(fs::is_directory(root / "data" / kPreferenceFileName / "keep")); }},
     {"EmptyPath", false, [](const fs::path&) { return fs::path(); }, {}},
-    {"ReadOnlyDirectory", true,
+    {"ReadOnlyDirectory",
+     true,
      [](const fs::path& root) {
        fs::create_directories(root / "ro");
        chmod((root / "ro").c_str(), 0500);

@@ -24,10 +24,11 @@ using cr::testing::TempDir;
 using cr::testing::writeFile;
 
 // What a player of a few visits has: flags, counters, a float, unlocks by name.
-const std::map<std::string, std::string> kRows = {
-    {"PrivacyShoneOnce", "i1"}, {"ConsentSet", "i1"},   {"NrOfSessions", "i7"},  {"NrOfEvents", "i23"},
-    {"TimeSinceStart", "f812.5"}, {"FirstShow", "s2024-06-01"}, {"CameraSize", "f7.68"},
-    {"VideoAdBtn1", "i1"},       {"VideoAdBtn2", "i1"},         {"LockBg", "i0"}};
+const std::map<std::string, std::string> kRows = {{"PrivacyShoneOnce", "i1"},   {"ConsentSet", "i1"},
+                                                  {"NrOfSessions", "i7"},       {"NrOfEvents", "i23"},
+                                                  {"TimeSinceStart", "f812.5"}, {"FirstShow", "s2024-06-01"},
+                                                  {"CameraSize", "f7.68"},      {"VideoAdBtn1", "i1"},
+                                                  {"VideoAdBtn2", "i1"},        {"LockBg", "i0"}};
 
 void writeRows(cr::prefs::PreferenceStore& s) {
   for (auto& [k, v] : kRows) {
@@ -128,8 +129,8 @@ TEST(StoreFaults, EveryStartThatLosesSomethingWarnsOnceAndNeverWaits) {
       {"empty file", [](const fs::path& f) { writeFile(f, ""); }, "is empty (0 bytes)", true},
       {"not a database", [](const fs::path& f) { writeFile(f, std::string(4096, 'x')); },
        "keeping none of its entries (none could be read)", true},
-      {"a pipe in its place", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
-       "(open: not a regular file)", false},
+      {"a pipe in its place", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "(open: not a regular file)",
+       false},
       {"a folder in its place", [](const fs::path& f) { fs::create_directories(f); }, "(open: not a regular file)", false},
   };
   for (auto& c : cases) {

@@ -13,7 +13,8 @@ TEST(AdOverlay, TheBannerDrawsInItsStripAboveTheViewAndACardOverTheWholeDevice) 
   TempContent c;
   solidArt(c, "white", 10, 10, {255, 255, 255});
   c.write("art/sprites.json", R"({"white": {"ppu": 1}})");  // 10 units: the whole view
-  c.write("scenes/S.json", scene::file({scene::camera(), scene::sprite("Wall", "white", 0, 0, R"("sortingLayer": "Canvas")")}));
+  c.write("scenes/S.json",
+          scene::file({scene::camera(), scene::sprite("Wall", "white", 0, 0, R"("sortingLayer": "Canvas")")}));
   DrawnScene s(c, "S");
   ASSERT_TRUE(s.ok()) << s.error();
   const cr::DeviceLayout& d = s.engine().device();

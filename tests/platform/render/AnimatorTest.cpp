@@ -36,7 +36,8 @@ struct Popup {
     c.write("animations/popup.json", kPopup);
     c.write("scenes/S.json", R"({"objects": [{"name": "Popup", "components": [
         {"type": "SpriteRenderer", "sprite": "a"},
-        {"type": "Animator", "controller": "popup")" + animatorFields + "}]}]}");
+        {"type": "Animator", "controller": "popup")" +
+                                 animatorFields + "}]}]}");
     h = boot(c.dir());
     h->engine().loadSceneNow("S");
     anim = h->engine().find("Popup")->getComponent<cr::Animator>();
@@ -126,7 +127,8 @@ TEST(Animator, BadControllersAreRefusedWhenTheSceneLoads) {
       {R"({"states": [{"name": "A"}], "transitions": [{"trigger": "T", "to": "B"}]})", "transitions[0].to: no state 'B'"},
       {R"({"states": [{"name": "A", "frames": ["missing"]}]})", "state 'A'.frames: no sprite 'missing'"},
       {R"({"states": [{"name": "A", "keys": {"wobble": [[0, 1]]}}]})", "unknown key 'wobble'"},
-      {R"({"states": [{"name": "A", "keys": {"localScale": [[0.5, [1, 1]], [0.2, [0, 0]]]}}]})", "key times must not go back"},
+      {R"({"states": [{"name": "A", "keys": {"localScale": [[0.5, [1, 1]], [0.2, [0, 0]]]}}]})",
+       "key times must not go back"},
       {R"({"states": [{"name": "A", "keys": {"color": [[0, [1, 1]]]}}]})", "value needs 3 to 4 numbers"},
   };
   for (const Case& k : cases) {

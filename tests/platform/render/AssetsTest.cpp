@@ -76,9 +76,9 @@ TEST(Assets, BrokenArtIsRefusedWithTheReason) {
   auto good = bytesOf(c.dir() / "art" / "good.png");
   // A 1x1 red BMP (24-bit, one padded row) stored under a .png name: only PNG and
   // JPEG have a header check before decoding, so any other format is refused.
-  std::vector<uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
-                              1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0, 0, 0, 0, 0,
-                              0, 0, 0, 0, 0, 0, 255, 0};
+  std::vector<uint8_t> bmp = {'B', 'M', 58,   0,    0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0,   0, 1,    0,
+                              0,   0,   1,    0,    0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0,   0, 0x13, 0x0b,
+                              0,   0,   0x13, 0x0b, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  0, 255, 0};
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -131,8 +131,8 @@ TEST(Assets, LeavingASceneReleasesItsArtUnlessSomethingStillHoldsIt) {
                                         scene::sprite("SharedA", "shared", 1, 0), scene::sprite("Keeper", "keep", 2, 0),
                                         R"({"name": "Blinker", "components": [{"type": "SpriteRenderer", "sprite": "a"},
                                             {"type": "Animator", "controller": "blink"}]})"}));
-  c.write("scenes/B.json", scene::file({scene::camera(), scene::sprite("SharedB", "shared", 0, 0),
-                                        scene::sprite("OnlyB", "b", 1, 0)}));
+  c.write("scenes/B.json",
+          scene::file({scene::camera(), scene::sprite("SharedB", "shared", 0, 0), scene::sprite("OnlyB", "b", 1, 0)}));
   auto h = boot(c.dir());
   cr::Engine& e = h->engine();
   e.loadSceneNow("A");
@@ -240,7 +240,8 @@ TEST(ArtCache, AnAtlasPageIsOneFileForAllItsSpritesKeptAndLetGoWhole) {
     "p/x": {"page": "atlas/p_1", "rect": [0, 0, 32, 32]}, "p/y": {"page": "atlas/p_1", "rect": [32, 0, 32, 32]}}})");
   solidArt(c, "q", 32, 32, {0, 255, 0});
   c.write("scenes/build.json", R"({"scenes": ["P", "Q"]})");
-  c.write("scenes/P.json", scene::file({scene::camera(), scene::sprite("X", "p/x", -2, 0), scene::sprite("Y", "p/y", 0, 0)}));
+  c.write("scenes/P.json",
+          scene::file({scene::camera(), scene::sprite("X", "p/x", -2, 0), scene::sprite("Y", "p/y", 0, 0)}));
   c.write("scenes/Q.json", scene::file({scene::camera(), scene::sprite("Q", "q", 0, 0)}));
   DrawnScene s(c, "P");
   ASSERT_TRUE(s.ok()) << s.error();
@@ -343,8 +344,12 @@ TEST(DecodeAhead, BrokenArtDecodedAheadIsReportedAsWithoutWhenFirstDrawnAndNever
     const char* name;
     std::function<void(cr::Engine&)> damage;  // before the scene with art "t" is prepared
   } cases[] = {
-      {"data cut short", [&](cr::Engine&) { writeBytes(c.dir() / "art" / "t.png", {good.begin(), good.begin() + 40}); }},
-      {"another size than first read", [&](cr::Engine& e) {
+      {"data cut short",
+       [&](cr::Engine&) {
+         writeBytes(c.dir() / "art" / "t.png", {good.begin(), good.begin() + 40});
+       }},
+      {"another size than first read",
+       [&](cr::Engine& e) {
          writeBytes(c.dir() / "art" / "t.png", good);
          ASSERT_TRUE(e.assets().sprite("t"));  // sized 8x8 now, then replaced by a 4x4 picture
          writeBytes(c.dir() / "art" / "t.png", small);
@@ -382,8 +387,9 @@ TEST(DecodeAhead, BrokenArtDecodedAheadIsReportedAsWithoutWhenFirstDrawnAndNever
 TEST(DecodeAhead, AnEngineDestroyedWithDecodesInFlightEndsCleanly) {
   TempContent c;
   for (int i = 0; i < 8; ++i)
-    writeArt(c, std::string(1, static_cast<char>('b' + i)), 256, 256,
-             [i](int x, int y) { return Rgba{x ^ y, i * 20, x, 255}; });
+    writeArt(c, std::string(1, static_cast<char>('b' + i)), 256, 256, [i](int x, int y) {
+      return Rgba{x ^ y, i * 20, x, 255};
+    });
   solidArt(c, "a", 8, 8, {9, 9, 9});
   writeScenes(c, {"A", "BCDEFGHI"});
   for (int wait : {0, 1, 5}) {
@@ -396,4 +402,3 @@ TEST(DecodeAhead, AnEngineDestroyedWithDecodesInFlightEndsCleanly) {
   }
   SUCCEED() << "the sanitizers check the rest";
 }
-

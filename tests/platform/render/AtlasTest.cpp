@@ -24,7 +24,8 @@ void writeAtlas(const TempContent& c, const std::string& extraSprites = "") {
     "fx/red": {"page": "atlas/fx_1", "rect": [0, 0, 10, 10]},
     "fx/green": {"page": "atlas/fx_1", "rect": [10, 0, 10, 10]},
     "fx/blue": {"page": "atlas/fx_1", "rect": [20, 0, 10, 10]},
-    "fx/white": {"page": "atlas/fx_1", "rect": [30, 0, 10, 10]})" + extraSprites + "}}");
+    "fx/white": {"page": "atlas/fx_1", "rect": [30, 0, 10, 10]})" +
+                                extraSprites + "}}");
 }
 
 size_t errorsIn(const cr::Log& log) {
@@ -124,7 +125,8 @@ std::string batchScene(const std::string& middle, bool masked) {
       sprite("Blue", "fx/blue", 0.6f, 0),
   };
   if (masked)
-    objects.push_back(R"({"name": "Mask", "position": [-0.25, 0, 0], "components": [{"type": "SpriteMask", "sprite": "fx/white"}]})");
+    objects.push_back(
+        R"({"name": "Mask", "position": [-0.25, 0, 0], "components": [{"type": "SpriteMask", "sprite": "fx/white"}]})");
   return scene::file(objects);
 }
 

@@ -39,13 +39,17 @@ TEST(DrawModes, SpritesFollowTransformFlipPivotAndTint) {
       {"plain", sprite("S", "halves", 0, 0), {{-0.25f, 0, kRed}, {0.25f, 0, kBlue}, {0.7f, 0, kBg}}},
       {"flipped in x", sprite("S", "halves", 0, 0, R"("flipX": true)"), {{-0.25f, 0, kBlue}, {0.25f, 0, kRed}}},
       {"turned half round", sprite("S", "halves", 0, 0, "", R"("rotation": 180)"), {{-0.25f, 0, kBlue}, {0.25f, 0, kRed}}},
-      {"turned a quarter anticlockwise", sprite("S", "halves", 0, 0, "", R"("rotation": 90)"),
+      {"turned a quarter anticlockwise",
+       sprite("S", "halves", 0, 0, "", R"("rotation": 90)"),
        {{0, -0.25f, kRed}, {0, 0.25f, kBlue}, {0, 0.7f, kBg}}},
-      {"stretched in x", sprite("S", "halves", 0, 0, "", R"("scale": [2, 1, 1])"),
+      {"stretched in x",
+       sprite("S", "halves", 0, 0, "", R"("scale": [2, 1, 1])"),
        {{-0.75f, 0, kRed}, {0.75f, 0, kBlue}, {1.2f, 0, kBg}}},
-      {"pivot at the lower-left corner", sprite("S", "halvesCorner", 0, 0),
+      {"pivot at the lower-left corner",
+       sprite("S", "halvesCorner", 0, 0),
        {{0.25f, 0.5f, kRed}, {0.75f, 0.5f, kBlue}, {-0.25f, 0.5f, kBg}, {0.5f, -0.25f, kBg}}},
-      {"tinted cyan: red goes black", sprite("S", "halves", 0, 0, R"("color": [0, 1, 1, 1])"),
+      {"tinted cyan: red goes black",
+       sprite("S", "halves", 0, 0, R"("color": [0, 1, 1, 1])"),
        {{-0.25f, 0, kBlack}, {0.25f, 0, kBlue}}},
       {"under a moved, scaled parent",
        R"({"name": "P", "position": [1, 1, 0], "scale": [2, 2, 1], "children": [)" + sprite("S", "halves", 0.5f, 0) + "]}",
@@ -72,18 +76,18 @@ TEST(DrawModes, SlicedSpritesKeepTheirBordersAndTiledOnesRepeat) {
   writeArt(c, "frame", 12, 12, [](int x, int y) { return (x < 3 || y < 3 || x >= 9 || y >= 9) ? kRed : kGreen; });
   c.write("art/sprites.json", R"({"frame": {"ppu": 10, "border": [3, 3, 3, 3]}})");
   c.write("scenes/S.json", scene::file({
-      camera(),
-      // 6 x 3 units = 180 x 90 px round (100, 90): x 10..190, y 45..135; borders 0.3 units = 9 px.
-      // Stretched instead of sliced, the borders would be 45 and 22 px wide.
-      sprite("Sliced", "frame", 0, 2, R"("drawMode": "Sliced", "size": [6, 3])"),
-      // Three tiles of 1.2 units (36 px) side by side from x 46 to 154, y 162..198.
-      sprite("Tiled", "frame", 0, -1, R"("drawMode": "Tiled", "size": [3.6, 1.2])"),
-      // The same frame on a canvas (one canvas unit per pixel): borders of 3 px x 100 / 10 = 30
-      // units, where stretching would give 50.
-      R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                               camera(),
+                               // 6 x 3 units = 180 x 90 px round (100, 90): x 10..190, y 45..135; borders 0.3 units = 9 px.
+                               // Stretched instead of sliced, the borders would be 45 and 22 px wide.
+                               sprite("Sliced", "frame", 0, 2, R"("drawMode": "Sliced", "size": [6, 3])"),
+                               // Three tiles of 1.2 units (36 px) side by side from x 46 to 154, y 162..198.
+                               sprite("Tiled", "frame", 0, -1, R"("drawMode": "Tiled", "size": [3.6, 1.2])"),
+                               // The same frame on a canvas (one canvas unit per pixel): borders of 3 px x 100 / 10 = 30
+                               // units, where stretching would give 50.
+                               R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
            {"name": "Panel", "position": [0, -110, 0], "components": [
               {"type": "Image", "sprite": "frame", "imageType": "Sliced", "size": [200, 80]}]}]})",
-  }));
+                           }));
   DrawnScene s(c, "S");
   ASSERT_TRUE(s.ok()) << s.error();
   s.frame();
@@ -93,12 +97,18 @@ TEST(DrawModes, SlicedSpritesKeepTheirBordersAndTiledOnesRepeat) {
     int x, y;
     Rgba expect;
   } probes[] = {
-      {"sliced: left border", 14, 90, kRed},      {"sliced: middle, where a stretched border would be", 40, 90, kGreen},
-      {"sliced: top border", 100, 49, kRed},      {"sliced: middle, below the top border", 100, 67, kGreen},
-      {"sliced: right border", 186, 90, kRed},    {"sliced: middle", 100, 90, kGreen},
-      {"tiled: first tile's middle", 64, 180, kGreen}, {"tiled: seam between tiles 1 and 2", 82, 180, kRed},
-      {"tiled: second tile's middle", 100, 180, kGreen}, {"tiled: beyond the last tile", 160, 180, kBg},
-      {"image sliced: left border", 8, 260, kRed}, {"image sliced: middle, where a stretched border would be", 47, 260, kGreen},
+      {"sliced: left border", 14, 90, kRed},
+      {"sliced: middle, where a stretched border would be", 40, 90, kGreen},
+      {"sliced: top border", 100, 49, kRed},
+      {"sliced: middle, below the top border", 100, 67, kGreen},
+      {"sliced: right border", 186, 90, kRed},
+      {"sliced: middle", 100, 90, kGreen},
+      {"tiled: first tile's middle", 64, 180, kGreen},
+      {"tiled: seam between tiles 1 and 2", 82, 180, kRed},
+      {"tiled: second tile's middle", 100, 180, kGreen},
+      {"tiled: beyond the last tile", 160, 180, kBg},
+      {"image sliced: left border", 8, 260, kRed},
+      {"image sliced: middle, where a stretched border would be", 47, 260, kGreen},
       {"image sliced: right border", 192, 260, kRed},
   };
   for (const Probe& p : probes) {
@@ -111,7 +121,8 @@ TEST(DrawModes, ImageFillsShowTheirShareFromTheirOrigin) {
   // A canvas without a scaler: one canvas unit is one pixel, so the 100 x 100
   // image covers x 50..150, y 100..200 of the view.
   enum Region { LowerLeft, LowerRight, UpperLeft, UpperRight, Top, Bottom, Left, Right };
-  const std::pair<int, int> at[] = {{70, 180}, {130, 180}, {70, 120}, {130, 120}, {100, 110}, {100, 190}, {60, 150}, {140, 150}};
+  const std::pair<int, int> at[] = {{70, 180},  {130, 180}, {70, 120}, {130, 120},
+                                    {100, 110}, {100, 190}, {60, 150}, {140, 150}};
   struct Case {
     const char* fields;
     std::vector<Region> filled, empty;
@@ -119,20 +130,30 @@ TEST(DrawModes, ImageFillsShowTheirShareFromTheirOrigin) {
       {R"("imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.3)", {Bottom}, {Top, UpperLeft}},
       {R"("imageType": "Filled", "fillMethod": "Vertical", "fillOrigin": 1, "fillAmount": 0.3)", {Top}, {Bottom}},
       {R"("imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 1, "fillAmount": 0.25)", {Right}, {Left}},
-      {R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25)", {LowerLeft}, {LowerRight, UpperLeft, UpperRight}},
-      {R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.5)", {LowerLeft, UpperLeft}, {LowerRight, UpperRight}},
-      {R"("imageType": "Filled", "fillMethod": "Radial360", "fillClockwise": false, "fillAmount": 0.25)", {LowerRight}, {LowerLeft, UpperRight}},
+      {R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25)",
+       {LowerLeft},
+       {LowerRight, UpperLeft, UpperRight}},
+      {R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.5)",
+       {LowerLeft, UpperLeft},
+       {LowerRight, UpperRight}},
+      {R"("imageType": "Filled", "fillMethod": "Radial360", "fillClockwise": false, "fillAmount": 0.25)",
+       {LowerRight},
+       {LowerLeft, UpperRight}},
       {R"("imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0.75)",
-       {UpperRight, LowerRight, LowerLeft}, {UpperLeft}},
+       {UpperRight, LowerRight, LowerLeft},
+       {UpperLeft}},
       {R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0)", {}, {LowerLeft, UpperRight}},
-      {R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1)", {LowerLeft, UpperLeft, LowerRight, UpperRight}, {}},
+      {R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1)",
+       {LowerLeft, UpperLeft, LowerRight, UpperRight},
+       {}},
       {R"("imageType": "Simple", "fillAmount": 0.5)", {Left, Right, Top, Bottom}, {}},
   };
   for (const Case& k : cases) {
     TempContent c;
     solidArt(c, "white", 8, 8, kWhite);
     c.write("scenes/S.json", scene::file({camera(), R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Img", "components": [{"type": "Image", "sprite": "white", "size": [100, 100], )" + std::string(k.fields) + "}]}]}"}));
+        {"name": "Img", "components": [{"type": "Image", "sprite": "white", "size": [100, 100], )" +
+                                                        std::string(k.fields) + "}]}]}"}));
     DrawnScene s(c, "S");
     ASSERT_TRUE(s.ok()) << s.error();
     s.frame();
@@ -146,23 +167,23 @@ TEST(DrawModes, ImageFillsShowTheirShareFromTheirOrigin) {
 TEST(DrawModes, RawImagesPreservedAspectsAndMasksThatKeepTheInside) {
   TempContent c;
   // Four 10 x 10 blocks: top row red, blue; bottom row green, white.
-  writeArt(c, "quad", 20, 20,
-           [](int x, int y) { return y < 10 ? (x < 10 ? kRed : kBlue) : (x < 10 ? kGreen : kWhite); });
+  writeArt(c, "quad", 20, 20, [](int x, int y) { return y < 10 ? (x < 10 ? kRed : kBlue) : (x < 10 ? kGreen : kWhite); });
   writeArt(c, "wide", 20, 10, [](int, int) { return kRed; });
   solidArt(c, "red", 20, 20, kRed);
   solidArt(c, "mask", 10, 20, kWhite);
   c.write("art/sprites.json", R"({"red": {"ppu": 10}, "mask": {"ppu": 10}})");
-  c.write("scenes/S.json", scene::file({
-      camera(),
-      R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+  c.write("scenes/S.json",
+          scene::file({
+              camera(),
+              R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
            {"name": "Raw", "position": [-50, 100, 0], "components": [
               {"type": "RawImage", "texture": "quad", "size": [40, 40], "uvRect": [0.5, 0, 0.5, 0.5]}]},
            {"name": "Wide", "position": [50, 100, 0], "components": [
               {"type": "Image", "sprite": "wide", "size": [60, 60], "preserveAspect": true}]}]})",
-      // Only the half under the mask shows.
-      sprite("Inside", "red", 0, -2, R"("maskInteraction": "VisibleInsideMask")"),
-      R"({"name": "Mask", "position": [0.5, -2, 0], "components": [{"type": "SpriteMask", "sprite": "mask"}]})",
-  }));
+              // Only the half under the mask shows.
+              sprite("Inside", "red", 0, -2, R"("maskInteraction": "VisibleInsideMask")"),
+              R"({"name": "Mask", "position": [0.5, -2, 0], "components": [{"type": "SpriteMask", "sprite": "mask"}]})",
+          }));
   DrawnScene s(c, "S");
   ASSERT_TRUE(s.ok()) << s.error();
   s.frame();
@@ -194,7 +215,8 @@ TEST(DrawModes, TextsDrawInTheirRectangleAsAligned) {
   const char* aligns[] = {"MiddleLeft", "MiddleCenter", "MiddleRight"};
   for (int i = 0; i < 3; ++i) {
     TempContent c;
-    c.write("scenes/S.json", scene::file({camera(), std::string(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    c.write("scenes/S.json", scene::file({camera(),
+                                          std::string(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Label", "components": [{"type": "Text", "text": "Hi", "fontSize": 40, "size": [160, 60],
           "alignment": ")") + aligns[i] + R"("}]}]})"}));
     DrawnScene s(c, "S");

@@ -71,14 +71,14 @@ TEST(DrawOrder, CanvasElementsFollowTheHierarchyAndMasksAreApart) {
   TempContent content;
   solidArt(content, "a", 2, 2, {255, 0, 0});
   content.write("scenes/S.json", scene::file({
-      R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                                     R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
            {"name": "Back", "components": [{"type": "Image"}], "children": [
               {"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]},
            {"name": "Hidden", "active": false, "components": [{"type": "Image"}]},
            {"name": "Front", "components": [{"type": "RawImage"}]}]})",
-      R"({"name": "Mask", "components": [{"type": "SpriteMask", "sprite": "a"}]})",
-      R"({"name": "Floating", "components": [{"type": "Image"}]})",
-  }));
+                                     R"({"name": "Mask", "components": [{"type": "SpriteMask", "sprite": "a"}]})",
+                                     R"({"name": "Floating", "components": [{"type": "Image"}]})",
+                                 }));
   auto h = boot(content.dir());
   h->engine().loadSceneNow("S");
   cr::DrawList l = cr::buildDrawList(h->engine());
@@ -93,13 +93,13 @@ TEST(DrawOrder, CanvasElementsFollowTheHierarchyAndMasksAreApart) {
 TEST(DrawOrder, GathersTheCanvasesAndButtonsTheEngineWouldFind) {
   TempContent content;
   content.write("scenes/S.json", scene::file({
-      R"({"name": "Ui", "components": [{"type": "Canvas"}, {"type": "Button"}], "children": [
+                                     R"({"name": "Ui", "components": [{"type": "Canvas"}, {"type": "Button"}], "children": [
            {"name": "Off", "components": [{"type": "Canvas", "enabled": false}, {"type": "Button", "enabled": false}]},
            {"name": "Hidden", "active": false, "components": [{"type": "Button"}]},
            {"name": "Going", "children": [{"name": "GoingButton", "components": [{"type": "Button"}]}]},
            {"name": "Inner", "components": [{"type": "Canvas"}, {"type": "Button"}]}]})",
-      R"({"name": "Loose", "components": [{"type": "Button"}]})",
-  }));
+                                     R"({"name": "Loose", "components": [{"type": "Button"}]})",
+                                 }));
   auto h = boot(content.dir());
   cr::Engine& e = h->engine();
   e.loadSceneNow("S");

@@ -128,9 +128,9 @@ TEST(DrawReplay, SpritesOutsideTheViewAreNotDrawn) {
     renderer.recordDraws(&record);
     s.frame();
     renderer.recordDraws(nullptr);
-    EXPECT_EQ(std::count_if(record.begin(), record.end(),
-                            [](const cr::DrawRecord& r) { return r.kind == cr::DrawRecord::Quad; }),
-              2)
+    EXPECT_EQ(
+        std::count_if(record.begin(), record.end(), [](const cr::DrawRecord& r) { return r.kind == cr::DrawRecord::Quad; }),
+        2)
         << name << ": the sprite in view and the one across its edge";
     pictures.push_back(s.pixels());
   }

@@ -15,7 +15,8 @@ struct Emitter {
   cr::ParticleSystem* ps = nullptr;
   explicit Emitter(const std::string& fields) {
     c.write("scenes/S.json", R"({"objects": [{"name": "hit1", "position": [1, 2, 0], "components": [
-        {"type": "ParticleSystem")" + fields + "}]}]}");
+        {"type": "ParticleSystem")" +
+                                 fields + "}]}]}");
     h = boot(c.dir());
     h->engine().loadSceneNow("S");
     ps = h->engine().find("hit1")->getComponent<cr::ParticleSystem>();
@@ -55,7 +56,8 @@ TEST(ParticleSystem, CyclesRatesAndCaps) {
   } cases[] = {
       {"looping bursts each cycle", R"(, "looping": true, "duration": 1, "burstCount": 5, "startLifetime": 10)", 2.5, 15},
       {"a rate over the cycle", R"(, "duration": 1, "burstCount": 0, "rateOverTime": 10, "startLifetime": 10)", 1.5, 10},
-      {"capped", R"(, "looping": true, "duration": 0.1, "burstCount": 50, "startLifetime": 10, "maxParticles": 120)", 1, 120},
+      {"capped", R"(, "looping": true, "duration": 0.1, "burstCount": 50, "startLifetime": 10, "maxParticles": 120)", 1,
+       120},
   };
   for (const Case& k : cases) {
     Emitter e(k.fields);

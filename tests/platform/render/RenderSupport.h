@@ -136,8 +136,8 @@ inline std::string camera(float size = 5) {
 }
 
 // An object at (x, y) with a sprite renderer; `extra` adds fields to the renderer.
-inline std::string sprite(const std::string& name, const std::string& art, float x, float y,
-                          const std::string& extra = "", const std::string& objectExtra = "") {
+inline std::string sprite(const std::string& name, const std::string& art, float x, float y, const std::string& extra = "",
+                          const std::string& objectExtra = "") {
   return R"({"name": ")" + name + R"(", "position": [)" + num(x) + ", " + num(y) +
          R"(, 0], "components": [{"type": "SpriteRenderer", "sprite": ")" + art + "\"" +
          (extra.empty() ? "" : ", " + extra) + "}]" + (objectExtra.empty() ? "" : ", " + objectExtra) + "}";

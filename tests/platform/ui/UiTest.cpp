@@ -26,7 +26,8 @@ std::unique_ptr<cr::HeadlessRunner> bootUi(const TempContent& c, const std::stri
   c.write("scenes/S.json", R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
      "components": [{"type": "Camera", "orthographicSize": 7.68}]},
-    {"name": "Ctrl", "components": [{"type": "Clicks"}]})" + objects + "]}");
+    {"name": "Ctrl", "components": [{"type": "Clicks"}]})" +
+                               objects + "]}");
   auto h = boot(c.dir());
   h->engine().registry().add<Clicks>("Clicks");
   h->engine().registry().add<Probe>("Probe");
@@ -46,7 +47,8 @@ std::string button(const std::string& name, float x, float y, const std::string&
 std::string canvas(const std::string& name, int order, const std::string& children) {
   return R"(, {"name": ")" + name + R"(", "components": [{"type": "Canvas", "sortingLayer": "Canvas", "sortingOrder": )" +
          std::to_string(order) + R"(}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920]}],
-     "children": [)" + children + "]}";
+     "children": [)" +
+         children + "]}";
 }
 
 }  // namespace
@@ -92,7 +94,8 @@ TEST(Canvas, ScaleFactorFollowsTheReferenceAndTheMatchSetting) {
     if (*k.scaler) comps += R"(, {"type": "CanvasScaler", )" + std::string(k.scaler) + "}";
     c.write("scenes/S.json", R"({"objects": [{"name": "Main Camera", "tag": "MainCamera",
         "components": [{"type": "Camera", "orthographicSize": 5}]},
-        {"name": "Holder", "scale": [2, 4, 1], "children": [{"name": "UI", "components": [)" + comps + "]}]}]}");
+        {"name": "Holder", "scale": [2, 4, 1], "children": [{"name": "UI", "components": [)" +
+                                 comps + "]}]}]}");
     cr::HeadlessOptions o;
     o.contentDir = c.dir();
     o.width = k.w;
@@ -148,18 +151,22 @@ TEST(Button, TapsReachTheTopButtonBeforeWorldCollidersAndPanelsCoverBoth) {
        false, 1, 0},
       {"a button that is not interactable ignores the tap and still covers the world",
        canvas("UI", 0, button("Btn", 0, 0, R"("interactable": false)")) + world, false, 0, 0},
-      {"a press on the button released elsewhere does not click", canvas("UI", 0, button("Btn", 0, 0)) + world, true,
-       0, 0},
-      {"a panel on a higher canvas covers the button and the world", canvas("UI", 0, button("Btn", 0, 0)) +
-       canvas("Popup", 5, R"({"name": "Panel", "components": [{"type": "Image", "size": [1080, 1920]}]})") + world,
+      {"a press on the button released elsewhere does not click", canvas("UI", 0, button("Btn", 0, 0)) + world, true, 0, 0},
+      {"a panel on a higher canvas covers the button and the world",
+       canvas("UI", 0, button("Btn", 0, 0)) +
+           canvas("Popup", 5, R"({"name": "Panel", "components": [{"type": "Image", "size": [1080, 1920]}]})") + world,
        false, 0, 0},
       {"the button's own label does not cover it",
        canvas("UI", 0, R"({"name": "Btn", "components": [{"type": "Image", "size": [200, 100]},
           {"type": "Button", "onClick": [{"target": "Ctrl", "component": "Clicks", "method": "Click"}]}],
-          "children": [{"name": "Label", "components": [{"type": "Text", "text": "Go", "raycastTarget": true}]}]})") + world,
+          "children": [{"name": "Label", "components": [{"type": "Text", "text": "Go", "raycastTarget": true}]}]})") +
+           world,
        false, 1, 0},
-      {"a graphic that takes no pointer does not cover it", canvas("UI", 0, button("Btn", 0, 0)) +
-       canvas("Popup", 5, R"({"name": "Glow", "components": [{"type": "Image", "size": [1080, 1920], "raycastTarget": false}]})") + world,
+      {"a graphic that takes no pointer does not cover it",
+       canvas("UI", 0, button("Btn", 0, 0)) +
+           canvas("Popup", 5,
+                  R"({"name": "Glow", "components": [{"type": "Image", "size": [1080, 1920], "raycastTarget": false}]})") +
+           world,
        false, 1, 0},
       {"away from the button the world gets the press", canvas("UI", 0, button("Btn", 400, 700)) + world, false, 0, 1},
   };

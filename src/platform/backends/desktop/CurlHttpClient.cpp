@@ -202,7 +202,8 @@ void CurlHttpClient::finish(Transfer& t, int code) {
   }
 
   if (t.kind == Kind::Text) {
-    completions_.finish(t.id, why.empty() ? HttpResponse::withStatus(status, std::move(t.body)) : HttpResponse::failure(why, status));
+    completions_.finish(
+        t.id, why.empty() ? HttpResponse::withStatus(status, std::move(t.body)) : HttpResponse::failure(why, status));
     return;
   }
   if (!why.empty()) {
@@ -240,8 +241,8 @@ void CurlHttpClient::decoderLoop() {
 
     std::string why;
     auto image = decodeImage(job.body, job.limits, &why);
-    Decoded c{job.id, image ? ImageResponse::withImage(std::move(*image), job.status)
-                            : ImageResponse::failure(why, job.status)};
+    Decoded c{job.id,
+              image ? ImageResponse::withImage(std::move(*image), job.status) : ImageResponse::failure(why, job.status)};
     lock.lock();
     decoded_.push_back(std::move(c));
   }

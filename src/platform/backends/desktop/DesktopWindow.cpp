@@ -63,12 +63,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& o, Log*
   if (!sdlApi(&why)) return fail("no video: " + why);
   sdlLib().SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
   sdlLib().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // no made-up touches from the mouse
-  if (sdlLib().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video: ") + sdlLib().SDL_GetError());
+  if (sdlLib().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("no video: ") + sdlLib().SDL_GetError());
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   w->opts_ = o;
   w->log_ = log;
   if (const char* d = sdlLib().SDL_GetCurrentVideoDriver()) w->videoDriver_ = d;
-  w->window_ = sdlLib().SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+  w->window_ =
+      sdlLib().SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
                                 std::max(1, o.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) {
     std::string reason = std::string("no window: ") + sdlLib().SDL_GetError();

@@ -32,9 +32,9 @@ struct DesktopOptions {
   int width = 480, height = 720;  // window size at start
   std::string title = "Chilly Rolls";
   bool vsync = true;
-  double frameSeconds = 1.0 / 60.0;   // the frame pace when vsync does not hold
-  double maxFrameSeconds = 1.0 / 3.0; // a longer stall counts as this much time
-  long long maxFrames = 0;            // 0: until quit (smoke tests stop early)
+  double frameSeconds = 1.0 / 60.0;    // the frame pace when vsync does not hold
+  double maxFrameSeconds = 1.0 / 3.0;  // a longer stall counts as this much time
+  long long maxFrames = 0;             // 0: until quit (smoke tests stop early)
   // Runs after each presented frame (screenshots, test probes).
   std::function<void(Engine&, SdlRenderer&)> afterFrame;
 };

@@ -17,8 +17,8 @@ struct HeadlessOptions {
   std::filesystem::path contentDir;
   double step = 1.0 / 60.0;  // seconds per frame, real and (at timeScale 1) game
   uint64_t seed = 1;
-  int width = 720, height = 1080;  // the game view's pixels, the device just around it
-  int deviceWidth = 0, deviceHeight = 0;  // when given, the device, with the view laid out in it
+  int width = 720, height = 1080;                  // the game view's pixels, the device just around it
+  int deviceWidth = 0, deviceHeight = 0;           // when given, the device, with the view laid out in it
   std::map<std::string, nlohmann::json> settings;  // "Type.field" values, as from a settings file
 };
 

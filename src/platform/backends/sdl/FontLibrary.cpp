@@ -73,8 +73,10 @@ struct Face {
   const char* bold;
 };
 constexpr Face kKnownFaces[] = {
-    {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"},
-    {"/usr/share/fonts/truetype/comic-neue/ComicNeue-Regular.ttf", "/usr/share/fonts/truetype/comic-neue/ComicNeue-Bold.ttf"},
+    {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf",
+     "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"},
+    {"/usr/share/fonts/truetype/comic-neue/ComicNeue-Regular.ttf",
+     "/usr/share/fonts/truetype/comic-neue/ComicNeue-Bold.ttf"},
     {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf", "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"},
 };
 }  // namespace
@@ -149,7 +151,8 @@ void FontLibrary::ensureFiles() {
   if (searched_) return;
   searched_ = true;
   files_ = findFontFiles();
-  if (!files_.found() && log_) log_->error("no font found for texts: install fonts-comic-neue or fonts-sil-andika, or set CHILLY_FONT");
+  if (!files_.found() && log_)
+    log_->error("no font found for texts: install fonts-comic-neue or fonts-sil-andika, or set CHILLY_FONT");
   if (files_.found() && !ttfUp_) {
     std::string why;
     if (!sdlApi(&why)) {
@@ -175,8 +178,8 @@ TTF_Font* FontLibrary::font(bool bold, int px, int face) {
   if (face != 0 && files_.fallbackRegular.empty()) face = 0;
   auto key = std::make_tuple(face, bold, px);
   if (auto it = open_.find(key); it != open_.end()) return it->second;
-  const std::string& file = face ? (bold ? files_.fallbackBold : files_.fallbackRegular)
-                                 : (bold ? files_.bold : files_.regular);
+  const std::string& file =
+      face ? (bold ? files_.fallbackBold : files_.fallbackRegular) : (bold ? files_.bold : files_.regular);
   // The second face is opened at the size whose line height is the first one's,
   // so a text takes the same room whichever face draws it.
   int openPx = px;

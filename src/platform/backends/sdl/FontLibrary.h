@@ -22,8 +22,8 @@ namespace cr {
 class Log;
 
 struct FontFiles {
-  std::string regular, bold;  // the same file when the face has one weight
-  std::string source;         // how it was found, for the log
+  std::string regular, bold;                  // the same file when the face has one weight
+  std::string source;                         // how it was found, for the log
   std::string fallbackRegular, fallbackBold;  // the second face (empty: none)
   bool found() const { return !regular.empty(); }
 };

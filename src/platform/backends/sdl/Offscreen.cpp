@@ -49,8 +49,10 @@ std::unique_ptr<Renderer> makeOffscreenRenderer(const OffscreenOptions& o, std::
     started = true;  // one more reference on the running driver
   }
   SDL_Window* win = sdlLib().SDL_CreateWindow("Chilly Rolls (offscreen)", 0, 0, std::max(1, o.width), std::max(1, o.height),
-                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (!win) win = sdlLib().SDL_CreateWindow("Chilly Rolls (offscreen)", 0, 0, std::max(1, o.width), std::max(1, o.height), SDL_WINDOW_HIDDEN);
+                                              SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!win)
+    win = sdlLib().SDL_CreateWindow("Chilly Rolls (offscreen)", 0, 0, std::max(1, o.width), std::max(1, o.height),
+                                    SDL_WINDOW_HIDDEN);
   if (!win) {
     setError(error, std::string("offscreen window: ") + sdlLib().SDL_GetError());
     if (started) sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -87,8 +89,8 @@ bool savePng(const Texture& pixels, const std::filesystem::path& file, std::stri
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  SDL_Surface* s = sdlLib().SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
-                                                      pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* s = sdlLib().SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) {
     setError(error, std::string("surface: ") + sdlLib().SDL_GetError());
     return false;
@@ -105,7 +107,9 @@ bool savePng(const Texture& pixels, const std::filesystem::path& file, std::stri
   out->type = SDL_RWOPS_UNKNOWN;
   out->hidden.unknown.data1 = &png;
   out->hidden.unknown.data2 = nullptr;
-  out->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+  out->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+  };
   out->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
     // Only where the end is: the encoder writes front to back.
     const auto end = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());

@@ -70,14 +70,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, Log* log, std::function<void()> onCl
     : sdl_(sdl), log_(log), onClose_(std::move(onClose)), fonts_(log) {
   SDL_RendererInfo info{};
   if (sdl_ && sdlLib().SDL_GetRendererInfo(sdl_, &info) == 0 && info.name) backend_ = info.name;
-  eraseBlend_ = sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  multiplyBlend_ = sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                              SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  premultipliedBlend_ = sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                   SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                   SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  eraseBlend_ =
+      sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  multiplyBlend_ =
+      sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  premultipliedBlend_ =
+      sdlLib().SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -171,7 +172,8 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
   // Art decodes here, on its first upload, unless its decode ran ahead on a worker.
   const std::vector<uint8_t>& px = t->pixels();
   if (px.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) return nullptr;
-  SDL_Texture* tex = sdlLib().SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+  SDL_Texture* tex =
+      sdlLib().SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
   if (!tex) {
     if (log_) log_->error("renderer: texture '" + t->name + "' could not be made: " + sdlLib().SDL_GetError());
     textures_[key] = {nullptr, t, t.get()};  // not asked again while it lives
@@ -201,17 +203,22 @@ void SdlRenderer::uploadAhead(Engine& e) {
 }
 
 SDL_Texture* SdlRenderer::white() {
-  if (!white_) white_ = makePixels(4, 4, [](int, int) { return uint8_t{255}; }, "(white)");
+  if (!white_)
+    white_ = makePixels(
+        4, 4, [](int, int) { return uint8_t{255}; }, "(white)");
   return gpu(white_);
 }
 
 SDL_Texture* SdlRenderer::dot() {
   if (!dot_)
-    dot_ = makePixels(32, 32, [](int x, int y) {
-      float dx = (static_cast<float>(x) + 0.5f) / 16 - 1, dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
-      float r = std::sqrt(dx * dx + dy * dy);
-      return static_cast<uint8_t>(std::lround(255 * clamp01((1 - r) * 2.5f)));
-    }, "(particle)");
+    dot_ = makePixels(
+        32, 32,
+        [](int x, int y) {
+          float dx = (static_cast<float>(x) + 0.5f) / 16 - 1, dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
+          float r = std::sqrt(dx * dx + dy * dy);
+          return static_cast<uint8_t>(std::lround(255 * clamp01((1 - r) * 2.5f)));
+        },
+        "(particle)");
   return gpu(dot_);
 }
 
@@ -355,7 +362,8 @@ void SdlRenderer::drawSprite(const SpriteRenderer& sr, const Affine& worldToPx) 
   // draw call for no pixel.
   {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (Vec3 corner : {Vec3{r.x, r.y, 0}, Vec3{r.x + r.w, r.y, 0}, Vec3{r.x, r.y + r.h, 0}, Vec3{r.x + r.w, r.y + r.h, 0}}) {
+    for (Vec3 corner :
+         {Vec3{r.x, r.y, 0}, Vec3{r.x + r.w, r.y, 0}, Vec3{r.x, r.y + r.h, 0}, Vec3{r.x + r.w, r.y + r.h, 0}}) {
       Vec3 p = m.apply(corner);
       minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
       minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
@@ -404,8 +412,8 @@ void SdlRenderer::drawMaskShapes(const std::vector<SpriteMask*>& masks, const Af
     Affine m = worldToPx * mask->object().localToWorld();
     Vec2 sz = s.sizeInUnits();
     UvRect uv = spriteUv(s);
-    quad(tex, m, -s.pivot.x * sz.x, -s.pivot.y * sz.y, (1 - s.pivot.x) * sz.x, (1 - s.pivot.y) * sz.y, uv.u0, uv.v0,
-         uv.u1, uv.v1, Color::white());
+    quad(tex, m, -s.pivot.x * sz.x, -s.pivot.y * sz.y, (1 - s.pivot.x) * sz.x, (1 - s.pivot.y) * sz.y, uv.u0, uv.v0, uv.u1,
+         uv.v1, Color::white());
     flush();
     sdlLib().SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (record_) note(step(DrawRecord::TextureBlend, tex, nullptr, {}, SDL_BLENDMODE_BLEND));
@@ -492,8 +500,7 @@ void SdlRenderer::drawImage(const Image& img, const Affine& m) {
       if (s) {
         float tw = static_cast<float>(s->texture->width), th = static_cast<float>(s->texture->height);
         nineSlice(q, r, uv, s->border[0] * unitsPerPx, s->border[1] * unitsPerPx, s->border[2] * unitsPerPx,
-                  s->border[3] * unitsPerPx, s->border[0] / tw, s->border[1] / th, s->border[2] / tw,
-                  s->border[3] / th);
+                  s->border[3] * unitsPerPx, s->border[0] / tw, s->border[1] / th, s->border[2] / tw, s->border[3] / th);
         return;
       }
       break;
@@ -507,12 +514,14 @@ void SdlRenderer::drawImage(const Image& img, const Affine& m) {
       float f = clamp01(img.fillAmount);
       if (f <= 0) return;
       if (img.fillMethod == FillMethod::Horizontal) {
-        if (img.fillOrigin == 1) q(r.x + r.w * (1 - f), r.y, r.x + r.w, r.y + r.h, uv.u1 - (uv.u1 - uv.u0) * f, uv.v0, uv.u1, uv.v1);
+        if (img.fillOrigin == 1)
+          q(r.x + r.w * (1 - f), r.y, r.x + r.w, r.y + r.h, uv.u1 - (uv.u1 - uv.u0) * f, uv.v0, uv.u1, uv.v1);
         else q(r.x, r.y, r.x + r.w * f, r.y + r.h, uv.u0, uv.v0, uv.u0 + (uv.u1 - uv.u0) * f, uv.v1);
         return;
       }
       if (img.fillMethod == FillMethod::Vertical) {
-        if (img.fillOrigin == 1) q(r.x, r.y + r.h * (1 - f), r.x + r.w, r.y + r.h, uv.u0, uv.v0, uv.u1, uv.v0 + (uv.v1 - uv.v0) * f);
+        if (img.fillOrigin == 1)
+          q(r.x, r.y + r.h * (1 - f), r.x + r.w, r.y + r.h, uv.u0, uv.v0, uv.u1, uv.v0 + (uv.v1 - uv.v0) * f);
         else q(r.x, r.y, r.x + r.w, r.y + r.h * f, uv.u0, uv.v1 - (uv.v1 - uv.v0) * f, uv.u1, uv.v1);
         return;
       }
@@ -534,7 +543,8 @@ void SdlRenderer::drawImage(const Image& img, const Affine& m) {
       auto edgePoint = [&](float off) {
         float rad = (a0 + dir * off) * std::numbers::pi_v<float> / 180;
         float dx = std::cos(rad), dy = std::sin(rad);
-        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+        float t =
+            std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
         return Vec2{cx + dx * t, cy + dy * t};
       };
       auto uvAt = [&](Vec2 p) {
@@ -656,7 +666,9 @@ void SdlRenderer::drawAdOverlay() {
   // Over the whole device frame: the banner in its strip, a card over everything.
   float w = static_cast<float>(frameLayout_.width), h = static_cast<float>(frameLayout_.height);
   Affine px = pixelSpace();
-  auto box = [&](float x, float y, float bw, float bh, Color c) { quad(white(), px, x, -(y + bh), x + bw, -y, 0, 0, 1, 1, c); };
+  auto box = [&](float x, float y, float bw, float bh, Color c) {
+    quad(white(), px, x, -(y + bh), x + bw, -y, 0, 0, 1, 1, c);
+  };
   const std::array<adsdk::AdOverlay, 2>& overlays = frameAds_;
   // Every banner first, then any full-screen card above all of them.
   for (const adsdk::AdOverlay& o : overlays)
@@ -675,8 +687,7 @@ void SdlRenderer::drawAdOverlay() {
     if (c.countdownSeconds > 0)
       drawLabel("Reward in " + std::to_string(static_cast<int>(std::ceil(c.countdownSeconds))) + " s", h * 0.03f, 0,
                 h * 0.6f, w, h * 0.06f, {1, 0.85f, 0.4f, 1}, false);
-    else if (c.rewardEarned)
-      drawLabel("Reward earned", h * 0.03f, 0, h * 0.6f, w, h * 0.06f, {0.5f, 1, 0.6f, 1}, false);
+    else if (c.rewardEarned) drawLabel("Reward earned", h * 0.03f, 0, h * 0.6f, w, h * 0.06f, {0.5f, 1, 0.6f, 1}, false);
     float cx = c.closeButton.x * w, cy = c.closeButton.y * h, cw = c.closeButton.width * w, ch = c.closeButton.height * h;
     box(cx, cy, cw, ch, {0.9f, 0.9f, 0.92f, 1});
     drawLabel("X", ch * 0.7f, cx, cy, cw, ch, {0.1f, 0.1f, 0.12f, 1}, true);

@@ -138,8 +138,8 @@ class SdlRenderer : public Renderer {
   int viewW_ = 0, viewH_ = 0;
   int deviceW_ = 0, deviceH_ = 0;
   bool rendered_ = false;
-  DeviceLayout frameLayout_;                     // the device as the last view was drawn
-  std::array<adsdk::AdOverlay, 2> frameAds_;     // and the ads over it then
+  DeviceLayout frameLayout_;                  // the device as the last view was drawn
+  std::array<adsdk::AdOverlay, 2> frameAds_;  // and the ads over it then
   int eraseBlend_ = 0, multiplyBlend_ = 0, premultipliedBlend_ = 0;
   std::map<uint64_t, Cached> textures_;
   std::shared_ptr<Texture> white_, dot_;
@@ -149,13 +149,13 @@ class SdlRenderer : public Renderer {
   SDL_Texture* batchTex_ = nullptr;
   long long frame_ = 0, uploads_ = 0;
   size_t batches_ = 0, batchesThisFrame_ = 0;
-  long long sweptAtLoad_ = 0;  // the engine's scene load count at the last sweep
+  long long sweptAtLoad_ = 0;      // the engine's scene load count at the last sweep
   long long sweptAtEviction_ = 0;  // the art cache's evictions at the last sweep
   Engine* engine_ = nullptr;       // while render() runs
   bool warnedTarget_ = false;
   std::vector<DrawRecord>* record_ = nullptr;
-  DrawList list_;                      // this frame's, kept for its storage
-  std::vector<const DrawItem*> run_;   // the mask run being drawn
+  DrawList list_;                     // this frame's, kept for its storage
+  std::vector<const DrawItem*> run_;  // the mask run being drawn
 };
 
 }  // namespace cr

@@ -159,21 +159,23 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const fs::path& dataDir, Wa
     auto memory = std::make_unique<MemoryPreferenceStore>();
     std::string readError;
     const bool read = SqlitePreferenceStore::readInto(file, *memory, readError);
-    return inMemory(warn, blocked + (moved.empty() ? "" : " (" + moved + ")") + ", so " + file.string() +
-                              " cannot be saved to" + (read ? " (the progress saved there was read)" : ""),
+    return inMemory(warn,
+                    blocked + (moved.empty() ? "" : " (" + moved + ")") + ", so " + file.string() + " cannot be saved to" +
+                        (read ? " (the progress saved there was read)" : ""),
                     std::move(memory));
   }
   if (!moved.empty() && warn) warn("Preference store: " + moved + "; SQLite makes its own there");
   // A store file cut to nothing holds no progress to save; say so, and let it become a new store.
   if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec && warn)
-    warn("Preference store: " + file.string() + " is empty (0 bytes), so no saved progress could be read; starting a new store");
+    warn("Preference store: " + file.string() +
+         " is empty (0 bytes), so no saved progress could be read; starting a new store");
   auto opened = SqlitePreferenceStore::open(file, warn);
   if (opened.failure == SqlitePreferenceStore::OpenFailure::Corrupt) {
     std::string moveError;
     const fs::path aside = moveAside(file, moveError);
     if (aside.empty()) {
-      return inMemory(warn, file.string() + " is damaged (" + opened.error + ") and could not be moved aside (" +
-                                moveError + ")");
+      return inMemory(warn,
+                      file.string() + " is damaged (" + opened.error + ") and could not be moved aside (" + moveError + ")");
     }
     const std::string damage = opened.error;
     opened = SqlitePreferenceStore::open(file, warn);

@@ -243,8 +243,8 @@ int SqlitePreferenceStore::salvage(const std::filesystem::path& file, Preference
   SqlitePreferenceStore reader(file, {});
   if (!reader.openReadOnly(error)) return 0;
   std::map<std::string, Value> found;
-  for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key ASC",
-                          "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+  for (const char* sql :
+       {"SELECT key, type, value FROM prefs ORDER BY key ASC", "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(reader.db_, sql, -1, &select, nullptr) != SQLITE_OK) {
       sqlite3_finalize(select);
@@ -276,8 +276,7 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
   // stale journal beside it, say) is touched before it is moved aside.
   if (!looksLikeDatabase(file_, error)) return OpenFailure::Corrupt;
 
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
   // A file this process may not write is opened read-only without a word; every
@@ -297,8 +296,9 @@ SqlitePreferenceStore::OpenFailure SqlitePreferenceStore::openFile(std::string& 
     sqlite3_stmt** target;
     const char* sql;
   } statements[] = {
-      {&upsert_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&upsert_,
+       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
       {&erase_, "DELETE FROM prefs WHERE key = ?1"},
       {&eraseAll_, "DELETE FROM prefs"},
   };
@@ -412,9 +412,7 @@ T SqlitePreferenceStore::read(const std::string& key, const T& defaultValue) con
 int SqlitePreferenceStore::getInt(const std::string& key, int defaultValue) const { return read(key, defaultValue); }
 bool SqlitePreferenceStore::setInt(const std::string& key, int value) { return write(key, value); }
 
-float SqlitePreferenceStore::getFloat(const std::string& key, float defaultValue) const {
-  return read(key, defaultValue);
-}
+float SqlitePreferenceStore::getFloat(const std::string& key, float defaultValue) const { return read(key, defaultValue); }
 bool SqlitePreferenceStore::setFloat(const std::string& key, float value) { return write(key, value); }
 
 std::string SqlitePreferenceStore::getString(const std::string& key, const std::string& defaultValue) const {

@@ -99,7 +99,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Changes not yet committed (a failed write): the value, or nothing for a delete.
   std::map<std::string, std::optional<Value>> unsaved_;
   bool unsavedDeleteAll_ = false;  // a deleteAll not yet committed (before unsaved_)
-  bool lastWriteFailed_ = false;  // warn once per run of failing writes
+  bool lastWriteFailed_ = false;   // warn once per run of failing writes
   int lockFd_ = -1;
 };
 

@@ -6,10 +6,12 @@ namespace cr::net {
 
 namespace {
 EM_JS(void, chilly_watch_online, (), {
-  if (Module.chillyOnline !== undefined) return;
+  if (Module.chillyOnline != = undefined) return;
   Module.chillyOnline = navigator.onLine;
-  window.addEventListener("online", function() { Module.chillyOnline = true; });
-  window.addEventListener("offline", function() { Module.chillyOnline = false; });
+  window.addEventListener(
+      "online", function() { Module.chillyOnline = true; });
+  window.addEventListener(
+      "offline", function() { Module.chillyOnline = false; });
 });
 EM_JS(int, chilly_is_online, (), { return Module.chillyOnline ? 1 : 0; });
 }  // namespace

@@ -49,7 +49,7 @@ RequestId WebHttpClient::start(Kind kind, const std::string& url, Handlers handl
   t->id = id;
   t->kind = kind;
   t->imageLimits = options_.image;
-  t->cap = kind == Kind::Image ? options_.image.maxBytes
+  t->cap = kind == Kind::Image     ? options_.image.maxBytes
            : kind == Kind::Discard ? options_.maxDiscardedBytes
                                    : options_.maxBodyBytes;
   t->lastProgressMs = emscripten_get_now();
@@ -149,7 +149,8 @@ void WebHttpClient::pump() {
   std::vector<Transfer*> stalled;
   for (auto& [id, t] : transfers_)
     if (now - t->lastProgressMs > window) stalled.push_back(t.get());
-  for (Transfer* t : stalled) abort(*t, "transfer stalled: no data for " + std::to_string(options_.lowSpeedWindow.count()) + " s");
+  for (Transfer* t : stalled)
+    abort(*t, "transfer stalled: no data for " + std::to_string(options_.lowSpeedWindow.count()) + " s");
 
   std::vector<Completion> ready = std::move(finished_);
   finished_.clear();
@@ -159,7 +160,9 @@ void WebHttpClient::pump() {
     Handlers h = std::move(it->second);
     handlers_.erase(it);
     if (c.kind == Kind::Text) {
-      if (h.text) h.text(c.error.empty() ? HttpResponse::withStatus(c.status, std::move(c.body)) : HttpResponse::failure(c.error, c.status));
+      if (h.text)
+        h.text(c.error.empty() ? HttpResponse::withStatus(c.status, std::move(c.body))
+                               : HttpResponse::failure(c.error, c.status));
       continue;
     }
     if (!h.image) continue;

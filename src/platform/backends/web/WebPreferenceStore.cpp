@@ -16,7 +16,7 @@ EM_JS(int, chilly_persist_flushed_all, (), { return Module.chillyPersist.flushed
 // Why the browser keeps no progress (see chillyStorage in web_pre.js), malloc'd; null: it does.
 EM_JS(char*, chilly_storage_unavailable, (), {
   var s = Module.chillyStorage;
-  return s && s.state !== 'saved' ? stringToNewUTF8(s.why || 'storage unavailable') : 0;
+  return s && s.state != = 'saved' ? stringToNewUTF8(s.why || 'storage unavailable') : 0;
 });
 // The last flush error as text (empty: none), copied into a malloc'd string the caller frees.
 EM_JS(char*, chilly_persist_error, (), {

@@ -24,8 +24,8 @@ std::unique_ptr<WebWindow> WebWindow::open(const WebOptions& o, std::string* err
   std::unique_ptr<WebWindow> w(new WebWindow());
   w->opts_ = o;
   // The page's style sizes the canvas; SDL follows it (and the pixel ratio) when resizable.
-  w->window_ = SDL_CreateWindow(o.title.c_str(), 0, 0, 480, 720,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+  w->window_ =
+      SDL_CreateWindow(o.title.c_str(), 0, 0, 480, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) return fail(std::string("no WebGL canvas: ") + SDL_GetError());
   // No vsync flag: the browser's animation frame already paces the loop.
   w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -91,8 +91,14 @@ void WebWindow::frame() {
     // A browser tab has no minimised state: the page being hidden is the background.
     // Focus moves (the address bar, another window beside it) do not stop the game.
     if (ev.type == SDL_WINDOWEVENT) {
-      if (ev.window.event == SDL_WINDOWEVENT_HIDDEN) { enterBackground(); continue; }
-      if (ev.window.event == SDL_WINDOWEVENT_SHOWN) { leaveBackground(); continue; }
+      if (ev.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        enterBackground();
+        continue;
+      }
+      if (ev.window.event == SDL_WINDOWEVENT_SHOWN) {
+        leaveBackground();
+        continue;
+      }
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
           ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
         continue;
