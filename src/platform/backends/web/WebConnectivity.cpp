@@ -5,8 +5,10 @@
 namespace cr::net {
 
 namespace {
+// JavaScript bodies: clang-format would split their operators (!== into != =).
+// clang-format off
 EM_JS(void, chilly_watch_online, (), {
-  if (Module.chillyOnline != = undefined) return;
+  if (Module.chillyOnline !== undefined) return;
   Module.chillyOnline = navigator.onLine;
   window.addEventListener(
       "online", function() { Module.chillyOnline = true; });
@@ -14,6 +16,7 @@ EM_JS(void, chilly_watch_online, (), {
       "offline", function() { Module.chillyOnline = false; });
 });
 EM_JS(int, chilly_is_online, (), { return Module.chillyOnline ? 1 : 0; });
+// clang-format on
 }  // namespace
 
 WebConnectivity::WebConnectivity(bool forceOffline) : forceOffline_(forceOffline) { chilly_watch_online(); }

@@ -11,18 +11,21 @@ namespace cr::prefs {
 
 namespace {
 // Starts a flush of the IndexedDB folder (see chillyPersist in web_pre.js).
+// JavaScript bodies: clang-format would split their operators (!== into != =).
+// clang-format off
 EM_JS(void, chilly_persist_flush, (), { Module.chillyPersist.flush(); });
 EM_JS(int, chilly_persist_flushed_all, (), { return Module.chillyPersist.flushedAll() ? 1 : 0; });
 // Why the browser keeps no progress (see chillyStorage in web_pre.js), malloc'd; null: it does.
 EM_JS(char*, chilly_storage_unavailable, (), {
   var s = Module.chillyStorage;
-  return s && s.state != = 'saved' ? stringToNewUTF8(s.why || 'storage unavailable') : 0;
+  return s && s.state !== 'saved' ? stringToNewUTF8(s.why || 'storage unavailable') : 0;
 });
 // The last flush error as text (empty: none), copied into a malloc'd string the caller frees.
 EM_JS(char*, chilly_persist_error, (), {
   var e = Module.chillyPersist.takeError();
   return e ? stringToNewUTF8(e) : 0;
 });
+// clang-format on
 }  // namespace
 
 WebPreferenceStore::WebPreferenceStore(std::unique_ptr<PreferenceStore> inner, WarningSink warn)

@@ -6,6 +6,8 @@ namespace cr::net {
 
 namespace {
 // The address reaches the browser as a string argument, never as code.
+// JavaScript bodies: clang-format would split their operators (!== into != =).
+// clang-format off
 EM_JS(int, chilly_open_url, (const char* url), {
   try {
     // With noopener the browser hands back no window, opened or not: handed over is all we know.
@@ -15,6 +17,7 @@ EM_JS(int, chilly_open_url, (const char* url), {
     return 0;
   }
 });
+// clang-format on
 }  // namespace
 
 bool WebUrlOpener::open(const std::string& url) {
