@@ -301,22 +301,24 @@ struct Physics::Impl {
     if (rb.mass != r.appliedMass) r.massDirty = true;
   }
 
+  // The record's fixture for this collider, made (with a new id) on first sight.
+  FixtureRec& findOrMakeFixture(BodyRec& r, Collider* c) {
+    for (auto it = r.fixtures.rbegin(); it != r.fixtures.rend(); ++it)
+      if ((*it)->raw == c && (*it)->collider.get() == c) return **it;
+    auto made = std::make_unique<FixtureRec>();
+    made->collider = c;
+    made->raw = c;
+    made->id = nextId++;
+    made->owner = &r;
+    r.fixtures.push_back(std::move(made));
+    return *r.fixtures.back();
+  }
+
   // Fixtures follow the object's colliders: new ones, changed shapes, enabled flags.
   void syncFixtures(BodyRec& r) {
     for (auto& f : r.fixtures) f->seen = false;
     for (Collider* c : r.colliders) {
-      FixtureRec* f = nullptr;
-      for (auto& e : r.fixtures)
-        if (e->raw == c && e->collider.get() == c) f = e.get();
-      if (!f) {
-        auto made = std::make_unique<FixtureRec>();
-        made->collider = c;
-        made->raw = c;
-        made->id = nextId++;
-        made->owner = &r;
-        f = made.get();
-        r.fixtures.push_back(std::move(made));
-      }
+      FixtureRec* f = &findOrMakeFixture(r, c);
       f->seen = true;
       if (!c->enabled()) {
         destroyFixture(r, *f);
@@ -365,18 +367,7 @@ struct Physics::Impl {
   // The record's one collider as a fixture record without a library fixture
   // (its id names it in trigger contacts).
   FixtureRec& grainFixture(BodyRec& r, Collider* c) {
-    FixtureRec* f = nullptr;
-    for (auto& e : r.fixtures)
-      if (e->raw == c && e->collider.get() == c) f = e.get();
-    if (!f) {
-      auto made = std::make_unique<FixtureRec>();
-      made->collider = c;
-      made->raw = c;
-      made->id = nextId++;
-      made->owner = &r;
-      f = made.get();
-      r.fixtures.push_back(std::move(made));
-    }
+    FixtureRec* f = &findOrMakeFixture(r, c);
     if (r.fixtures.size() > 1) std::erase_if(r.fixtures, [f](const std::unique_ptr<FixtureRec>& e) { return e.get() != f; });
     return *r.fixtures.front();
   }
