@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace cr::net {
 
@@ -27,21 +29,31 @@ WebHttpClient::~WebHttpClient() {
 }
 
 RequestId WebHttpClient::get(const std::string& url, ResponseHandler onDone) {
-  return start(Kind::Text, url, Handlers{std::move(onDone), {}});
+  const RequestId id = start(Kind::Text, url);
+  completions_.expect(id, std::move(onDone));
+  return id;
 }
 
 RequestId WebHttpClient::getImage(const std::string& url, ImageHandler onDone) {
-  return start(Kind::Image, url, Handlers{{}, std::move(onDone)});
+  const RequestId id = start(Kind::Image, url);
+  completions_.expect(id, std::move(onDone));
+  return id;
 }
 
-void WebHttpClient::fireAndForget(const std::string& url) { start(Kind::Discard, url, Handlers{}); }
+void WebHttpClient::fireAndForget(const std::string& url) { start(Kind::Discard, url); }
 
-RequestId WebHttpClient::start(Kind kind, const std::string& url, Handlers handlers) {
+void WebHttpClient::queueFailure(RequestId id, Kind kind, const std::string& why, long status) {
+  if (kind == Kind::Image) {
+    completions_.finish(id, ImageResponse::failure(why, status));
+  } else if (kind == Kind::Text) {
+    completions_.finish(id, HttpResponse::failure(why, status));
+  }
+}
+
+RequestId WebHttpClient::start(Kind kind, const std::string& url) {
   const RequestId id = nextId_++;
-  if (kind != Kind::Discard) handlers_.emplace(id, std::move(handlers));
   if (!isHttpUrl(url)) {
-    if (kind != Kind::Discard)
-      finished_.push_back({id, kind, 0, {}, "refused address (only http and https are fetched): " + url, {}});
+    queueFailure(id, kind, "refused address (only http and https are fetched): " + url);
     return id;
   }
   auto t = std::make_unique<Transfer>();
@@ -68,7 +80,7 @@ RequestId WebHttpClient::start(Kind kind, const std::string& url, Handlers handl
   raw->fetch = emscripten_fetch(&attr, url.c_str());
   if (raw->fetch == nullptr) {
     transfers_.erase(id);
-    if (kind != Kind::Discard) finished_.push_back({id, kind, 0, {}, "cannot start the request", {}});
+    queueFailure(id, kind, "cannot start the request");
   }
   return id;
 }
@@ -106,19 +118,22 @@ void WebHttpClient::onError(emscripten_fetch_t* f) {
 void WebHttpClient::done(Transfer& t, emscripten_fetch_t* f, bool success) {
   const RequestId id = t.id;
   const Kind kind = t.kind;
-  Completion c{id, kind, static_cast<long>(f->status), {}, {}, t.imageLimits};
+  const ImageLimits limits = t.imageLimits;
+  long status = static_cast<long>(f->status);
+  std::string body;
+  std::string error;  // empty: a complete answer
   if (!t.abortReason.empty()) {
-    c.status = 0;
-    c.error = t.abortReason;
+    status = 0;
+    error = t.abortReason;
   } else if (f->numBytes > t.cap) {
-    c.error = "answer is larger than " + sizeText(t.cap);
+    error = "answer is larger than " + sizeText(t.cap);
   } else if (success || (f->status >= 100 && f->status < 600 && f->readyState == 4)) {
     // A complete answer: 2xx, or another status with its body (as the desktop client gives it).
-    if (kind != Kind::Discard && f->data != nullptr) c.body.assign(f->data, static_cast<std::size_t>(f->numBytes));
+    if (kind != Kind::Discard && f->data != nullptr) body.assign(f->data, static_cast<std::size_t>(f->numBytes));
   } else {
-    c.status = 0;
-    c.error = f->statusText[0] != '\0' ? std::string("request failed: ") + f->statusText
-                                       : std::string("request failed (network error, timeout or refused by the browser)");
+    status = 0;
+    error = f->statusText[0] != '\0' ? std::string("request failed: ") + f->statusText
+                                     : std::string("request failed (network error, timeout or refused by the browser)");
   }
   // The fetch is freed here unless the client is closing it itself (abort), which frees it after.
   if (t.fetch != nullptr) {
@@ -126,20 +141,33 @@ void WebHttpClient::done(Transfer& t, emscripten_fetch_t* f, bool success) {
     f->userData = nullptr;
     emscripten_fetch_close(f);
   }
-  if (kind != Kind::Discard) finished_.push_back(std::move(c));
   transfers_.erase(id);  // `t` is gone from here on
+  if (!error.empty()) {
+    queueFailure(id, kind, error, status);
+  } else if (kind == Kind::Text) {
+    completions_.finish(id, HttpResponse::withStatus(status, std::move(body)));
+  } else if (kind == Kind::Image && (status < 200 || status > 299)) {
+    completions_.finish(id, ImageResponse::failure("HTTP status " + std::to_string(status), status));
+  } else if (kind == Kind::Image) {
+    // Decoded when it is delivered, in pump().
+    completions_.finish(id, CompletionQueue::ImageMaker([body = std::move(body), limits, status] {
+                          std::string why;
+                          auto image = decodeImage(body, limits, &why);
+                          return image ? ImageResponse::withImage(std::move(*image), status)
+                                       : ImageResponse::failure(why, status);
+                        }));
+  }
 }
 
 bool WebHttpClient::cancel(RequestId id) {
-  bool found = handlers_.erase(id) != 0;
+  bool found = false;
   if (auto it = transfers_.find(id); it != transfers_.end()) {
     found = true;
-    Transfer& t = *it->second;
-    abort(t, "cancelled");  // done() drops the transfer
+    abort(*it->second, "cancelled");  // done() queues the answer and drops the transfer
     transfers_.erase(id);
   }
-  std::erase_if(finished_, [id](const Completion& c) { return c.id == id; });
-  return found;
+  const bool expected = completions_.drop(id);  // the handler and the answer just queued
+  return found || expected;
 }
 
 void WebHttpClient::pump() {
@@ -152,36 +180,13 @@ void WebHttpClient::pump() {
   for (Transfer* t : stalled)
     abort(*t, "transfer stalled: no data for " + std::to_string(options_.lowSpeedWindow.count()) + " s");
 
-  std::vector<Completion> ready = std::move(finished_);
-  finished_.clear();
-  for (auto& c : ready) {
-    auto it = handlers_.find(c.id);
-    if (it == handlers_.end()) continue;  // cancelled
-    Handlers h = std::move(it->second);
-    handlers_.erase(it);
-    if (c.kind == Kind::Text) {
-      if (h.text)
-        h.text(c.error.empty() ? HttpResponse::withStatus(c.status, std::move(c.body))
-                               : HttpResponse::failure(c.error, c.status));
-      continue;
-    }
-    if (!h.image) continue;
-    if (!c.error.empty()) {
-      h.image(ImageResponse::failure(c.error, c.status));
-    } else if (c.status < 200 || c.status > 299) {
-      h.image(ImageResponse::failure("HTTP status " + std::to_string(c.status), c.status));
-    } else {
-      std::string why;
-      auto image = decodeImage(c.body, c.limits, &why);
-      h.image(image ? ImageResponse::withImage(std::move(*image), c.status) : ImageResponse::failure(why, c.status));
-    }
-  }
+  completions_.deliver();
 }
 
 std::size_t WebHttpClient::pendingCount() const {
   const auto discards = std::count_if(transfers_.begin(), transfers_.end(),
                                       [](const auto& entry) { return entry.second->kind == Kind::Discard; });
-  return handlers_.size() + static_cast<std::size_t>(discards);
+  return completions_.expected() + static_cast<std::size_t>(discards);
 }
 
 }  // namespace cr::net

@@ -2,9 +2,10 @@
 // the main loop. Answers arrive between frames from the browser's event loop and
 // are held; pump() runs their handlers, so a handler never runs inside the call
 // that started its request. Images are decoded in pump() (the web build has one
-// thread).
+// thread). Handlers and answers wait in the net layer's CompletionQueue, as
+// the desktop client's do.
 //
-// The same bounds as the desktop client (CurlHttpClient): http/https only, a total
+// The same bounds (HttpOptions) as the desktop client: http/https only, a total
 // timeout, an abort when no byte arrives for the low-speed window, and the body
 // caps, checked on every progress report while the body arrives (the announced
 // length too) and again on the whole answer. The browser follows redirects itself
@@ -12,13 +13,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
-#include <vector>
+#include <string>
 
-#include "platform/backends/desktop/CurlHttpClient.h"
+#include "platform/net/CompletionQueue.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpOptions.h"
 #include "platform/net/ImageDecoder.h"
 
 struct emscripten_fetch_t;
@@ -52,20 +54,9 @@ class WebHttpClient final : public HttpClient {
     std::uint64_t lastBytes = 0;
     std::string abortReason;  // set before the client closes the fetch itself
   };
-  struct Handlers {
-    ResponseHandler text;
-    ImageHandler image;
-  };
-  struct Completion {
-    RequestId id;
-    Kind kind;
-    long status = 0;
-    std::string body;
-    std::string error;  // empty: a complete answer
-    ImageLimits limits;
-  };
 
-  RequestId start(Kind kind, const std::string& url, Handlers handlers);
+  RequestId start(Kind kind, const std::string& url);
+  void queueFailure(RequestId id, Kind kind, const std::string& why, long status = 0);
   void abort(Transfer& t, const std::string& why);
   static void onSuccess(emscripten_fetch_t* f);
   static void onError(emscripten_fetch_t* f);
@@ -75,8 +66,7 @@ class WebHttpClient final : public HttpClient {
   HttpOptions options_;
   RequestId nextId_ = 1;
   std::map<RequestId, std::unique_ptr<Transfer>> transfers_;  // on the wire
-  std::unordered_map<RequestId, Handlers> handlers_;          // not yet delivered
-  std::vector<Completion> finished_;                          // delivered by the next pump
+  CompletionQueue completions_;                               // handlers and answers not yet delivered
 };
 
 }  // namespace cr::net
