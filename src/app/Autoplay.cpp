@@ -10,12 +10,14 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 #include "app/Finger.h"
 #include "eating/Eating.h"
 #include "game/NextAction.h"
 #include "game/VisitSteps.h"
+#include "game/WorkshopStep.h"
 #include "machine/MakingMachineCollision.h"
 #include "menus/GrownUpCheck.h"
 #include "order/CashCounter.h"
@@ -29,7 +31,6 @@
 #include "platform/lang/Strings.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "process/CupCollision.h"
@@ -63,7 +64,6 @@ constexpr int kSameFrames = 10;         // frames the screen shows the same step
 using next::isSpoon;
 using next::pieceOnOffer;
 using next::takerCollider;
-SceneObject* findObject(Engine& e, const std::function<bool(SceneObject&)>& want) { return next::findActive(e, want); }
 
 class Visits {
  public:
@@ -209,28 +209,22 @@ class Visits {
 
   // The step of the visit the screen shows, as an index into the phase list;
   // nothing while the workshop is between two steps (pieces moving in or out).
-  // The workshop's steps are told apart by what is on offer, latest first.
+  // A button counts as reached once it stands still (the finger's reach).
   std::optional<size_t> phaseOnScreen() {
     Engine& e = engine();
     const std::string& scene = e.activeScene();
     if (scene == "MainMenu") return 0;
     if (scene == "LevelSelection") return e.findObjectOfType<CashCounter>() ? 2 : 1;
     if (scene != "IceCreamMaking") return std::nullopt;
-    if (e.findObjectOfType<Eating>()) return 9;
-    if (!finger_.buttons("decorationSelectionEventClick").empty()) return 8;
-    if (pieceOnOffer<RollsDrag>(e) || takerCollider<CupCollision>(e)) return 7;
-    if (pieceOnOffer<SpoonDrag>(e, [](SceneObject& o) { return !isSpoon(o); })) return 6;
-    if (!reachable("toppingChangeClickEvent").empty()) return 5;
-    // The cutting lines show from the topping on; with a topping on the ice
-    // cream and the bar gone, the scraper is on its way.
-    if (takerCollider<CuttingSpoonCollision>(e) && findObject(e, [](SceneObject& o) {
-          auto* r = o.getComponent<SpriteRenderer>();
-          return r && r->sprite && r->sprite->name.starts_with("process/sheet_topping_");
-        }))
-      return 6;
-    if (pieceOnOffer<SpoonDrag>(e, isSpoon)) return 4;
-    if (takerCollider<MakingMachineCollision>(e)) return 3;
-    return std::nullopt;
+    auto reach = [&](const std::string& hook, std::optional<int>) -> Button* {
+      auto found = reachable(hook);
+      return found.empty() ? nullptr : found.front().first;
+    };
+    const char* step = next::workshopStep(e, next::StepSigns::Shown, reach).step;
+    if (!step) return std::nullopt;
+    const auto* at = std::find_if(std::begin(visit::kSteps), std::end(visit::kSteps),
+                                  [&](const char* s) { return std::string_view(s) == step; });
+    return static_cast<size_t>(at - std::begin(visit::kSteps));
   }
 
   // --- every frame -------------------------------------------------------------
@@ -292,9 +286,6 @@ class Visits {
       finger_.frame();
     }
   }
-  // The workshop's rewarded-video popups (opened by a tap on a locked item,
-  // which the autoplay never taps, but other hands may): the offer is taken or
-  // declined as the child likes, a notice is closed. True when it tapped.
   // The grown-up check, when an address asks for it: the grown-up reads the
   // question, types its answer on the pad, one key a call, and taps OK.
   bool answerGrownUpCheck() {
@@ -363,6 +354,10 @@ class Visits {
     return *a * *b;
   }
 
+  // The grown-up check first (see answerGrownUpCheck); then the workshop's
+  // rewarded-video popups (opened by a tap on a locked item, which the autoplay
+  // never taps, but other hands may): the offer is taken or declined as the
+  // child likes, a notice is closed. True when it tapped.
   bool answerOffer() {
     if (answerGrownUpCheck()) return true;
     if (engine().activeScene() != "IceCreamMaking") return false;

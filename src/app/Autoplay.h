@@ -79,9 +79,10 @@ struct AutoplayResult {
 // Plays the plan on a runner whose scene is loaded. The first visit begins
 // where the game stands, at the step the screen shows: the main menu (any
 // popup on it answered), the order or the payment, or the workshop's machine,
-// mixing, topping, scraping, cup, decoration or eating step (a loading scene
-// on its way is let finish first, and the workshop between two steps is
-// watched until the next one shows; a failure there is the phase "loading").
+// mixing, topping, scraping, cup, decoration or eating step, as
+// game/WorkshopStep.h reads it (a loading scene on its way is let finish
+// first, and the workshop between two steps is watched until the next one
+// shows; a failure there is the phase "loading").
 // Later visits begin with the order.
 AutoplayResult autoplay(HeadlessRunner& runner, const AutoplayPlan& plan);
 

@@ -5,8 +5,8 @@
 
 #include "eating/Eating.h"
 #include "game/VisitSteps.h"
+#include "game/WorkshopStep.h"
 #include "machine/IceCreamMaking.h"
-#include "machine/MakingMachineCollision.h"
 #include "order/CashCounterCollision.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
 #include "platform/adsdk/SecondAdSdk.h"
@@ -20,13 +20,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/UiRaycast.h"
-#include "process/CupCollision.h"
-#include "process/CuttingSpoonCollision.h"
 #include "process/IceCreamMakingProcess.h"
 #include "shell/CashDrag.h"
-#include "shell/MakingItemsDrag.h"
-#include "shell/RollsDrag.h"
-#include "shell/SpoonDrag.h"
 
 namespace cr::next {
 
@@ -163,61 +158,60 @@ Action dragOf(Engine& e, const char* step, SceneObject& piece, Vec3 working, Vec
   return a;
 }
 
+Action eatingAction(Engine& e) {
+  Eating* eating = e.findObjectOfType<Eating>();
+  if (Button* b = reachableButton(e, "SelectionBtn"); b && eating->eatenUp()) return tapOn(e, visit::kEating, *b);
+  std::vector<Rect> food = iceCreamToEat(e);
+  if (!eating->bite || food.empty()) return {};
+  // The middle of the biggest piece left.
+  auto big = std::max_element(food.begin(), food.end(), [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
+  Action a;
+  a.kind = Action::Kind::Tap;
+  a.step = visit::kEating;
+  a.to = {big->x + big->w / 2, big->y + big->h / 2, 0};
+  if (!clearForWorld(e, pixelOf(e, a.to))) return {};
+  return a;
+}
+
+// Decoration: once something is chosen, on to eating; else a choice of the
+// open panel; else a tab.
+Action decorationAction(Engine& e) {
+  if (Button* b = reachableButton(e, "nextButtonClickEvent", 2)) return tapOn(e, visit::kDecoration, *b);
+  for (const char* hook : visit::kChoiceHooks)
+    if (Button* b = reachableButton(e, hook)) return tapOn(e, visit::kDecoration, *b);
+  if (Button* b = reachableButton(e, "decorationSelectionEventClick")) return tapOn(e, visit::kDecoration, *b);
+  return {};
+}
+
+// The machine's on button is tapped on the world.
+Action machineTap(Engine& e, SceneObject& on) {
+  Action a;
+  a.kind = Action::Kind::Tap;
+  a.step = visit::kMachine;
+  a.piece = &on;
+  a.to = centreOf(*liveCollider(on));
+  if (!clearForWorld(e, pixelOf(e, a.to))) return {};
+  return a;
+}
+
+// The action of the workshop's step that can be played now (game/WorkshopStep.h).
 Action workshopAction(Engine& e) {
-  if (Eating* eating = e.findObjectOfType<Eating>(); eating && eating->isActiveAndEnabled()) {
-    if (Button* b = reachableButton(e, "SelectionBtn"); b && eating->eatenUp()) return tapOn(e, visit::kEating, *b);
-    std::vector<Rect> food = iceCreamToEat(e);
-    if (!eating->bite || food.empty()) return {};
-    // The middle of the biggest piece left.
-    auto big =
-        std::max_element(food.begin(), food.end(), [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
-    Action a;
-    a.kind = Action::Kind::Tap;
-    a.step = visit::kEating;
-    a.to = {big->x + big->w / 2, big->y + big->h / 2, 0};
-    if (!clearForWorld(e, pixelOf(e, a.to))) return {};
+  const WorkshopStep s = workshopStep(e, StepSigns::Playable);
+  if (!s.step) return {};
+  const std::string_view step = s.step;
+  if (step == visit::kEating) return eatingAction(e);
+  if (step == visit::kDecoration) return decorationAction(e);
+  if (step == visit::kTopping) return tapOn(e, visit::kTopping, *s.button);
+  if (step == visit::kScraping)
+    return dragOf(e, visit::kScraping, *s.piece, centreOf(*bladeOf(*s.piece)), centreOf(*s.taker));
+  if (step == visit::kMixing) {
+    Action a = dragOf(e, visit::kMixing, *s.piece, s.piece->position(), *mixtureCentre(e));
+    if (a.kind == Action::Kind::Drag) a.kind = Action::Kind::Stir;
     return a;
   }
-  // Decoration: once something is chosen, on to eating; else a choice of the
-  // open panel; else a tab.
-  if (!buttons(e, "decorationSelectionEventClick").empty()) {
-    if (Button* b = reachableButton(e, "nextButtonClickEvent", 2)) return tapOn(e, visit::kDecoration, *b);
-    for (const char* hook : visit::kChoiceHooks)
-      if (Button* b = reachableButton(e, hook)) return tapOn(e, visit::kDecoration, *b);
-    if (Button* b = reachableButton(e, "decorationSelectionEventClick")) return tapOn(e, visit::kDecoration, *b);
-    return {};
-  }
-  if (SceneObject* roll = pieceOnOffer<RollsDrag>(e))
-    if (Collider* cup = takerCollider<CupCollision>(e)) {
-      Collider* c = liveCollider(*roll);
-      return dragOf(e, visit::kCup, *roll, centreOf(*c), centreOf(*cup));
-    }
-  if (SceneObject* scraper = pieceOnOffer<SpoonDrag>(e, [](SceneObject& o) { return !isSpoon(o); }))
-    if (Collider* cutting = takerCollider<CuttingSpoonCollision>(e))
-      if (Collider* blade = bladeOf(*scraper))
-        return dragOf(e, visit::kScraping, *scraper, centreOf(*blade), centreOf(*cutting));
-  if (Button* b = reachableButton(e, "nextButtonClickEvent", 1)) return tapOn(e, visit::kTopping, *b);
-  if (Button* b = reachableButton(e, "toppingChangeClickEvent")) return tapOn(e, visit::kTopping, *b);
-  if (SceneObject* spoon = pieceOnOffer<SpoonDrag>(e, isSpoon))
-    if (std::optional<Vec3> plate = mixtureCentre(e)) {
-      Action a = dragOf(e, visit::kMixing, *spoon, spoon->position(), *plate);
-      if (a.kind == Action::Kind::Drag) a.kind = Action::Kind::Stir;
-      return a;
-    }
-  if (SceneObject* ingredient = pieceOnOffer<MakingItemsDrag>(e))
-    if (Collider* machine = takerCollider<MakingMachineCollision>(e)) {
-      Collider* c = liveCollider(*ingredient);
-      return dragOf(e, visit::kMachine, *ingredient, centreOf(*c), centreOf(*machine));
-    }
-  if (SceneObject* on = machineOnButton(e)) {
-    Action a;
-    a.kind = Action::Kind::Tap;
-    a.step = visit::kMachine;
-    a.piece = on;
-    a.to = centreOf(*liveCollider(*on));
-    if (clearForWorld(e, pixelOf(e, a.to))) return a;
-  }
-  return {};
+  if (!s.taker) return machineTap(e, *s.piece);  // the machine's on button
+  // The cup, or the machine: the piece's collider onto the taker's.
+  return dragOf(e, s.step, *s.piece, centreOf(*liveCollider(*s.piece)), centreOf(*s.taker));
 }
 
 }  // namespace
