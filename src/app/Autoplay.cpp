@@ -27,6 +27,7 @@
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "platform/backends/sdl/Offscreen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/core/Random.h"
 #include "platform/lang/Strings.h"
 #include "platform/physics/Collider.h"
@@ -297,7 +298,7 @@ class Visits {
       if (close) finger_.tap(close->second);
       return close.has_value();
     }
-    GrownUpCheck* check = GrownUpCheck::instance.get();
+    GrownUpCheck* check = keptInstance<GrownUpCheck>(engine());
     if (!check || !check->asking() || !check->question || !check->entry) return false;
     const std::optional<int> answer = readMultiplication(check->question->text);
     if (!answer) return false;

@@ -99,7 +99,6 @@ void resetGameState() {
   resetShellState();
   resetAdsState();
   resetPromoState();
-  resetMenusState();
   resetMachineState();
   resetProcessState();
   resetOrderState();

@@ -3,6 +3,7 @@
 #include "menus/GrownUpsCorner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/lang/Strings.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -19,7 +20,7 @@ void CornerLanguage::Next() {
   const std::string next = tables[(at + 1) % tables.size()].code;
   e.setLanguage(next);
   e.prefs().setString(kLanguageKey, next);
-  if (GrownUpsCorner* corner = GrownUpsCorner::instance.get(); corner && corner->click) corner->click->play();
+  if (GrownUpsCorner* corner = keptInstance<GrownUpsCorner>(engine()); corner && corner->click) corner->click->play();
 }
 
 }  // namespace cr

@@ -27,13 +27,13 @@ void GrownUpCheck::describe(Schema<GrownUpCheck>& s) {
 std::string GrownUpCheck::numberKey(int n) { return "number." + std::to_string(n); }
 
 void GrownUpCheck::awake() {
-  if (!keepFirstInstance(instance, *this)) return;
+  if (!keepFirstInstance(*this)) return;
   engine().setUrlGate(this);
   menu::setActive(popup.get(), false);
 }
 
 void GrownUpCheck::onDestroy() {
-  if (instance.get() != this) return;
+  if (keptInstance<GrownUpCheck>(engine()) != this) return;
   engine().setUrlGate(nullptr);
   decided_ = nullptr;
 }

@@ -17,7 +17,8 @@
 // reached) and the back key is its own (Input hands it over).
 //
 // Made by the engine on first need from the resource "GrownUpCheck"; the first
-// one made registers itself and keeps its object for the run.
+// one made registers itself, is kept in the engine's state (`Kept`,
+// platform/core/Persistent.h) and keeps its object for the run.
 #pragma once
 #include <functional>
 #include <string>
@@ -33,8 +34,6 @@ class Text;
 
 class GrownUpCheck : public Component, public net::UrlGate {
  public:
-  inline static Ref<GrownUpCheck> instance;
-
   Ref<SceneObject> popup;  // the shade with the panel; active while asking
   Ref<Text> question;
   Ref<Text> entry;         // the digits typed so far

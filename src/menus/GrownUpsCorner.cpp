@@ -40,14 +40,14 @@ void GrownUpsCorner::describe(Schema<GrownUpsCorner>& s) {
 }
 
 GrownUpsCorner* GrownUpsCorner::Make(Engine& e) {
-  if (instance) return instance.get();
+  if (GrownUpsCorner* kept = keptInstance<GrownUpsCorner>(e)) return kept;
   try {
-    // Its component takes the instance as it wakes and keeps its object for the run.
+    // Its component is kept in the engine's state as it wakes, with its object, for the run.
     if (SceneObject* t = e.resource(kResource)) e.instantiate(*t);
   } catch (const ContentError& err) {
     e.log().error(err.what());
   }
-  return instance.get();
+  return keptInstance<GrownUpsCorner>(e);
 }
 
 void GrownUpsCorner::ShowBreakIn(Engine& e) {
@@ -55,7 +55,7 @@ void GrownUpsCorner::ShowBreakIn(Engine& e) {
 }
 
 void GrownUpsCorner::awake() {
-  if (!keepFirstInstance(instance, *this)) return;
+  if (!keepFirstInstance(*this)) return;
   for (SceneObject* o : {panel.get(), adsNote.get(), forgetQuestion.get(), homeScreenHowTo.get(), breakPicture.get()})
     if (o) o->setActive(false);
 #ifdef __EMSCRIPTEN__
@@ -67,9 +67,7 @@ void GrownUpsCorner::awake() {
   layOut();
 }
 
-void GrownUpsCorner::onDestroy() {
-  if (instance.get() == this) instance.reset();
-}
+void GrownUpsCorner::onDestroy() { releaseInstance(*this); }
 
 void GrownUpsCorner::layOut() {
   if (!rows) return;
@@ -205,7 +203,7 @@ void CornerToggle::Toggle() {
   play::setOn(e, key.c_str(), !play::isOn(e, key.c_str()));
   play::applySound(e);
   show();
-  if (GrownUpsCorner* c = GrownUpsCorner::instance.get(); c && c->click) c->click->play();
+  if (GrownUpsCorner* c = keptInstance<GrownUpsCorner>(engine()); c && c->click) c->click->play();
 }
 
 void CornerChoice::describe(Schema<CornerChoice>& s) {
@@ -223,7 +221,7 @@ void CornerChoice::Choose() {
   Engine& e = engine();
   if (key == play::kReminderKey) play::setReminderMinutes(e, value);
   else e.prefs().setInt(key, value);
-  if (GrownUpsCorner* c = GrownUpsCorner::instance.get()) {
+  if (GrownUpsCorner* c = keptInstance<GrownUpsCorner>(e)) {
     c->refresh();
     if (c->click) c->click->play();
   }
@@ -235,8 +233,8 @@ void GrownUpsCornerLock::Open() {
   Engine& e = engine();
   // Made now, so its pictures are ready when the check is passed.
   if (!GrownUpsCorner::Make(e)) return;
-  e.askGrownUp(GrownUpsCorner::kCheckSubject, [] {
-    if (GrownUpsCorner* c = GrownUpsCorner::instance.get()) c->Show();
+  e.askGrownUp(GrownUpsCorner::kCheckSubject, [&e] {
+    if (GrownUpsCorner* c = keptInstance<GrownUpsCorner>(e)) c->Show();
   });
 }
 

@@ -28,7 +28,6 @@ namespace cr {
 
 class GrownUpsCorner : public Component {
  public:
-  inline static Ref<GrownUpsCorner> instance;
   static constexpr const char* kResource = "GrownUpsCorner";
   static constexpr const char* kCheckSubject = "grown-ups' corner";
 

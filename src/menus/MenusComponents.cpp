@@ -36,10 +36,4 @@ void registerMenusComponents(ComponentRegistry& r) {
   play::setBreakShower(&GrownUpsCorner::ShowBreakIn);
 }
 
-void resetMenusState() {
-  GrownUpCheck::instance.reset();
-  GrownUpsCorner::instance.reset();
-  RateGame::resetState();
-}
-
 }  // namespace cr

@@ -19,7 +19,5 @@ namespace cr {
 class ComponentRegistry;
 
 void registerMenusComponents(ComponentRegistry& r);
-// Forgets the kept grown-up check and rating controller (a new engine makes its own).
-void resetMenusState();
 
 }  // namespace cr

@@ -62,15 +62,14 @@ void RateGame::describe(Schema<RateGame>& s) {
 }
 
 RateGame& RateGame::Instance(Engine& e) {
-  if (!instance) {
-    SceneObject* o = e.createObject(kObjectName);
-    o->addComponent<RateGame>();  // awake takes the instance and counts the session
-  }
-  return *instance;
+  if (RateGame* kept = keptInstance<RateGame>(e)) return *kept;
+  SceneObject* o = e.createObject(kObjectName);
+  o->addComponent<RateGame>();  // awake keeps it in the engine's state and counts the session
+  return *keptInstance<RateGame>(e);
 }
 
 void RateGame::awake() {
-  if (!keepFirstInstance(instance, *this)) return;  // a copy brought by a later scene
+  if (!keepFirstInstance(*this)) return;  // a copy brought by a later scene
   Engine& e = engine();
   SaveValues::IncreaseNumberOfSessions(e);
   SaveValues::SetOpenTime(e, false);
@@ -80,9 +79,7 @@ void RateGame::awake() {
   });
 }
 
-void RateGame::onDestroy() {
-  if (instance.get() == this) instance.reset();
-}
+void RateGame::onDestroy() { releaseInstance(*this); }
 
 cr::RateGameSettings* RateGame::RateGameSettings() {
   if (!rateGameSettings && !settingsLoadFailed_) {

@@ -25,9 +25,6 @@ class Text;
 
 class RateGame : public Component {
  public:
-  // The one controller; empty until the first use.
-  inline static Ref<RateGame> instance;
-
   Ref<cr::RateGameSettings> rateGameSettings;  // loaded on first use
   std::function<void()> PopupClosed;           // the latest show request's completion; may be empty
 
@@ -83,9 +80,6 @@ class RateGame : public Component {
 
   void awake() override;
   void onDestroy() override;
-
-  // Forgets the controller (tests that run many engines in one process).
-  static void resetState() { instance.reset(); }
 
   static void describe(Schema<RateGame>& s);
 

@@ -65,7 +65,7 @@ TEST_F(LanguageTest, TheGrownUpCheckAsksInTheLanguageShownAndSwitchesAtOnce) {
   e.loadSceneNow("MainMenu");
   runner->step(2);
   ASSERT_TRUE(e.openUrl("https://example.com/privacy"));
-  GrownUpCheck* check = crtest::openCheck();
+  GrownUpCheck* check = crtest::openCheck(e);
   ASSERT_NE(check, nullptr);
   Strings& s = e.strings();
   auto word = [&](int n) { return s.text(GrownUpCheck::numberKey(n)); };
@@ -79,7 +79,7 @@ TEST_F(LanguageTest, TheGrownUpCheckAsksInTheLanguageShownAndSwitchesAtOnce) {
   // The answer is still the product's digits: the same odds in every language.
   crtest::answerCheck(*runner);
   runner->step(2);
-  EXPECT_EQ(crtest::openCheck(), nullptr);
+  EXPECT_EQ(crtest::openCheck(e), nullptr);
   EXPECT_FALSE(e.setLanguage("xx"));
   EXPECT_EQ(s.language(), "uk");
 }

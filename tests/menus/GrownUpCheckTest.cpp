@@ -133,13 +133,13 @@ TEST_F(GrownUpCheckTest, EveryWayOutAsksFirstAndTheRightAnswerOpensExactlyThatOn
     way.leave(*this);
     runner->step(2);
     EXPECT_TRUE(urls->opened().empty()) << "nothing opens before the check";
-    ASSERT_NE(crtest::openCheck(), nullptr) << "the check asks";
+    ASSERT_NE(crtest::openCheck(engine()), nullptr) << "the check asks";
     runner->step(10);  // the pad stands still
     crtest::answerCheck(*runner);
     runner->step(2);
     EXPECT_EQ(urls->opened(), std::vector<std::string>{way.address});
     EXPECT_EQ(checks, (std::vector<std::string>{"asked " + way.address, "passed " + way.address}));
-    EXPECT_EQ(crtest::openCheck(), nullptr);
+    EXPECT_EQ(crtest::openCheck(engine()), nullptr);
     EXPECT_EQ(engine().audio().playCount("GrownUpClick"), 2) << "its own click as it opens and as it closes, in any scene";
   }
 }
@@ -152,17 +152,17 @@ TEST_F(GrownUpCheckTest, AWrongAnswerTheCloseButtonAndTheBackKeyOpenNothingAndPr
   const std::vector<Ending> endings = {
       {"a wrong answer",
        [](GrownUpCheckTest& t) {
-         GrownUpCheck* c = crtest::openCheck();
+         GrownUpCheck* c = crtest::openCheck(t.engine());
          crtest::answerCheck(*t.runner, std::to_string(c->left() * c->right() + 1));
        }},
       {"a short answer",
        [](GrownUpCheckTest& t) {
-         GrownUpCheck* c = crtest::openCheck();
+         GrownUpCheck* c = crtest::openCheck(t.engine());
          crtest::answerCheck(*t.runner, std::to_string(c->left() * c->right()).substr(0, 1));
        }},
       {"the right answer with a third digit typed: ignored, still right",
        [](GrownUpCheckTest& t) {
-         GrownUpCheck* c = crtest::openCheck();
+         GrownUpCheck* c = crtest::openCheck(t.engine());
          crtest::answerCheck(*t.runner, std::to_string(c->left() * c->right()) + "7");
        }},
       {"the close button", [](GrownUpCheckTest& t) { crtest::tapCheckKey(*t.runner, "CloseButton"); }},
@@ -180,9 +180,9 @@ TEST_F(GrownUpCheckTest, AWrongAnswerTheCloseButtonAndTheBackKeyOpenNothingAndPr
     tapPrivacyLink();
     auto* privacy = menu->privacyPolicyPopup->getComponent<PrivacyPolicyController>();
     for (int i = 0; i < 3; ++i) privacy->openPrivacyPolicy();
-    ASSERT_NE(crtest::openCheck(), nullptr);
+    ASSERT_NE(crtest::openCheck(engine()), nullptr);
     EXPECT_EQ(checks.size(), 1u);
-    EXPECT_EQ(crtest::openCheck()->typed(), "");
+    EXPECT_EQ(crtest::openCheck(engine())->typed(), "");
     runner->step(10);
     // A press on the shade beside the panel, over the menu's privacy button, takes nothing.
     runner->pressAt(runner->pixelOf(menu->btnPrivacyPolicy->position()));
@@ -191,11 +191,11 @@ TEST_F(GrownUpCheckTest, AWrongAnswerTheCloseButtonAndTheBackKeyOpenNothingAndPr
     EXPECT_EQ(engine().input().pressedObject(), nullptr);
     runner->release();
     runner->step();
-    EXPECT_NE(crtest::openCheck(), nullptr);
+    EXPECT_NE(crtest::openCheck(engine()), nullptr);
     ending.end(*this);
     runner->step(2);
     const bool passes = std::string(ending.name).find("still right") != std::string::npos;
-    EXPECT_EQ(crtest::openCheck(), nullptr) << "the attempt is over";
+    EXPECT_EQ(crtest::openCheck(engine()), nullptr) << "the attempt is over";
     EXPECT_EQ(urls->opened().size(), passes ? 1u : 0u);
     ASSERT_EQ(checks.size(), 2u);
     EXPECT_EQ(checks[1], std::string(passes ? "passed " : "cancelled ") + "https://chillyrolls.example/privacy");
@@ -205,10 +205,10 @@ TEST_F(GrownUpCheckTest, AWrongAnswerTheCloseButtonAndTheBackKeyOpenNothingAndPr
 
 TEST_F(GrownUpCheckTest, NewNumbersEachTimeAlwaysTwoDigitsAndRandomTapsRarelyPassAndMakeItRest) {
   start("MainMenu");
-  GrownUpCheck* check = GrownUpCheck::instance.get();
+  GrownUpCheck* check = keptInstance<GrownUpCheck>(engine());
   ASSERT_EQ(check, nullptr) << "made on first need only";
   ASSERT_NE(engine().urlGate(), nullptr);
-  check = GrownUpCheck::instance.get();
+  check = keptInstance<GrownUpCheck>(engine());
   // A child's random taps on the pad: any of the ten digits, OK or close.
   std::mt19937 taps(7);
   std::set<std::pair<int, int>> questions;

@@ -43,8 +43,9 @@ using namespace cr;
 namespace {
 
 // A part of the corner by its path under the corner's own object.
-SceneObject* cornerPart(const std::string& path) {
-  SceneObject* o = GrownUpsCorner::instance ? &GrownUpsCorner::instance->object() : nullptr;
+SceneObject* cornerPart(const Engine& e, const std::string& path) {
+  GrownUpsCorner* corner = keptInstance<GrownUpsCorner>(e);
+  SceneObject* o = corner ? &corner->object() : nullptr;
   for (size_t start = 0; o && start <= path.size();) {
     const size_t end = path.find('/', start);
     o = o->findChild(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
@@ -79,8 +80,8 @@ class CornerTest : public crtest::GameTest {
   prefs::PreferenceStore& store() { return engine().prefs(); }
   void tap(SceneObject* o) { crtest::tapObject(*runner, o); }
   SceneObject* lock() { return crtest::objectAt(engine(), "MenuCanvas/GrownUpsButton"); }
-  GrownUpsCorner* corner() { return GrownUpsCorner::instance.get(); }
-  SceneObject* at(const std::string& path) { return cornerPart(path); }
+  GrownUpsCorner* corner() { return keptInstance<GrownUpsCorner>(engine()); }
+  SceneObject* at(const std::string& path) { return cornerPart(engine(), path); }
   SceneObject* row(const std::string& name) { return at("Shade/Rows/" + name); }
   void openCorner() {
     tap(lock());
@@ -107,7 +108,7 @@ TEST_F(CornerTest, TheLockOpensTheCornerOnlyBehindTheGrownUpCheck) {
   ASSERT_NE(lock(), nullptr);
   tap(lock());
   runner->step(5);
-  ASSERT_NE(crtest::openCheck(), nullptr) << "the check comes first";
+  ASSERT_NE(crtest::openCheck(engine()), nullptr) << "the check comes first";
   ASSERT_NE(corner(), nullptr) << "made, not shown";
   EXPECT_FALSE(corner()->open());
   crtest::tapCheckKey(*runner, "CloseButton");
@@ -315,7 +316,8 @@ TEST(CornerBreak, TheDueReminderEndsTheVisitOnTheBreakPictureThatOnlyTheCheckLea
   w.run().runRealSeconds(10 * 60 - e.time().unscaledTime + GameManager::Instance().playClockFrom + 0.1);
   EXPECT_TRUE(play::breakDue(e)) << "ten minutes of play";
   Eating& eating = *w.at("TapToEat").getComponent<Eating>();
-  EXPECT_FALSE(GrownUpsCorner::instance && GrownUpsCorner::instance->resting()) << "the visit goes on to its end";
+  EXPECT_FALSE(keptInstance<GrownUpsCorner>(e) && keptInstance<GrownUpsCorner>(e)->resting())
+      << "the visit goes on to its end";
   for (int i = 0; i < 40 && !eating.eatenUp(); ++i) {
     std::vector<Rect> food = next::iceCreamToEat(e);
     if (food.empty()) break;
@@ -326,8 +328,8 @@ TEST(CornerBreak, TheDueReminderEndsTheVisitOnTheBreakPictureThatOnlyTheCheckLea
   w.seconds(Eating::kCheerDelay + 0.1);
   EXPECT_GE(w.audio().playCount("wohoo"), 1) << "the cheer still comes";
   w.seconds(Eating::kAfterCheerDelay + Eating::kGoodbyeSeconds + 0.1);
-  ASSERT_NE(GrownUpsCorner::instance.get(), nullptr);
-  EXPECT_TRUE(GrownUpsCorner::instance->resting());
+  ASSERT_NE(keptInstance<GrownUpsCorner>(e), nullptr);
+  EXPECT_TRUE(keptInstance<GrownUpsCorner>(e)->resting());
   EXPECT_GT(w.at("TapToEat/Characters/Customer2").position().x, 5.12f) << "the customer has left";
   EXPECT_FALSE(w.at("TapToEat/RateUsCanvas/RateUsPopup").activeSelf()) << "no rate prompt";
   EXPECT_EQ(w.audio().playCount("BreakTime"), 1);
@@ -337,20 +339,20 @@ TEST(CornerBreak, TheDueReminderEndsTheVisitOnTheBreakPictureThatOnlyTheCheckLea
   w.tap({0, 0, 0});
   w.frames(5);
   EXPECT_EQ(e.activeScene(), "IceCreamMaking");
-  EXPECT_TRUE(GrownUpsCorner::instance->resting());
+  EXPECT_TRUE(keptInstance<GrownUpsCorner>(e)->resting());
   EXPECT_TRUE(next::expectedAction(e).kind == next::Action::Kind::None) << "no hint over the break";
 
-  w.tap(cornerPart("BreakPicture/GrownUpsLock")->position());
+  w.tap(cornerPart(e, "BreakPicture/GrownUpsLock")->position());
   w.frames(5);
   crtest::tapCheckKey(w.run(), "CloseButton");
   w.frames(5);
-  EXPECT_TRUE(GrownUpsCorner::instance->resting()) << "a cancelled check leaves it";
+  EXPECT_TRUE(keptInstance<GrownUpsCorner>(e)->resting()) << "a cancelled check leaves it";
   w.run().runRealSeconds(3);
-  w.tap(cornerPart("BreakPicture/GrownUpsLock")->position());
+  w.tap(cornerPart(e, "BreakPicture/GrownUpsLock")->position());
   w.frames(5);
   crtest::answerCheck(w.run());
   w.frames(2);
-  EXPECT_FALSE(GrownUpsCorner::instance->resting());
+  EXPECT_FALSE(keptInstance<GrownUpsCorner>(e)->resting());
   EXPECT_FALSE(play::breakDue(e)) << "the clock starts again";
   w.tapUi("TapToEat/EatingCanvas/Home");
   w.seconds(4.5);
@@ -385,7 +387,7 @@ TEST_F(CornerTest, TheHelpingHandShowsNothingWhileTheCheckOrTheCornerIsOpen) {
   EXPECT_EQ(next::expectedAction(engine()).kind, next::Action::Kind::Tap) << "the play button";
   tap(lock());
   runner->step(5);
-  ASSERT_NE(crtest::openCheck(), nullptr);
+  ASSERT_NE(crtest::openCheck(engine()), nullptr);
   EXPECT_EQ(next::expectedAction(engine()).kind, next::Action::Kind::None) << "the check is open";
   crtest::answerCheck(*runner);
   runner->step(2);
@@ -448,20 +450,22 @@ TEST(Render, TheGrownUpsCornerAtNineBySixteenAndTwoByThreeHasLargeTargets) {
     shot("check");
     crtest::answerCheck(run);
     run.step(3);
-    ASSERT_TRUE(GrownUpsCorner::instance && GrownUpsCorner::instance->open());
+    GrownUpsCorner* corner = keptInstance<GrownUpsCorner>(run.engine());
+    ASSERT_TRUE(corner && corner->open());
     shot("open");
     for (Button* b : run.engine().findObjectsOfType<Button>()) {
       if (!b->isActiveAndEnabled()) continue;
       for (SceneObject* up = &b->object(); up; up = up->parent())
-        if (up == &GrownUpsCorner::instance->object()) {
+        if (up == &corner->object()) {
           EXPECT_GE(smallerSide(run.engine(), *b), minimum) << b->object().name();
           break;
         }
     }
-    GrownUpsCorner::instance->ShowBreak();
+    corner->ShowBreak();
     run.step(3);
     shot("break");
-    EXPECT_GE(smallerSide(run.engine(), *cornerPart("BreakPicture/GrownUpsLock")->getComponent<Button>()), minimum);
+    EXPECT_GE(smallerSide(run.engine(), *cornerPart(run.engine(), "BreakPicture/GrownUpsLock")->getComponent<Button>()),
+              minimum);
     resetGameState();
   }
 }
@@ -505,7 +509,7 @@ TEST_F(CornerTest, AGrownUpsPopupOpeningStopsTheHelpingHandsSpokenCue) {
       << "the cue of the play button";
   tap(lock());
   runner->step(2);
-  ASSERT_NE(crtest::openCheck(), nullptr);
+  ASSERT_NE(crtest::openCheck(engine()), nullptr);
   EXPECT_FALSE(engine().audio().isPlaying("TapHere"));
   bool silenced = false;
   for (const SoundEvent& ev : engine().audio().events())

@@ -461,7 +461,7 @@ TEST(RatePrompt, OneControllerPerProcessCountsOneSession) {
   SceneObject* copy = e.createObject("RateGame");
   copy->addComponent<RateGame>();
   b.runner->step();
-  EXPECT_EQ(RateGame::instance.get(), &first);
+  EXPECT_EQ(keptInstance<RateGame>(e), &first);
   EXPECT_EQ(SaveValues::GetNumberOfSessions(e), 1);
   int controllers = 0;
   for (auto& r : e.roots()) controllers += r->getComponent<RateGame>() ? 1 : 0;

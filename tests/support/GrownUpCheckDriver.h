@@ -11,30 +11,31 @@
 
 #include "menus/GrownUpCheck.h"
 #include "platform/backends/headless/HeadlessRunner.h"
+#include "platform/core/Persistent.h"
 #include "platform/core/SceneObject.h"
 #include "platform/net/UrlGate.h"
 
 namespace crtest {
 
-inline cr::GrownUpCheck* openCheck() {
-  cr::GrownUpCheck* c = cr::GrownUpCheck::instance.get();
+inline cr::GrownUpCheck* openCheck(const cr::Engine& e) {
+  cr::GrownUpCheck* c = cr::keptInstance<cr::GrownUpCheck>(e);
   return c && c->asking() ? c : nullptr;
 }
 
-inline cr::SceneObject* checkKey(const std::string& name) {
-  cr::GrownUpCheck* c = cr::GrownUpCheck::instance.get();
+inline cr::SceneObject* checkKey(const cr::Engine& e, const std::string& name) {
+  cr::GrownUpCheck* c = cr::keptInstance<cr::GrownUpCheck>(e);
   return c && c->popup ? c->popup->findChild(name) : nullptr;
 }
 
 inline void tapCheckKey(cr::HeadlessRunner& r, const std::string& name) {
-  cr::SceneObject* key = checkKey(name);
+  cr::SceneObject* key = checkKey(r.engine(), name);
   ASSERT_NE(key, nullptr) << name;
   r.tapWorld(key->position());
 }
 
 // Types `entry` (default: the right answer) and taps OK.
 inline void answerCheck(cr::HeadlessRunner& r, std::optional<std::string> entry = std::nullopt) {
-  cr::GrownUpCheck* c = openCheck();
+  cr::GrownUpCheck* c = openCheck(r.engine());
   ASSERT_NE(c, nullptr) << "no grown-up check is open";
   const std::string typed = entry ? *entry : std::to_string(c->left() * c->right());
   for (char d : typed) tapCheckKey(r, std::string("Key") + d);

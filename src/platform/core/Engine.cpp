@@ -95,6 +95,8 @@ Engine::~Engine() {
   resourceHolder_.reset();
   renderer_.reset();
   for (auto& l : teardownListeners_) l();
+  // The game's state may hold what the modules and services made (an ad object).
+  state_.clear();
 }
 
 Strings& Engine::strings() {

@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StateStore.h"
 #include "platform/core/Time.h"
 #include "platform/render/DeviceLayout.h"
 
@@ -116,6 +117,10 @@ class Engine {
   WorkerPool& workers() { return *workers_; }
   // The string tables (content/strings), read on first use.
   Strings& strings();
+  // The game's state for this run (StateStore.h): made on first use, destroyed
+  // with the engine after the scene objects.
+  StateStore& state() { return state_; }
+  const StateStore& state() const { return state_; }
   // Makes `code` the language of every text and voice line, at once: the texts
   // shown are drawn again, the next voice line is that language's. False when
   // the content has no table for it (nothing changes).
@@ -247,8 +252,8 @@ class Engine {
   }
   void addQuitListener(std::function<void()> l) { quitListeners_.push_back(std::move(l)); }
   // Runs as the engine is destroyed, after its scene objects and before its
-  // modules and services: process-wide game state made from this engine (an ad
-  // object of its network) lets go of it here, so nothing outlives the engine.
+  // state, modules and services: what was made from this engine outside it
+  // lets go of it here, so nothing outlives the engine.
   void addTeardownListener(std::function<void()> l) { teardownListeners_.push_back(std::move(l)); }
   // Runs quit listeners once (application quit).
   void notifyQuit();
@@ -323,6 +328,7 @@ class Engine {
   std::unique_ptr<Gui> gui_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Strings> strings_;
+  StateStore state_;  // cleared in ~Engine, after the scene objects
   DeviceLayout device_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;

@@ -215,22 +215,21 @@ TEST(Scenes, PersistentSingletonSurvivesAndDuplicateRemovesItself) {
   c.write("scenes/build.json", R"({"scenes": ["One", "Two"]})");
   c.write("scenes/One.json", R"({"objects": [{"name": "Manager", "components": [{"type": "Keeper"}]}, {"name": "Local"}]})");
   c.write("scenes/Two.json", R"({"objects": [{"name": "Manager", "components": [{"type": "Keeper"}]}, {"name": "Other"}]})");
-  Keeper::instance().reset();
   auto h = bootOn(c, "One");
-  Keeper* first = Keeper::instance().get();
+  Keeper* first = keptInstance<Keeper>(h->engine());
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(h->engine().loadScene("Two"));
   EXPECT_EQ(h->engine().activeScene(), "One");  // at the end of the frame
   h->step(1);
   EXPECT_EQ(h->engine().activeScene(), "Two");
   h->step(1);
-  EXPECT_EQ(Keeper::instance().get(), first);
+  EXPECT_EQ(keptInstance<Keeper>(h->engine()), first);
   EXPECT_EQ(h->engine().find("Local"), nullptr);
   EXPECT_NE(h->engine().find("Other"), nullptr);
   EXPECT_EQ(h->engine().findObjectsOfType<Keeper>().size(), 1u);
   EXPECT_TRUE(h->engine().loadScene(0));
   h->step(2);
-  EXPECT_EQ(Keeper::instance().get(), first);
+  EXPECT_EQ(keptInstance<Keeper>(h->engine()), first);
   EXPECT_EQ(h->engine().findObjectsOfType<Keeper>().size(), 1u);
   // Unknown names and indices change nothing.
   EXPECT_FALSE(h->engine().loadScene("Nope"));
@@ -238,7 +237,12 @@ TEST(Scenes, PersistentSingletonSurvivesAndDuplicateRemovesItself) {
   h->step(1);
   EXPECT_EQ(h->engine().activeScene(), "One");
   EXPECT_TRUE(h->log().contains("Scene 'Nope' couldn't be loaded because it is not in the build order"));
-  Keeper::instance().reset();
+  // A second engine in the same process keeps its own, and the first one's stays.
+  auto again = bootOn(c, "Two");
+  Keeper* second = keptInstance<Keeper>(again->engine());
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(keptInstance<Keeper>(h->engine()), first);
 }
 
 TEST(Hooks, ContentBindsButtonCallsToComponentMethodsWithArguments) {

@@ -56,11 +56,7 @@ class Recorder : public cr::Component {
 // The usual persistent singleton: the first one wins, later copies remove themselves.
 class Keeper : public cr::Component {
  public:
-  static cr::Ref<Keeper>& instance() {
-    static cr::Ref<Keeper> i;
-    return i;
-  }
-  void awake() override { cr::keepFirstInstance(instance(), *this); }
+  void awake() override { cr::keepFirstInstance(*this); }
 };
 
 class Clicker : public cr::Component {
