@@ -16,11 +16,6 @@
 #include "platform/content/ContentFile.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/content/Settings.h"
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include <cstdlib>
-#endif
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/core/PlatformServices.h"
 #include "platform/core/StartTimes.h"
@@ -100,29 +95,6 @@ std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int device
   registerGameComponents(engine->registry());
   chooseLanguage(*engine, o, o.headless ? std::vector<std::string>() : deviceLanguages());
   return engine;
-}
-
-std::vector<std::string> deviceLanguages() {
-#ifdef __EMSCRIPTEN__
-  // navigator.languages, most wanted first, as one comma-separated string.
-  char* list = reinterpret_cast<char*>(EM_ASM_INT({
-    var l = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
-    return stringToNewUTF8(Array.prototype.join.call(l, ","));
-  }));
-  std::vector<std::string> out;
-  std::string all = list ? list : "";
-  free(list);
-  for (size_t start = 0; start <= all.size();) {
-    size_t comma = all.find(',', start);
-    std::string tag = all.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (!tag.empty() && tag.size() <= 32) out.push_back(tag);
-    if (comma == std::string::npos || out.size() >= 16) break;
-    start = comma + 1;
-  }
-  return out;
-#else
-  return lang::desktopLanguages([](const char* name) { return std::getenv(name); });
-#endif
 }
 
 void chooseLanguage(Engine& e, const Options& o, const std::vector<std::string>& device) {

@@ -52,9 +52,6 @@ class ServiceWarnings {
 std::unique_ptr<Engine> makeEngine(const Options& o, int deviceWidth, int deviceHeight,
                                    const std::function<void(Engine&)>& listen = {});
 
-// The languages the device asks for, most wanted first: the desktop's locale
-// environment, the browser's navigator.languages.
-std::vector<std::string> deviceLanguages();
 // Sets the engine's language: --lang (ContentError when the content has no such
 // table), else the grown-up's stored choice, else the first of `device` the
 // tables answer, else English. Headless runs pass no device languages.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/core/PlatformTraits.h"
+
 namespace cr {
 
 bool TaskBase::done() const {
@@ -26,13 +28,10 @@ void TaskBase::runOrWait() {
 }
 
 WorkerPool::WorkerPool(unsigned threads) {
-  if (threads == 0) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    threads = 0;  // the page's one thread: jobs run as they are taken
-#else
+  // Without threads (the page) none: jobs run as they are taken.
+  if (threads == 0 && platformTraits().threads) {
     unsigned cores = std::thread::hardware_concurrency();
     threads = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
-#endif
   }
   threads_ = threads;
   noThreads_ = threads_ == 0;
