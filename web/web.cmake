@@ -46,21 +46,34 @@ set(WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/library-funcs.json)
 file(WRITE ${WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\", \"$stringToNewUTF8\"]\n")
 set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/web_pre.js)
 set_target_properties(chillyrolls PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_PRE_JS};${WEB_STAGE}/.staged")
-target_link_options(chillyrolls PRIVATE
+# What every program of the page links with (the game and the floor of bench/web).
+set(WEB_LINK_BASE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sMAXIMUM_MEMORY=${WEB_MAXIMUM_MEMORY}
+  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_LIBRARY_FUNCS}")
+target_link_options(chillyrolls PRIVATE
+  ${WEB_LINK_BASE}
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_LIBRARY_FUNCS}"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','getValue']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "SHELL:--pre-js ${WEB_PRE_JS}"
   "SHELL:--preload-file ${WEB_STAGE}/content@/content"
   "SHELL:--preload-file ${WEB_STAGE}/fonts@${WEB_FONT_DIR}"
   "SHELL:--preload-file ${WEB_STAGE}/fonts2@${WEB_FONT2_DIR}")
+
+# The floor of bench/web: an empty SDL2 program (opens the canvas, clears, presents) with
+# the game's toolchain, SDL2 and flags, in floor/ beside the build; built only when asked
+# (cmake --build build/web --target chilly_web_floor).
+add_executable(chilly_web_floor EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/floor.cpp)
+target_compile_options(chilly_web_floor PRIVATE ${CHILLY_WARNINGS})
+target_link_libraries(chilly_web_floor PRIVATE SDL2::SDL2)
+target_link_options(chilly_web_floor PRIVATE ${WEB_LINK_BASE})
+set_target_properties(chilly_web_floor PROPERTIES OUTPUT_NAME floor SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/floor)
 
 # The page, its manifest, icons and service worker, content-hashed copies of the big files
 # and build.json naming them; written again whenever the build or a page file changes.

@@ -1,124 +1,174 @@
-// Figures of the web build in headless chromium (software WebGL) on a 768x1024 touch
-// tablet viewport: download sizes, page load to the first drawn frame (fresh and once
-// the service worker holds the files), the main thread's busy share and the frame
-// times while playing, and screenshots of the menu, the workshop and the eating step.
+// The web page's first visit against its floor, in headless chromium (software WebGL) on
+// a 768x1024 touch tablet viewport: the game's page (build/web) and the floor (floor/: an
+// empty SDL2 program built with the same emscripten, SDL2 and flags), each opened in a
+// fresh browser profile (nothing cached, no service worker yet), in turn, on two links:
+// 127.0.0.1 itself and a phone's link (throttle.js: 10 Mbit/s shared by every connection,
+// 40 ms round trip). For each visit: the bytes on the wire of every file it fetched (gzip
+// where the server sends it), until nothing more came for a while, and the time from the
+// navigation's start to the first presented frame (the game: the menu's first frame).
+// Prints the figures with their goals and writes OUT_DIR/report.json; exits 1 when a goal
+// is missed, 2 when a figure could not be measured.
 //
-//   NODE_PATH=<puppeteer-core's node_modules> node bench/web/visit.js [OUT_DIR]
-// (bench/web/run does the set-up and prints the figures.)
+//   NODE_PATH=<puppeteer-core's node_modules> node bench/web/visit.js [OUT_DIR] [RUNS]
+// (bench/web/run builds both and does the set-up.)
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const h = require('../../tests/web/harness');
+const throttle = require('./throttle');
 
-const out = path.resolve(process.argv[2] || 'build/web-bench');
+const out = path.resolve(process.argv[2] || path.join(h.root, 'build/web-bench'));
+const runs = Number(process.argv[3] || process.env.CHILLY_WEB_BENCH_RUNS || 7);
 fs.mkdirSync(out, { recursive: true });
 const tablet = { width: 768, height: 1024, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
-const seconds = (s) => new Promise((r) => setTimeout(r, s * 1000));
-const quantile = (xs, q) => { const s = xs.slice().sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
+const GOAL_BYTES = 2.5e6;  // gzipped, everything the first visit fetches
+const GOAL_RATIO = 3;      // first frame, game over floor (medians)
+const PHONE = { bps: 10e6, rttMs: 40 };
 
-async function waitFor(page, fn, arg, timeout) {
-  await page.waitForFunction(fn, { timeout: (timeout || 60) * 1000, polling: 50 }, arg);
-}
-async function tap(page, objectPath) {
-  await waitFor(page, (p) => window.chillyrolls.probe.locate(p) !== null, objectPath);
-  await seconds(1.2);  // popups and buttons slide in first
-  const at = await page.evaluate((p) => window.chillyrolls.probe.locate(p), objectPath);
-  await page.touchscreen.tap(at.x, at.y);
+const quantile = (xs, q) => {
+  const s = xs.slice().sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.max(0, Math.ceil(q * s.length) - 1))];
+};
+const stats = (xs) => ({ median: quantile(xs, 0.5), min: Math.min(...xs), max: Math.max(...xs), p99: quantile(xs, 0.99), all: xs });
+
+const targets = {
+  floor: {
+    page: 'floor/index.html',
+    ready: () => (window.Module && window.Module.firstFrameMs) || null,
+    what: () => 'floor'
+  },
+  game: {
+    page: 'index.html',
+    ready: () => (window.chillyrolls && window.chillyrolls.firstFrameMs) || null,
+    // The first frame is the menu's own (the game starts at its menu, no loading screen).
+    what: () => window.chillyrolls.probe.scene()
+  }
+};
+
+// One first visit: a fresh profile, the page, its first frame, then every file until the
+// server has been quiet for `quietMs` (the service worker keeps its files after the frame).
+async function visit(browser, server, base, name, quietMs) {
+  const t = targets[name];
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.setViewport(tablet);
+    server.answers.splice(0);
+    await page.goto(base + t.page, { waitUntil: 'domcontentloaded' });
+    const until = Date.now() + 120000;
+    let ms = null;
+    while (ms === null && Date.now() < until) {
+      ms = await page.evaluate(t.ready).catch(() => null);
+      if (ms === null) await h.seconds(0.02);
+    }
+    if (ms === null) {
+      const seen = await page.evaluate(() => JSON.stringify(window.chillyrolls ? { status: window.chillyrolls.status, errors: window.chillyrolls.errors() } : null)).catch((e) => String(e));
+      throw new Error(name + ': no first frame in 120 s (' + seen + ') ' + errors.join('; '));
+    }
+    const scene = await page.evaluate(t.what);
+    const downloaded = await page.evaluate(() => (window.chillyrolls && window.chillyrolls.downloadedMs) || null);
+    const origin = await page.evaluate(() => performance.timeOrigin);
+    for (let last = -1; last !== server.answers.length;) {
+      last = server.answers.length;
+      await h.seconds(quietMs / 1000);
+    }
+    const files = server.answers.splice(0).map((a) => ({ path: a.path, bytes: a.bytes, beforeFrame: a.at <= origin + ms }));
+    return { ms, downloaded, scene, files, errors };
+  } finally {
+    await context.close();
+  }
 }
 
-// Main-thread busy share and frame times over `secs` of play.
-async function measure(page, secs) {
-  await page.evaluate(() => {
-    window.__frames = [];
-    let last = null;
-    const tick = (t) => { if (last !== null) window.__frames.push(t - last); last = t; window.__raf = requestAnimationFrame(tick); };
-    window.__raf = requestAnimationFrame(tick);
-  });
-  const before = await page.metrics();
-  const game0 = await page.evaluate(() => window.chillyrolls.probe.gameMs());
-  await seconds(secs);
-  const after = await page.metrics();
-  const game1 = await page.evaluate(() => window.chillyrolls.probe.gameMs());
-  const frames = await page.evaluate(() => { cancelAnimationFrame(window.__raf); return window.__frames; });
-  return {
-    busy: (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp),
-    gameShare: (game1.ms - game0.ms) / 1000 / (after.Timestamp - before.Timestamp),
-    gameMsPerFrame: (game1.ms - game0.ms) / Math.max(1, game1.frames - game0.frames),
-    frames: frames.length, median: quantile(frames, 0.5), p99: quantile(frames, 0.99)
-  };
+// A file's name with its content hash left out, so runs and builds line up.
+const shortName = (p) => p.replace(/^\//, '').replace(/\.[0-9a-f]{16}\./, '.');
+
+function byFile(files, dir) {
+  const table = {};
+  for (const f of files) {
+    const e = (table[shortName(f.path)] = table[shortName(f.path)] || { wire: 0, raw: 0, requests: 0, afterFrame: false });
+    e.wire += f.bytes;
+    e.requests += 1;
+    if (!f.beforeFrame) e.afterFrame = true;
+    try { e.raw = fs.statSync(path.join(dir, f.path)).size; } catch (err) { /* not a file on disk */ }
+  }
+  return table;
 }
 
 (async () => {
-  const server = await h.startServer();
-  const report = {};
-  for (const f of ['chillyrolls.wasm', 'chillyrolls.data', 'chillyrolls.js']) {
-    const raw = fs.readFileSync(path.join(h.buildDir, f));
-    report[f] = { raw: raw.length, gzip: zlib.gzipSync(raw, { level: 9 }).length };
-  }
+  const server = await h.startServer(h.buildDir);
+  const port = Number(new URL(server.url).port);
+  const phone = await throttle.start(port, PHONE);
+  const links = { local: server.url, phone: phone.url };
   const { browser } = await h.launch();
+  const report = { runs, link: { phone: PHONE }, firstFrameMs: {}, bytes: {}, files: {}, scenes: {}, errors: [] };
   try {
-    const { page, log } = await h.openPage(browser, tablet);
-    await page.goto(server.url + 'index.html');
-    await waitFor(page, () => window.chillyrolls.status === 'playing');
-    report.firstFrameFreshMs = await page.evaluate(() => window.chillyrolls.firstFrameMs);
-    // The service worker holds the files now; the next loads come from it.
-    await waitFor(page, () => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready, null);
-    const cached = [];
-    for (let i = 0; i < 5; ++i) {
-      await page.reload();
-      await waitFor(page, () => window.chillyrolls.status === 'playing');
-      cached.push(await page.evaluate(() => window.chillyrolls.firstFrameMs));
+    for (const [link, base] of Object.entries(links)) {
+      const times = { floor: [], game: [] };
+      const downloads = [];
+      for (let i = 0; i < runs; ++i) {
+        // In turn, so a busy moment of the machine falls on both alike.
+        for (const name of i % 2 ? ['game', 'floor'] : ['floor', 'game']) {
+          const v = await visit(browser, server, base, name, link === 'phone' ? 2500 : 1500);
+          times[name].push(v.ms);
+          if (v.downloaded !== null) downloads.push(v.downloaded);
+          report.scenes[name] = report.scenes[name] || v.scene;
+          if (v.scene !== report.scenes[name]) report.errors.push(name + ': first frame of ' + v.scene + ', before of ' + report.scenes[name]);
+          report.errors.push(...v.errors.map((e) => name + ': ' + e));
+          if (link === 'local' && i === 0) {
+            report.files[name] = byFile(v.files, h.buildDir);
+            report.bytes[name] = v.files.reduce((s, f) => s + f.bytes, 0);
+            report.bytesBeforeFrame = report.bytesBeforeFrame || {};
+            report.bytesBeforeFrame[name] = v.files.filter((f) => f.beforeFrame).reduce((s, f) => s + f.bytes, 0);
+          }
+          process.stderr.write(link + ' ' + name + ' ' + (i + 1) + '/' + runs + ': ' + v.ms.toFixed(0) + ' ms\n');
+        }
+      }
+      report.firstFrameMs[link] = { floor: stats(times.floor), game: stats(times.game) };
+      const floorMedian = report.firstFrameMs[link].floor.median;
+      report.firstFrameMs[link].ratio = stats(times.game.map((t) => t / floorMedian));
+      report.firstFrameMs[link].gameDownloaded = stats(downloads);
     }
-    report.firstFrameCachedMs = { median: quantile(cached, 0.5), all: cached };
-    report.fromServiceWorker = await page.evaluate(() => navigator.serviceWorker.controller !== null);
-
-    // A visit's stretches: the menu with its first-run popups, answered by touch, then the menu,
-    // the order screen after the play button, the workshop.
-    const stretches = {};
-    stretches.menuWithPopups = await measure(page, 6);
-    for (let i = 0; i < 6; ++i) {
-      for (const p of ['PrivacyPolicyPopup/OkButton', 'AcceptButton'])
-        if (await page.evaluate((q) => window.chillyrolls.probe.locate(q) !== null, p)) await tap(page, p);
-      await seconds(0.5);
-    }
-    await seconds(1.5);
-    await page.screenshot({ path: path.join(out, 'menu.png') });
-    stretches.menu = await measure(page, 6);
-    await tap(page, 'PlayButton');
-    // An interstitial card may come first: a grown-up closes it with its close button
-    // (top right of the 2:3 view) after a while.
-    for (let i = 0; i < 30 && (await page.evaluate(() => window.chillyrolls.probe.scene())) !== 'LevelSelection'; ++i) {
-      await seconds(1);
-      const at = await page.evaluate(() => window.chillyrolls.probe.adClose());
-      if (at) await page.touchscreen.tap(at.x, at.y);
-    }
-    await page.screenshot({ path: path.join(out, 'after-play.png') });
-    console.log('scene', await page.evaluate(() => window.chillyrolls.probe.scene()));
-    await waitFor(page, () => window.chillyrolls.probe.scene() === 'LevelSelection', null, 30);
-    stretches.order = await measure(page, 8);
-    await page.screenshot({ path: path.join(out, 'order.png') });
-    await page.goto(server.url + 'index.html?scene=IceCreamMaking');
-    await waitFor(page, () => window.chillyrolls.status === 'playing');
-    stretches.workshop = await measure(page, 8);
-    await page.screenshot({ path: path.join(out, 'workshop.png') });
-    report.stretches = stretches;
-    const all = Object.values(stretches);
-    report.busyShare = all.reduce((s, x) => s + x.busy * x.frames, 0) / all.reduce((s, x) => s + x.frames, 0);
-    report.consoleErrors = log.lines.filter((l) => l.type === 'error').map((l) => l.text).concat(log.errors);
-
-    // The eating step: the autoplay plays a visit in the page and draws its screenshots with WebGL.
-    const shots = await browser.newPage();
-    await shots.setViewport(tablet);
-    await shots.goto(server.url + 'index.html?autoplay=1&seed=11&size=768x1024&screenshots=visit');
-    await waitFor(shots, () => window.chillyrolls.exitCode !== null, null, 240);
-    const files = await shots.evaluate(() => window.chillyrolls.files('/screenshots/visit'));
-    for (const [name, b64] of Object.entries(files)) fs.writeFileSync(path.join(out, 'autoplay-' + name), Buffer.from(b64, 'base64'));
-    report.autoplayScreenshots = Object.keys(files);
   } finally {
     await browser.close();
+    phone.stop();
     server.stop();
   }
   fs.writeFileSync(path.join(out, 'report.json'), JSON.stringify(report, null, 2));
-  console.log(JSON.stringify(report, null, 2));
-})();
+  print(report);
+})().catch((e) => {
+  console.error('bench/web: ' + (e && e.stack ? e.stack : e));
+  process.exit(2);
+});
+
+function print(r) {
+  const kb = (b) => (b / 1000).toFixed(1);
+  const cell = (s, unit, digits) => {
+    const f = (x) => x.toFixed(digits);
+    return f(s.median) + ' (' + f(s.min) + '-' + f(s.max) + '), p99 ' + f(s.p99) + unit;
+  };
+  let missed = 0;
+  const verdict = (ok) => { if (!ok) ++missed; return ok ? 'met' : '**missed**'; };
+  const lines = [];
+  lines.push('| figure | goal | floor | game | game / floor |', '|---|---|---|---|---|');
+  lines.push('| first visit, bytes on the wire (kB; gzip where sent) | game ≤ ' + kb(GOAL_BYTES) + ' | ' + kb(r.bytes.floor) + ' | ' +
+             kb(r.bytes.game) + ' ' + verdict(r.bytes.game <= GOAL_BYTES) + ' | ' + (r.bytes.game / r.bytes.floor).toFixed(1) + 'x |');
+  lines.push('| of which before the first frame (kB) | - | ' + kb(r.bytesBeforeFrame.floor) + ' | ' + kb(r.bytesBeforeFrame.game) + ' | |');
+  for (const [link, f] of Object.entries(r.firstFrameMs)) {
+    const name = link === 'local' ? '127.0.0.1' : 'phone link (' + PHONE.bps / 1e6 + ' Mbit/s, ' + PHONE.rttMs + ' ms round trip)';
+    lines.push('| first frame, ' + name + ': median (min-max), p99 (ms; ' + r.runs + ' runs) | game ≤ ' + GOAL_RATIO + 'x floor | ' +
+               cell(f.floor, '', 0) + ' | ' + cell(f.game, '', 0) + ' | ' + cell(f.ratio, 'x', 2) + ' ' + verdict(f.ratio.median <= GOAL_RATIO) + ' |');
+    lines.push('| of which the game\'s files downloaded, ' + (link === 'local' ? '127.0.0.1' : 'phone link') + ' (ms) | - | - | ' + cell(f.gameDownloaded, '', 0) + ' | |');
+  }
+  lines.push('', '| file (first visit) | floor: raw / on the wire (kB) | game: raw / on the wire (kB) |', '|---|---|---|');
+  const names = [...new Set(Object.keys(r.files.floor).concat(Object.keys(r.files.game)))].sort();
+  for (const n of names) {
+    const c = (e) => (e ? kb(e.raw) + ' / ' + kb(e.wire) + (e.requests > 1 ? ' (' + e.requests + ' requests)' : '') + (e.afterFrame ? ' (after the first frame)' : '') : '-');
+    lines.push('| ' + n + ' | ' + c(r.files.floor[n]) + ' | ' + c(r.files.game[n]) + ' |');
+  }
+  console.log(lines.join('\n'));
+  if (r.errors.length) console.log('\npage errors:\n' + r.errors.join('\n'));
+  if (r.scenes.game !== 'MainMenu') console.log('\nthe game\'s first frame was not the menu\'s: ' + r.scenes.game);
+  process.exitCode = r.errors.length || r.scenes.game !== 'MainMenu' ? 2 : missed ? 1 : 0;
+}

@@ -18,7 +18,8 @@ const firefox = process.env.CHILLY_FIREFOX || '/usr/bin/firefox-esr';
 const seconds = (s) => new Promise((r) => setTimeout(r, s * 1000));
 
 // Starts web/serve.js on a free port over `dir` (the build unless given); resolves to
-// { url, answers, stop }, where `answers` lists what it served: { path, bytes }.
+// { url, answers, stop }, where `answers` lists what it served: { path, bytes, at } (at: when, in
+// Date.now() milliseconds).
 function startServer(dir) {
   return new Promise((resolve, reject) => {
     const child = spawn(process.execPath, [path.join(root, 'web/serve.js'), dir || buildDir, '0'], {
@@ -33,7 +34,7 @@ function startServer(dir) {
         const line = out.slice(0, nl);
         out = out.slice(nl + 1);
         const served = /^served (\S+) \d+ (\d+)$/.exec(line);
-        if (served) answers.push({ path: served[1], bytes: Number(served[2]) });
+        if (served) answers.push({ path: served[1], bytes: Number(served[2]), at: Date.now() });
         const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(line);
         if (m && !started) {
           started = true;
