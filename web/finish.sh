@@ -2,9 +2,11 @@
 # Writes the page beside a web build: index.html (with its content policy), the page's
 # script and style, the manifest, the icons, content-hashed copies of the big files named
 # in build.json, the service worker named after this build, and gzipped copies.
-#   web/finish.sh WEB_DIR BUILD_DIR SETTINGS_JSON HEAP_CEILING_BYTES
+# With VOICES (web/stage-content.sh's folder of each language's voice lines), one pack per
+# language too, named in build.json with where each clip lies in it.
+#   web/finish.sh WEB_DIR BUILD_DIR SETTINGS_JSON HEAP_CEILING_BYTES [VOICES]
 set -eu
-web="$1"; out="$2"; settings="$3"; ceiling="$4"
+web="$1"; out="$2"; settings="$3"; ceiling="$4"; voices="${5:-}"
 cp "$web/manifest.webmanifest" "$web/loader.js" "$web/page.css" "$out/"
 cp "$web/icon.svg" "$out/icon.svg"
 # The icon on a full square (home screens mask or round it themselves), its art inside
@@ -36,10 +38,31 @@ for kind in js wasm data; do
   gzip -9 -n -c "$f" >"$out/$name.gz"
   entries="$entries${entries:+, }\"$kind\": {\"name\": \"$name\", \"size\": $(wc -c <"$f")}"
 done
+# A language's voice lines: its clips one after another in one file (the page writes each
+# to content/audio/<code>/ when the game speaks that language), and where each one lies.
+packs=""
+[ -z "$voices" ] || for dir in "$voices"/*/; do
+  [ -d "$dir" ] || continue
+  code="$(basename "$dir")"
+  pack="$out/voices.pack"
+  : >"$pack"
+  list=""; at=0
+  for f in $(cd "$dir" && LC_ALL=C ls); do
+    case "$f" in *[!A-Za-z0-9._-]*) echo "finish: $dir$f: a voice clip's name may hold only letters, digits, . _ -" >&2; exit 1 ;; esac
+    n="$(wc -c <"$dir/$f")"
+    cat "$dir/$f" >>"$pack"
+    list="$list${list:+, }[\"$f\", $at, $n]"
+    at=$((at + n))
+  done
+  name="chillyrolls.$(sha256sum "$pack" | cut -c1-16).data"
+  mv "$pack" "$out/$name"
+  gzip -9 -n -c "$out/$name" >"$out/$name.gz"
+  packs="$packs${packs:+, }\"$code\": {\"name\": \"$name\", \"size\": $at, \"clips\": [$list]}"
+done
 build="$(cat "$out"/chillyrolls.????????????????.js "$out"/chillyrolls.????????????????.wasm \
   "$out"/chillyrolls.????????????????.data "$web/index.html" "$web/loader.js" "$web/page.css" \
   "$web/manifest.webmanifest" "$web/sw.js" "$settings" | sha256sum | cut -c1-16)"
-echo "{\"build\": \"$build\", \"memoryCeiling\": $ceiling, \"files\": {$entries}}" >"$out/build.json"
+echo "{\"build\": \"$build\", \"memoryCeiling\": $ceiling, \"files\": {$entries}, \"voices\": {$packs}}" >"$out/build.json"
 
 # The content policy: scripts only from this origin (and the runtime's script, which the
 # page downloads itself and starts from memory), compiled WebAssembly, and requests to

@@ -89,6 +89,7 @@
   };
   var args = [];
   var sealedRun = false;  // autoplay, monkey or frames: the page only watches
+  var pageLang = null;    // the lang option, when the address carries one
   new URLSearchParams(location.search).forEach(function (value, name) {
     var pattern = Object.prototype.hasOwnProperty.call(PAGE_OPTIONS, name) ? PAGE_OPTIONS[name] : null;
     if (!pattern) {
@@ -99,6 +100,7 @@
       args.push('--' + name);
       if (value !== '') args.push(value);
       if (name === 'autoplay' || name === 'monkey' || name === 'frames') sealedRun = true;
+      if (name === 'lang') pageLang = value;
     }
   });
 
@@ -322,7 +324,10 @@
   function pruneCache(cache, keep) {
     if (!cache) return;
     var names = {};
-    keep.forEach(function (b) { ['js', 'wasm', 'data'].forEach(function (k) { names[b.files[k].name] = true; }); });
+    keep.forEach(function (b) {
+      ['js', 'wasm', 'data'].forEach(function (k) { names[b.files[k].name] = true; });
+      Object.keys(b.voices || {}).forEach(function (code) { names[b.voices[code].name] = true; });
+    });
     cache.keys().then(function (reqs) {
       reqs.forEach(function (req) {
         var name = new URL(req.url).pathname.split('/').pop();
@@ -331,17 +336,85 @@
     }).catch(function () {});
   }
 
+  // Each language's voice lines are a file of their own (build.json's "voices": its name,
+  // and where each clip lies in it), fetched only for the language the game speaks: with
+  // the game's files when the page can tell which that is (the lang option, else the one
+  // the game spoke last here, else the browser's first language the game has, as the game
+  // picks it when no grown-up chose one), otherwise as soon as the game chooses it
+  // (Module.chillyVoices). Until they are there the lines play in English.
+  var VOICES_KEY = 'chillyrolls-voices';
+  var voices = { build: null, put: {}, asked: {} };
+  state.voices = function () { return Object.keys(voices.put); };
+  function spokeLast() {
+    try { return localStorage.getItem(VOICES_KEY); } catch (e) { return null; }
+  }
+  // The game's own rule (platform/lang/Locale.cpp): each wanted tag in turn, matched whole,
+  // then by its language alone, then by any region of that language.
+  function matchLanguage(wanted, codes) {
+    var norm = function (t) {
+      var p = String(t).split(/[.@]/)[0].replace(/_/g, '-').split('-');
+      return p[0].toLowerCase() + (p.length > 1 ? '-' + p.slice(1).join('-').toUpperCase() : '');
+    };
+    var lang = function (t) { return t.split('-')[0]; };
+    for (var i = 0; i < wanted.length; ++i) {
+      var tag = norm(wanted[i]);
+      if (!tag) continue;
+      var hit = codes.filter(function (c) { return norm(c) === tag; })[0] ||
+        codes.filter(function (c) { return norm(c) === lang(tag); })[0] ||
+        codes.filter(function (c) { return lang(norm(c)) === lang(tag); })[0];
+      if (hit) return hit;
+    }
+    return null;
+  }
+  function voicesAtStart(build) {
+    var packs = build.voices || {};
+    var code = pageLang !== null ? pageLang : spokeLast();
+    if (code === null) {
+      var langs = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+      code = matchLanguage(Array.prototype.slice.call(langs), Object.keys(packs).concat(['en']));
+    }
+    return code && Object.prototype.hasOwnProperty.call(packs, code) ? code : null;
+  }
+  function putVoices(code, bytes) {
+    var dir = '/content/audio/' + code;
+    Module.FS.mkdirTree(dir);
+    voices.build.voices[code].clips.forEach(function (c) {
+      Module.FS.writeFile(dir + '/' + c[0], new Uint8Array(bytes, c[1], c[2]));
+    });
+    voices.put[code] = true;
+  }
+  // The game chose a language ("" for English): its lines are fetched if the page lacks them.
+  Module.chillyVoices = function (code) {
+    try { localStorage.setItem(VOICES_KEY, code || 'en'); } catch (e) { /* not kept: guessed again next time */ }
+    var pack = voices.build && voices.build.voices && voices.build.voices[code];
+    if (!pack || voices.put[code] || voices.asked[code]) return;
+    voices.asked[code] = true;
+    openCache().then(function (cache) { return getFile(cache, pack, function () {}); }).then(function (bytes) {
+      putVoices(code, bytes);
+      Module.ccall('chilly_voices_added', null, [], []);
+    }).catch(function () {
+      voices.asked[code] = false;  // offline: the lines stay English until it is chosen again
+    });
+  };
+
   function start(build) {
     state.build = build.build;
     state.memoryCeiling = build.memoryCeiling || 0;
+    voices.build = build;
     var files = build.files;
-    var total = files.js.size + files.wasm.size + files.data.size, got = 0;
+    var voiceCode = voicesAtStart(build);
+    var list = [files.js, files.wasm, files.data].concat(voiceCode ? [build.voices[voiceCode]] : []);
+    var total = list.reduce(function (n, f) { return n + f.size; }, 0), got = 0;
     var count = function (n) { got += n; progress(0.95 * got / total); };
     return openCache().then(function (cache) {
-      return Promise.all([getFile(cache, files.js, count), getFile(cache, files.wasm, count), getFile(cache, files.data, count)])
+      return Promise.all(list.map(function (f) { return getFile(cache, f, count); }))
         .then(function (bytes) {
           state.downloadedMs = performance.now();
           pruneCache(cache, [build]);
+          if (voiceCode) {
+            var lines = bytes[3];
+            Module.preRun = [function () { putVoices(voiceCode, lines); lines = null; }];
+          }
           Module.getPreloadedPackage = function () { var b = bytes[2]; bytes[2] = null; return b; };
           var wasm = bytes[1];
           Module.instantiateWasm = function (imports, receive) {
@@ -373,8 +446,12 @@
       state.update = { build: build.build, ready: false };
       return openCache().then(function (cache) {
         var ignore = function () {};
-        return Promise.all([getFile(cache, build.files.js, ignore), getFile(cache, build.files.wasm, ignore),
-                            getFile(cache, build.files.data, ignore)]);
+        var code = spokeLast();
+        var packs = build.voices || {};
+        var lines = code && Object.prototype.hasOwnProperty.call(packs, code) ? [packs[code]] : [];
+        return Promise.all([build.files.js, build.files.wasm, build.files.data].concat(lines).map(function (f) {
+          return getFile(cache, f, ignore);
+        }));
       }).then(function () {
         state.update.ready = true;
         maybeStartUpdate();

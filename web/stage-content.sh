@@ -4,9 +4,13 @@
 # notes and the art contact sheet stay out. The PNGs are re-encoded with a palette
 # (pngquant, kept only where the picture stays close to the original and the file gets
 # smaller), which more than halves the download; the checkout's files are untouched.
+# With VOICES, each language's voice lines (audio/<code>/) go to VOICES/<code>/ instead:
+# the page fetches a language's lines only when the game speaks it (web/finish.sh packs them).
+#   web/stage-content.sh CONTENT DEST [VOICES]
 set -eu
-src="$1"; dest="$2"
+src="$1"; dest="$2"; voices="${3:-}"
 rm -rf "$dest"; mkdir -p "$dest"
+[ -z "$voices" ] || { rm -rf "$voices"; mkdir -p "$voices"; }
 cd "$src"
 find . -type f ! -name '*.svg' ! -name '*.md' ! -path './art/contact-sheet.png' | while read -r f; do
   mkdir -p "$dest/$(dirname "$f")"
@@ -19,4 +23,9 @@ if command -v pngquant >/dev/null; then
       --speed 3 --ext .png 2>/dev/null || true
 else
   echo "stage-content: pngquant is missing; the art ships unquantised (a larger download)" >&2
+fi
+if [ -n "$voices" ]; then
+  for d in "$dest"/audio/*/; do
+    [ -d "$d" ] && mv "$d" "$voices/$(basename "$d")"
+  done
 fi

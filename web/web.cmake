@@ -22,7 +22,7 @@ if(NOT EXISTS ${WEB_FONTS2})
   message(FATAL_ERROR "${WEB_FONTS2} is missing: install fonts-sil-andika (scripts/setup.sh)")
 endif()
 add_custom_command(OUTPUT ${WEB_STAGE}/.staged
-  COMMAND ${WEB_DIR}/stage-content.sh ${CMAKE_SOURCE_DIR}/content ${WEB_STAGE}/content
+  COMMAND ${WEB_DIR}/stage-content.sh ${CMAKE_SOURCE_DIR}/content ${WEB_STAGE}/content ${WEB_STAGE}/voices
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FONTS} ${WEB_STAGE}/fonts/
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts2
@@ -81,6 +81,7 @@ set(WEB_PAGE_FILES ${WEB_DIR}/index.html ${WEB_DIR}/loader.js ${WEB_DIR}/page.cs
     ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/icon.svg ${WEB_DIR}/icon-hosts.txt ${WEB_DIR}/finish.sh)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/build.json
   COMMAND ${WEB_DIR}/finish.sh ${WEB_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/content/settings.json ${WEB_MAXIMUM_MEMORY}
-  DEPENDS chillyrolls ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/content/settings.json
+          ${WEB_STAGE}/voices
+  DEPENDS chillyrolls ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/content/settings.json ${WEB_STAGE}/.staged
   COMMENT "Writing the web page beside the build")
 add_custom_target(chilly_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/build.json)

@@ -19,6 +19,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
 #include "platform/adsdk/SecondAdSdk.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
@@ -51,9 +52,15 @@ cr::WebWindow* gWindow = nullptr;  // the page's game, for the probes below
 
 }  // namespace
 
+extern "C" {
+// The page has added a language's voice clips under content/audio/<code>/: the game's
+// voice lines play from them from now on.
+EMSCRIPTEN_KEEPALIVE void chilly_voices_added() {
+  if (cr::Engine* e = gWindow ? gWindow->engine() : nullptr) e->audio().voiceFilesAdded();
+}
+
 // Probes for the browser tests (tests/web), called from the page: they read the game,
 // never change it.
-extern "C" {
 // The scene being played ("" before the game starts).
 EMSCRIPTEN_KEEPALIVE const char* chilly_probe_scene() {
   static std::string scene;
@@ -190,6 +197,15 @@ int main(int argc, char** argv) {
       e.log().addListener([](const cr::LogLine& l) {
         if (l.level != cr::LogLevel::Info)
           std::cerr << (l.level == cr::LogLevel::Error ? "error: " : "warning: ") << l.text << "\n";
+      });
+      // The page fetches a language's voice clips when it is chosen ("" is English, which
+      // the bundle holds); chilly_voices_added says when they are there.
+      e.audio().onVoiceLanguage([](const std::string& code) {
+        EM_ASM(
+            {
+              if (Module.chillyVoices) Module.chillyVoices(UTF8ToString($0));
+            },
+            code.c_str());
       });
     });
     cr::app::validateContent(*engine);

@@ -18,8 +18,11 @@
 //            the screen is kept on while playing, and again once the page is shown again
 //   console  an online visit prints no error (the catalogue's host does not resolve here)
 //            and none of the game's info lines
+//   voices   a language's voice lines are fetched only for the language the game speaks:
+//            none for English, the browser's language with the game's files, the one
+//            spoken last here at the start and then the one the game chose instead
 //
-//   node tests/web/browser-test.js chromium|firefox|webkit NATIVE_TRACE_FILE
+//   node tests/web/browser-test.js chromium|firefox|webkit NATIVE_TRACE_FILE   (CHILLY_WEB_ONLY=voices,...: only those)
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -294,6 +297,56 @@ async function hideAndShow(p) {
   await other.close();
 }
 
+// Which languages' voice lines a first visit fetched, and what the page put in the game's files.
+async function voicesTest(server) {
+  const build = JSON.parse(fs.readFileSync(path.join(h.buildDir, 'build.json'), 'utf8'));
+  const packOf = {};
+  for (const [code, pack] of Object.entries(build.voices)) packOf['/' + pack.name] = code;
+  const cases = [
+    { what: 'an English browser', before: null, atStart: [], after: [] },
+    { what: 'a French browser', before: () => Object.defineProperty(navigator, 'languages', { get: () => ['fr-CA', 'en'] }),
+      atStart: ['fr'], after: ['fr'] },
+    { what: 'a page that last spoke German in an Italian browser', atStart: ['de'], after: ['de', 'it'],
+      before: () => {
+        Object.defineProperty(navigator, 'languages', { get: () => ['it-IT'] });
+        if (!sessionStorage.getItem('set')) { localStorage.setItem('chillyrolls-voices', 'de'); sessionStorage.setItem('set', '1'); }
+      } }
+  ];
+  for (const c of cases) {
+    const p = await h.openEngine(engine, tablet, c.before);
+    try {
+      server.answers.splice(0);
+      await p.goto(server.url + 'index.html');
+      await h.waitFor(p, ready, null, 'the first drawn frame', 90);
+      const atStart = server.answers.map((a) => packOf[a.path]).filter(Boolean);
+      const want = c.after[c.after.length - 1] || 'en';
+      await h.waitFor(p, (codes) => codes.every((x) => window.chillyrolls.voices().includes(x)), c.after, c.what + "'s lines", 30);
+      const got = await p.evaluate((w) => {
+        const files = {};
+        for (const code of window.chillyrolls.voices()) {
+          files[code] = Module.FS.readdir('/content/audio/' + code).filter((n) => n[0] !== '.')
+            .map((n) => [n, Module.FS.stat('/content/audio/' + code + '/' + n).size]);
+        }
+        return { voices: window.chillyrolls.voices(), kept: localStorage.getItem('chillyrolls-voices'), files, want: w };
+      }, want);
+      const fetched = server.answers.map((a) => packOf[a.path]).filter(Boolean);
+      const wrong = [];
+      if (JSON.stringify(atStart) !== JSON.stringify(c.atStart)) wrong.push('with the game\'s files: ' + atStart.join(' '));
+      if (JSON.stringify(fetched.sort()) !== JSON.stringify(c.after.slice().sort())) wrong.push('fetched: ' + fetched.join(' '));
+      if (got.kept !== want) wrong.push('kept as the last spoken: ' + got.kept);
+      for (const code of c.after) {
+        const expected = build.voices[code].clips.map((x) => [x[0], x[2]]);
+        if (JSON.stringify(got.files[code]) !== JSON.stringify(expected)) wrong.push(code + "'s clips in the game's files: " + JSON.stringify(got.files[code]));
+      }
+      if (wrong.length) h.fail(engine + ' voices, ' + c.what + ': ' + wrong.join('; '));
+      else say('voices: ' + c.what + ' fetched ' + (fetched.length ? fetched.join(' then ') : 'none') + ' (' + (atStart.join(' ') || 'nothing') + ' with the game\'s files)');
+      await checkConsole(p, 'voices');
+    } finally {
+      await p.close();
+    }
+  }
+}
+
 // The build served from a copy that later "deploys" change.
 async function downloadTest() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-deploy-'));
@@ -400,9 +453,11 @@ async function downloadTest() {
                  ['memory', () => memoryTest(server)]];
   tests.push(['options', () => optionsTest(server)]);
   if (engine !== 'webkit') tests.push(['storage', () => storageTest(server)]);
-  if (engine === 'chromium') tests.push(['download', () => downloadTest()]);
+  if (engine === 'chromium') tests.push(['download', () => downloadTest()], ['voices', () => voicesTest(server)]);
+  // CHILLY_WEB_ONLY=name[,name] runs only those (while working on one).
+  const only = process.env.CHILLY_WEB_ONLY ? process.env.CHILLY_WEB_ONLY.split(',') : null;
   try {
-    for (const [name, test] of tests) {
+    for (const [name, test] of tests.filter(([n]) => !only || only.includes(n))) {
       try {
         await test();
       } catch (e) {

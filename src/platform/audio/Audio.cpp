@@ -59,6 +59,12 @@ void Audio::setVoiceLanguage(const std::string& code) {
   if (code == voiceLanguage_) return;
   voiceLanguage_ = code;
   localClips_.clear();
+  if (voiceListener_) voiceListener_(voiceLanguage_);
+}
+
+void Audio::onVoiceLanguage(std::function<void(const std::string&)> listener) {
+  voiceListener_ = std::move(listener);
+  if (voiceListener_) voiceListener_(voiceLanguage_);
 }
 
 const std::string& Audio::localClip(const std::string& name) {

@@ -109,6 +109,12 @@ class Audio {
   // and every clip with an empty code (English), from content/audio itself.
   void setVoiceLanguage(const std::string& code);
   const std::string& voiceLanguage() const { return voiceLanguage_; }
+  // Told each new voice language (the web page fetches a language's clips only when
+  // it is chosen); called at once with the language of the moment.
+  void onVoiceLanguage(std::function<void(const std::string& code)> listener);
+  // A language's clips were added under content/audio/<code>/ after it was chosen:
+  // clips are looked up again (those that played in English until now too).
+  void voiceFilesAdded() { localClips_.clear(); }
   // Loads these clips ahead, decoded on `pool` where the device allows; a clip
   // asked for before its decode is done is taken at once. Nothing is recorded.
   void prepare(const std::vector<std::string>& clips, WorkerPool& pool);
@@ -164,6 +170,7 @@ class Audio {
   std::vector<SoundEvent> events_;
   std::vector<std::function<void(const SoundEvent&)>> listeners_;
   std::function<bool(const std::string&)> silencer_;
+  std::function<void(const std::string&)> voiceListener_;
 };
 
 }  // namespace cr

@@ -194,6 +194,27 @@ TEST_F(SilentDeviceTest, AnUnreadableClipIsWarnedOnceAndNeverPlays) {
   EXPECT_EQ(audio().playCount("Broken"), 2) << "the game asked twice";
 }
 
+TEST_F(SilentDeviceTest, ALanguagesClipsThatArriveLaterPlayFromThenOnAndTheListenerHearsEachChoice) {
+  // The web page fetches a language's clips when the language is chosen: until they are
+  // there the line plays in English, then in the language, under the same object name.
+  std::vector<std::string> heard;
+  audio().onVoiceLanguage([&](const std::string& code) { heard.push_back(code); });
+  auto& device = static_cast<cr::SilentAudioDevice&>(audio().device());
+  audio().setVoiceLanguage("de");
+  audio().setVoiceLanguage("de");  // no change: not heard again
+  EXPECT_NEAR(device.clipSeconds(audio().clip("Ice scapper")), 1.6, 1e-9) << "English until the clips come";
+  std::filesystem::create_directories(c.dir() / "audio/de");
+  std::filesystem::copy_file(c.dir() / "audio/Click.ogg", c.dir() / "audio/de/Ice scapper.ogg");
+  EXPECT_NEAR(device.clipSeconds(audio().clip("Ice scapper")), 1.6, 1e-9) << "looked up once per language";
+  audio().voiceFilesAdded();
+  EXPECT_NEAR(device.clipSeconds(audio().clip("Ice scapper")), 0.1, 1e-9) << "the German clip now";
+  src("Ice scapper").play();
+  EXPECT_EQ(audio().events().back().object, "Ice scapper");
+  audio().setVoiceLanguage("");
+  EXPECT_NEAR(device.clipSeconds(audio().clip("Ice scapper")), 1.6, 1e-9) << "English again";
+  EXPECT_EQ(heard, (std::vector<std::string>{"", "de", ""})) << "the language of the moment first, then each change";
+}
+
 TEST_F(SilentDeviceTest, TheTraceWritesPlaysAndTheStopsThatSilencedASound) {
   auto file = c.dir() / "trace.tsv";
   {
