@@ -15,7 +15,8 @@ foreach(f ${WEB_FONTS})
   endif()
 endforeach()
 # The second face draws the letters the first lacks (Cyrillic): its regular weight only,
-# which stands in for bold too, so the page carries one file of it, not two.
+# which stands in for bold too, so the page carries one file of it, not two, and only the
+# characters the game can draw with it (web/subset-font.sh).
 set(WEB_FONT2_DIR /usr/share/fonts/truetype/andika)
 set(WEB_FONTS2 ${WEB_FONT2_DIR}/Andika-Regular.ttf)
 if(NOT EXISTS ${WEB_FONTS2})
@@ -25,10 +26,10 @@ add_custom_command(OUTPUT ${WEB_STAGE}/.staged
   COMMAND ${WEB_DIR}/stage-content.sh ${CMAKE_SOURCE_DIR}/content ${WEB_STAGE}/content ${WEB_STAGE}/voices
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FONTS} ${WEB_STAGE}/fonts/
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_STAGE}/fonts2
-  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FONTS2} ${WEB_STAGE}/fonts2/
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_STAGE}/fonts2
+  COMMAND ${WEB_DIR}/subset-font.sh ${WEB_FONTS2} ${CMAKE_SOURCE_DIR}/content/strings ${WEB_STAGE}/fonts2/Andika-Regular.ttf
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_STAGE}/.staged
-  DEPENDS ${WEB_CONTENT} ${WEB_DIR}/stage-content.sh
+  DEPENDS ${WEB_CONTENT} ${WEB_DIR}/stage-content.sh ${WEB_DIR}/subset-font.sh
   COMMENT "Staging the game's content for the web bundle")
 add_custom_target(chilly_web_stage DEPENDS ${WEB_STAGE}/.staged)
 
