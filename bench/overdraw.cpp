@@ -6,8 +6,11 @@
 // one clear and one copy of the view when it shows the frame, not counted).
 // Then the rasteriser's cost: the frame drawn again and finished (a pixel read
 // back waits for llvmpipe) against a clear-only floor on the same renderer,
-// CPU of the whole process (llvmpipe's threads included) per frame.
-//   overdraw [WIDTH HEIGHT]   (default 720 1080; 1536 2048 gives an iPad's view)
+// CPU of the whole process (llvmpipe's threads included) per frame. Each
+// screen is measured as drawn and again with the renderer's cull turned off
+// (SdlRenderer::setCulling: every draw as the scene lists it), in the same run.
+//   overdraw [WIDTH HEIGHT] [--draws]   (default 720 1080; 1536 2048 gives an
+//   iPad's view; --draws lists every draw that shades 1% of the view or more)
 #include <SDL.h>
 #include <time.h>
 
@@ -70,8 +73,9 @@ struct Fill {
   int quads = 0, blendedFull = 0;
 };
 
-Fill shadedPixels(const std::vector<cr::DrawRecord>& records, int w, int h) {
+Fill shadedPixels(const std::vector<cr::DrawRecord>& records, int w, int h, bool list) {
   Fill f;
+  double before = 0;
   SDL_Rect clip{0, 0, w, h};
   bool clipped = false;
   auto bounds = [&](double& x0, double& y0, double& x1, double& y1) {
@@ -116,6 +120,14 @@ Fill shadedPixels(const std::vector<cr::DrawRecord>& records, int w, int h) {
       }
       case cr::DrawRecord::TextureBlend: break;
     }
+    if (list && f.shaded - before >= 0.01 * w * h) {
+      int tw = 0, th = 0;
+      if (r.texture) SDL_QueryTexture(r.texture, nullptr, nullptr, &tw, &th);
+      std::printf("    draw kind %d, texture %d x %d: %.3f of the view, from (%.0f, %.0f) to (%.0f, %.0f), alpha %d\n",
+                  r.kind, tw, th, (f.shaded - before) / (static_cast<double>(w) * h), r.v[3].position.x, r.v[3].position.y,
+                  r.v[1].position.x, r.v[1].position.y, r.v[0].color.a);
+    }
+    before = f.shaded;
   }
   return f;
 }
@@ -129,7 +141,10 @@ void finish(SDL_Renderer* sdl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int w = argc > 2 ? std::atoi(argv[1]) : 720, h = argc > 2 ? std::atoi(argv[2]) : 1080;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool list = std::erase(args, "--draws") > 0;
+  const int w = args.size() >= 2 ? std::atoi(args[0].c_str()) : 720,
+            h = args.size() >= 2 ? std::atoi(args[1].c_str()) : 1080;
   cr::resetGameState();
   cr::HeadlessOptions o;
   o.contentDir = benchscene::contentDir();
@@ -160,34 +175,50 @@ int main(int argc, char** argv) {
       finish(ours->sdl());
       SDL_Delay(5);
     }
-    std::vector<cr::DrawRecord> records;
-    ours->recordDraws(&records);
-    ours->render(e);
-    ours->recordDraws(nullptr);
-    int vw = 0, vh = 0;
-    for (const cr::DrawRecord& r : records)
-      if (r.kind == cr::DrawRecord::Target && r.texture) {
-        SDL_QueryTexture(r.texture, nullptr, nullptr, &vw, &vh);
-        break;
-      }
-    if (vw == 0) return;
-    Fill f = shadedPixels(records, vw, vh);
     SDL_Renderer* sdl = ours->sdl();
     const int frames = 20;
-    double c0 = cpuMs(), w0 = wallMs();
-    for (int i = 0; i < frames; ++i) {
+    struct Measured {
+      Fill fill;
+      double cpu = 0, wall = 0;
+    };
+    auto measure = [&](bool cull) {
+      Measured m;
+      ours->setCulling(cull);
+      std::vector<cr::DrawRecord> records;
+      ours->recordDraws(&records);
       ours->render(e);
-      finish(sdl);
-    }
-    const double frameCpu = (cpuMs() - c0) / frames, frameWall = (wallMs() - w0) / frames;
-    c0 = cpuMs();
+      ours->recordDraws(nullptr);
+      int vw = 0, vh = 0;
+      for (const cr::DrawRecord& r : records)
+        if (r.kind == cr::DrawRecord::Target && r.texture) {
+          SDL_QueryTexture(r.texture, nullptr, nullptr, &vw, &vh);
+          break;
+        }
+      if (vw == 0) return m;
+      m.fill = shadedPixels(records, vw, vh, list && cull);
+      m.fill.shaded /= static_cast<double>(vw) * vh;
+      double c0 = cpuMs(), w0 = wallMs();
+      for (int i = 0; i < frames; ++i) {
+        ours->render(e);
+        finish(sdl);
+      }
+      m.cpu = (cpuMs() - c0) / frames;
+      m.wall = (wallMs() - w0) / frames;
+      ours->setCulling(true);
+      return m;
+    };
+    const Measured uncut = measure(false), drawn = measure(true);
+    if (drawn.fill.shaded <= 0) return;
+    double c0 = cpuMs();
     for (int i = 0; i < frames; ++i) {
       SDL_RenderClear(sdl);
       finish(sdl);
     }
     const double floorCpu = (cpuMs() - c0) / frames;
-    std::printf("%-26s %9.2f %6d %12.2f %12.2f %12.2f %9.0f\n", t.phase.c_str(), f.shaded / (static_cast<double>(vw) * vh),
-                f.quads, frameCpu, floorCpu, frameWall, 1000 / frameWall);
+    std::printf("%-26s %9.2f %6d %12.2f %12.2f %12.2f %9.0f\n", t.phase.c_str(), drawn.fill.shaded, drawn.fill.quads,
+                drawn.cpu, floorCpu, drawn.wall, 1000 / drawn.wall);
+    std::printf("  %-24s %9.2f %6d %12.2f %12s %12.2f %9.0f\n", "(without the cull)", uncut.fill.shaded, uncut.fill.quads,
+                uncut.cpu, "", uncut.wall, 1000 / uncut.wall);
     std::fflush(stdout);
   };
   plan.stopBefore = "";

@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawOrder.h"
 #include "platform/backends/sdl/DrawReplay.h"
+#include "platform/backends/sdl/FrameCull.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
@@ -92,6 +93,7 @@ void SdlRenderer::releaseAll() {
     if (auto t = c.source.lock()) t->uploaded = false;
   }
   textures_.clear();
+  alpha_.clear();
   for (auto& [k, t] : texts_)
     if (t.tex) sdlLib().SDL_DestroyTexture(t.tex);
   texts_.clear();
@@ -103,7 +105,7 @@ void SdlRenderer::releaseAll() {
   viewW_ = viewH_ = deviceW_ = deviceH_ = 0;
   rendered_ = false;
   verts_.clear();
-  batchTex_ = nullptr;
+  cmds_.clear();
 }
 
 void SdlRenderer::deviceReset() {
@@ -158,6 +160,7 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
   auto it = textures_.find(key);
   if (it != textures_.end()) {
     if (it->second.source.lock().get() == t.get() && it->second.raw == t.get()) return it->second.tex;
+    alpha_.erase(it->second.tex);
     if (it->second.tex) sdlLib().SDL_DestroyTexture(it->second.tex);
     textures_.erase(it);
   }
@@ -183,6 +186,9 @@ SDL_Texture* SdlRenderer::gpu(const std::shared_ptr<const Texture>& t) {
   sdlLib().SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   sdlLib().SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   textures_[key] = {tex, t, t.get()};
+  // Which of its texels are clear or opaque, while the pixels are here: the
+  // frame's cull reads it to leave out fill that would change no pixel.
+  alpha_[tex] = AlphaCoverage::of(px.data(), t->width, t->height);
   ++uploads_;
   // The GPU copy is the one drawn from: art lets its decoded pixels go (a
   // device reset decodes them again).
@@ -225,6 +231,7 @@ SDL_Texture* SdlRenderer::dot() {
 void SdlRenderer::sweepTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.source.expired()) {
+      alpha_.erase(it->second.tex);
       if (it->second.tex) sdlLib().SDL_DestroyTexture(it->second.tex);
       it = textures_.erase(it);
     } else {
@@ -263,39 +270,134 @@ DrawRecord step(DrawRecord::Kind kind, SDL_Texture* tex = nullptr, const SDL_Rec
 }
 }  // namespace
 
-void SdlRenderer::flush() {
-  if (!verts_.empty() && batchTex_) {
-    sdlLib().SDL_RenderGeometry(sdl_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+// The frame's draws, issued in order: consecutive geometry of one texture, one
+// clip and one blend goes out in one SDL_RenderGeometry call, tints as vertex
+// colours. With the cull, what would change no pixel is left out first
+// (FrameCull.h), and what it clips or draws unblended is set up around it.
+void SdlRenderer::issue(bool cull) {
+  std::vector<CullMark> marks;
+  if (cull) {
+    CullInput in;
+    in.records = &cmds_;
+    in.view = view_;
+    in.width = viewW_;
+    in.height = viewH_;
+    in.coverage = [this](SDL_Texture* t) -> const AlphaCoverage* {
+      auto it = alpha_.find(t);
+      return it == alpha_.end() ? nullptr : &it->second;
+    };
+    in.minSaving = static_cast<long long>(viewW_) * viewH_ / 50;  // 2% of the view
+    marks = cullFrame(in);
+  }
+  Issue st;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const DrawRecord& r = cmds_[i];
+    const CullMark mark = i < marks.size() ? marks[i] : CullMark{};
+    if (mark.skip) continue;
+    if (r.kind == DrawRecord::Quad || r.kind == DrawRecord::Triangle) {
+      issueGeometry(st, r, mark);
+      continue;
+    }
+    flushBatch(st);
+    switch (r.kind) {
+      case DrawRecord::Target:
+        sdlLib().SDL_SetRenderTarget(sdl_, r.texture);
+        st.clip = st.sdlClip = {};  // a new target starts unclipped
+        break;
+      case DrawRecord::Clear:
+        sdlLib().SDL_SetRenderDrawColor(sdl_, r.color.r, r.color.g, r.color.b, r.color.a);
+        sdlLib().SDL_RenderClear(sdl_);
+        break;
+      case DrawRecord::Clip:
+        st.clip = {r.hasRect, r.rect};
+        setClip(st, st.clip);
+        break;
+      case DrawRecord::Fill:
+        setClip(st, st.clip);
+        sdlLib().SDL_SetRenderDrawBlendMode(sdl_, static_cast<SDL_BlendMode>(r.blend));
+        sdlLib().SDL_SetRenderDrawColor(sdl_, r.color.r, r.color.g, r.color.b, r.color.a);
+        sdlLib().SDL_RenderFillRect(sdl_, &r.rect);
+        break;
+      case DrawRecord::TextureBlend: sdlLib().SDL_SetTextureBlendMode(r.texture, static_cast<SDL_BlendMode>(r.blend)); break;
+      case DrawRecord::Copy:
+        setClip(st, st.clip);
+        sdlLib().SDL_RenderCopy(sdl_, r.texture, &r.rect, &r.rect);
+        break;
+      default: break;
+    }
+    if (record_ && r.kind != DrawRecord::Clip) note(r);
+  }
+  flushBatch(st);
+  cmds_.clear();
+}
+
+void SdlRenderer::setClip(Issue& st, const ClipState& want) {
+  const ClipState& now = st.sdlClip;
+  if (want.on == now.on && (!want.on || (want.rect.x == now.rect.x && want.rect.y == now.rect.y &&
+                                         want.rect.w == now.rect.w && want.rect.h == now.rect.h)))
+    return;
+  flushBatch(st);
+  sdlLib().SDL_RenderSetClipRect(sdl_, want.on ? &want.rect : nullptr);
+  st.sdlClip = want;
+  if (record_) note(step(DrawRecord::Clip, nullptr, want.on ? &want.rect : nullptr));
+}
+
+void SdlRenderer::issueGeometry(Issue& st, const DrawRecord& r, const CullMark& mark) {
+  ClipState want = st.clip;
+  if (mark.scissored) {
+    const SDL_Rect& c = st.clip.rect;
+    PixelBox b = mark.scissor;
+    if (st.clip.on) b = b.meet({c.x, c.y, c.x + c.w, c.y + c.h});
+    want = {true, {b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0)}};
+  }
+  setClip(st, want);
+  if (r.texture != st.tex || mark.unblended != st.unblended) {
+    flushBatch(st);
+    st.tex = r.texture;
+    st.unblended = mark.unblended;
+    if (st.unblended) {
+      // Opaque texels under opaque tints: written as they are, nothing read back.
+      sdlLib().SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_NONE);
+      if (record_) note(step(DrawRecord::TextureBlend, st.tex, nullptr, {}, SDL_BLENDMODE_NONE));
+    }
+  }
+  if (r.kind == DrawRecord::Quad) {
+    const SDL_Vertex six[6] = {r.v[0], r.v[1], r.v[2], r.v[0], r.v[2], r.v[3]};
+    verts_.insert(verts_.end(), six, six + 6);
+  } else {
+    verts_.insert(verts_.end(), r.v, r.v + 3);
+  }
+  if (record_) note(r);
+}
+
+void SdlRenderer::flushBatch(Issue& st) {
+  if (!verts_.empty() && st.tex) {
+    sdlLib().SDL_RenderGeometry(sdl_, st.tex, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
     ++batchesThisFrame_;
   }
   verts_.clear();
+  if (st.unblended && st.tex) {
+    sdlLib().SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_BLEND);
+    if (record_) note(step(DrawRecord::TextureBlend, st.tex, nullptr, {}, SDL_BLENDMODE_BLEND));
+  }
+  st.tex = nullptr;
+  st.unblended = false;
 }
 
 void SdlRenderer::triangle(SDL_Texture* tex, const Affine& m, const float* xy, const float* uv, Color c) {
   if (!tex) return;
-  if (tex != batchTex_) {
-    flush();
-    batchTex_ = tex;
-  }
   SDL_Color col = sdlColor(c);
+  DrawRecord r = step(DrawRecord::Triangle, tex);
   for (int i = 0; i < 3; ++i) {
     Vec3 p = m.apply({xy[i * 2], xy[i * 2 + 1], 0});
-    verts_.push_back(SDL_Vertex{{p.x, p.y}, col, {uv[i * 2], uv[i * 2 + 1]}});
+    r.v[i] = SDL_Vertex{{p.x, p.y}, col, {uv[i * 2], uv[i * 2 + 1]}};
   }
-  if (record_) {
-    DrawRecord r = step(DrawRecord::Triangle, tex);
-    std::copy(verts_.end() - 3, verts_.end(), r.v);
-    note(r);
-  }
+  cmds_.push_back(r);
 }
 
 void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0,
                        float u1, float v1, Color c) {
   if (x0 == x1 || y0 == y1 || !tex) return;
-  if (tex != batchTex_) {
-    flush();
-    batchTex_ = tex;
-  }
   // Two triangles (lower-left, lower-right, upper-right) and (lower-left,
   // upper-right, upper-left). (x0, y0) is the lower-left corner and shows
   // (u0, v1): v0 is the texture's upper edge.
@@ -303,13 +405,9 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float x0, float y0, fl
   Vec3 p0 = m.apply({x0, y0, 0}), p1 = m.apply({x1, y0, 0}), p2 = m.apply({x1, y1, 0}), p3 = m.apply({x0, y1, 0});
   const SDL_Vertex ll{{p0.x, p0.y}, col, {u0, v1}}, lr{{p1.x, p1.y}, col, {u1, v1}}, ur{{p2.x, p2.y}, col, {u1, v0}},
       ul{{p3.x, p3.y}, col, {u0, v0}};
-  const SDL_Vertex six[6] = {ll, lr, ur, ll, ur, ul};
-  verts_.insert(verts_.end(), six, six + 6);
-  if (record_) {
-    DrawRecord r = step(DrawRecord::Quad, tex);
-    r.v[0] = ll, r.v[1] = lr, r.v[2] = ur, r.v[3] = ul;
-    note(r);
-  }
+  DrawRecord r = step(DrawRecord::Quad, tex);
+  r.v[0] = ll, r.v[1] = lr, r.v[2] = ur, r.v[3] = ul;
+  cmds_.push_back(r);
 }
 
 namespace {
@@ -406,23 +504,18 @@ void SdlRenderer::drawMaskShapes(const std::vector<SpriteMask*>& masks, const Af
     const Sprite& s = *mask->sprite;
     SDL_Texture* tex = gpu(s.texture);
     if (!tex) continue;
-    flush();
-    sdlLib().SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blend));
-    if (record_) note(step(DrawRecord::TextureBlend, tex, nullptr, {}, blend));
+    cmds_.push_back(step(DrawRecord::TextureBlend, tex, nullptr, {}, blend));
     Affine m = worldToPx * mask->object().localToWorld();
     Vec2 sz = s.sizeInUnits();
     UvRect uv = spriteUv(s);
     quad(tex, m, -s.pivot.x * sz.x, -s.pivot.y * sz.y, (1 - s.pivot.x) * sz.x, (1 - s.pivot.y) * sz.y, uv.u0, uv.v0, uv.u1,
          uv.v1, Color::white());
-    flush();
-    sdlLib().SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    if (record_) note(step(DrawRecord::TextureBlend, tex, nullptr, {}, SDL_BLENDMODE_BLEND));
+    cmds_.push_back(step(DrawRecord::TextureBlend, tex, nullptr, {}, SDL_BLENDMODE_BLEND));
   }
 }
 
 void SdlRenderer::drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run, const std::vector<SpriteMask*>& masks,
                               bool keepInside, const Affine& worldToPx) {
-  flush();
   // Only the pixels the run covers take part: clearing and laying a whole
   // view-sized layer per run would cost a full-screen fill each time.
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -441,44 +534,26 @@ void SdlRenderer::drawMaskRun(Engine& e, const std::vector<const DrawItem*>& run
   if (x1 <= x0 || y1 <= y0) return;  // wholly off screen
   SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
   auto clearArea = [&](SDL_Texture* target) {
-    sdlLib().SDL_SetRenderTarget(sdl_, target);
-    sdlLib().SDL_RenderSetClipRect(sdl_, &area);
-    sdlLib().SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    sdlLib().SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    sdlLib().SDL_RenderFillRect(sdl_, &area);
-    if (record_) {
-      note(step(DrawRecord::Target, target));
-      note(step(DrawRecord::Clip, nullptr, &area));
-      note(step(DrawRecord::Fill, nullptr, &area, {0, 0, 0, 0}, SDL_BLENDMODE_NONE));
-    }
+    cmds_.push_back(step(DrawRecord::Target, target));
+    cmds_.push_back(step(DrawRecord::Clip, nullptr, &area));
+    cmds_.push_back(step(DrawRecord::Fill, nullptr, &area, {0, 0, 0, 0}, SDL_BLENDMODE_NONE));
   };
   // The run goes into a transparent layer (premultiplied by the normal blend).
   clearArea(layer_);
   for (const DrawItem* item : run) drawItem(e, *item, worldToPx);
-  flush();
   if (keepInside) {
     // What the masks cover, as alpha; the layer keeps only that much.
     clearArea(coverage_);
     drawMaskShapes(masks, worldToPx, SDL_BLENDMODE_BLEND);
-    sdlLib().SDL_SetRenderTarget(sdl_, layer_);
-    sdlLib().SDL_RenderSetClipRect(sdl_, &area);
-    sdlLib().SDL_RenderCopy(sdl_, coverage_, &area, &area);
-    if (record_) {
-      note(step(DrawRecord::Target, layer_));
-      note(step(DrawRecord::Clip, nullptr, &area));
-      note(step(DrawRecord::Copy, coverage_, &area));
-    }
+    cmds_.push_back(step(DrawRecord::Target, layer_));
+    cmds_.push_back(step(DrawRecord::Clip, nullptr, &area));
+    cmds_.push_back(step(DrawRecord::Copy, coverage_, &area));
   } else {
     drawMaskShapes(masks, worldToPx, eraseBlend_);
   }
-  sdlLib().SDL_RenderSetClipRect(sdl_, nullptr);
-  sdlLib().SDL_SetRenderTarget(sdl_, view_);
-  sdlLib().SDL_RenderCopy(sdl_, layer_, &area, &area);
-  if (record_) {
-    note(step(DrawRecord::Clip));
-    note(step(DrawRecord::Target, view_));
-    note(step(DrawRecord::Copy, layer_, &area));
-  }
+  cmds_.push_back(step(DrawRecord::Clip));
+  cmds_.push_back(step(DrawRecord::Target, view_));
+  cmds_.push_back(step(DrawRecord::Copy, layer_, &area));
 }
 
 // --- UI -------------------------------------------------------------------------
@@ -721,15 +796,11 @@ void SdlRenderer::render(Engine& e) {
   for (Button* b : list.buttons)
     if (b->enabled()) b->refreshTint();
 
-  sdlLib().SDL_SetRenderTarget(sdl_, view_);
   ViewFrame vf = viewFrame(e);
   SDL_Color bg = sdlColor(vf.hasCamera ? vf.background : Color{0, 0, 0, 1});
-  sdlLib().SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-  sdlLib().SDL_RenderClear(sdl_);
-  if (record_) {
-    note(step(DrawRecord::Target, view_));
-    note(step(DrawRecord::Clear, nullptr, nullptr, {bg.r, bg.g, bg.b, 255}));
-  }
+  cmds_.clear();
+  cmds_.push_back(step(DrawRecord::Target, view_));
+  cmds_.push_back(step(DrawRecord::Clear, nullptr, nullptr, {bg.r, bg.g, bg.b, 255}));
   Affine worldToPx = vf.worldToPixel();
 
   for (size_t i = 0; i < list.items.size();) {
@@ -755,10 +826,9 @@ void SdlRenderer::render(Engine& e) {
     drawMaskRun(e, run, list.masks, inside, worldToPx);
   }
   drawGui(e);
-  flush();
+  cmds_.push_back(step(DrawRecord::Target));
+  issue(cull_);
   batches_ = batchesThisFrame_;
-  sdlLib().SDL_SetRenderTarget(sdl_, nullptr);
-  if (record_) note(step(DrawRecord::Target));
   // What the device frame shows with this view, composed when it is shown or read.
   frameLayout_ = e.device();
   frameAds_ = e.adOverlays();
@@ -782,9 +852,9 @@ void SdlRenderer::composeFrame(SDL_Texture* target) {
   const PixelRect& v = frameLayout_.view;
   const SDL_Rect at{v.x, v.y, viewW_, viewH_};
   sdlLib().SDL_RenderCopy(sdl_, view_, nullptr, &at);
+  cmds_.clear();
   drawAdOverlay();
-  flush();
-  batchTex_ = nullptr;
+  issue(false);
   record_ = recording;
 }
 

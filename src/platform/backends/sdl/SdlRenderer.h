@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -31,10 +32,11 @@
 #include "platform/render/DrawOrder.h"
 #include "platform/backends/sdl/FontLibrary.h"
 #include "platform/render/Renderer.h"
+#include "platform/backends/sdl/DrawReplay.h"
+#include "platform/backends/sdl/FrameCull.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace cr {
 
@@ -45,7 +47,6 @@ class SpriteMask;
 class Image;
 class RawImage;
 class Text;
-struct DrawRecord;
 struct ViewFrame;
 
 class SdlRenderer : public Renderer {
@@ -75,6 +76,9 @@ class SdlRenderer : public Renderer {
   // While set, every frame appends the SDL work it issues to `out`, in order
   // (DrawReplay.h); null stops recording.
   void recordDraws(std::vector<DrawRecord>* out) { record_ = out; }
+  // Whether draws that would change no pixel are left out (FrameCull.h); on
+  // unless turned off (tests and benchmarks compare the two).
+  void setCulling(bool on) { cull_ = on; }
 
  private:
   struct Cached {
@@ -101,13 +105,25 @@ class SdlRenderer : public Renderer {
   void sweep();
   void sweepTextures();  // the GPU copies of textures that died
 
-  // Geometry, batched: consecutive quads and triangles of one texture go out
-  // in one call, their tints as vertex colours; anything that changes state
-  // between them (a mask run's target, a mask's blend) flushes first.
+  // A frame is drawn into a list of steps first (cmds_), then issued: the
+  // quads and triangles, with their tints as vertex colours, and the targets,
+  // clips, fills and blends of the mask runs between them.
   void quad(SDL_Texture* tex, const Affine& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
             float v1, Color c);
   void triangle(SDL_Texture* tex, const Affine& m, const float* xy, const float* uv, Color c);
-  void flush();
+  struct ClipState {
+    bool on = false;
+    SDL_Rect rect{};
+  };
+  struct Issue {
+    SDL_Texture* tex = nullptr;  // the batch's
+    bool unblended = false;
+    ClipState clip, sdlClip;  // what the steps asked for, what SDL has
+  };
+  void issue(bool cull);
+  void issueGeometry(Issue& st, const DrawRecord& r, const CullMark& mark);
+  void setClip(Issue& st, const ClipState& want);
+  void flushBatch(Issue& st);
   void note(const DrawRecord& r);  // only called while recording
 
   void drawItem(Engine& e, const DrawItem& item, const Affine& worldToPx);
@@ -146,7 +162,9 @@ class SdlRenderer : public Renderer {
   std::map<std::tuple<bool, int, std::string>, TextTexture> texts_;
   FontLibrary fonts_;
   std::vector<SDL_Vertex> verts_;
-  SDL_Texture* batchTex_ = nullptr;
+  std::vector<DrawRecord> cmds_;                           // the frame's steps, issued at its end
+  std::unordered_map<SDL_Texture*, AlphaCoverage> alpha_;  // by uploaded texture
+  bool cull_ = true;
   long long frame_ = 0, uploads_ = 0;
   size_t batches_ = 0, batchesThisFrame_ = 0;
   long long sweptAtLoad_ = 0;      // the engine's scene load count at the last sweep
