@@ -87,6 +87,8 @@ void StringCheck::checkObject(const std::string& file, const SceneObject& o) {
     for (const auto& table : s.tables()) {
       std::string text = textOf(table, *en, t->key);
       std::string ignored;
+      // Every letter of the text and of each placeholder value, each in the face that draws it.
+      bool glyphs = true;
       for (const auto& name : Strings::placeholders(text, ignored)) {
         auto values = placeholderValues().find(name);
         if (values == placeholderValues().end())
@@ -96,12 +98,14 @@ void StringCheck::checkObject(const std::string& file, const SceneObject& o) {
         int widestPx = -1;
         for (const auto& k : values->second) {
           const std::string v = textOf(table, *en, k);
+          glyphs = glyphs && fonts_->drawsAll(v, t->bold, fonts_->faceFor(v, t->bold));
           auto lines = fonts_->layout(fonts_->font(t->bold, 64, fonts_->faceFor(v, t->bold)), v, 0);
           int w = lines.empty() ? 0 : lines.front().widthPx;
           if (w > widestPx) widestPx = w, widest = v;
         }
         text = Strings::fill(text, {{name, widest}});
       }
+      glyphs = glyphs && fonts_->drawsAll(text, t->bold, fonts_->faceFor(text, t->bold));
       const int px = std::clamp(static_cast<int>(std::lround(t->fontSize)), 4, 512);
       const float unitsPerPx = t->fontSize / static_cast<float>(px);
       TTF_Font* f = fonts_->font(t->bold, px, fonts_->faceFor(text, t->bold));
@@ -117,8 +121,12 @@ void StringCheck::checkObject(const std::string& file, const SceneObject& o) {
       fit.lines = static_cast<int>(lines.size());
       fit.maxLines = skip > 0 ? static_cast<int>(std::floor(t->size.y / skip + 1e-4f)) : 0;
       fit.width = t->size.x > 0 ? static_cast<float>(widestPx) * unitsPerPx / t->size.x : 1e9f;
-      fit.fits = fit.lines <= fit.maxLines && fit.width <= kFitWidth + 1e-4f;
+      fit.glyphs = glyphs;
+      fit.fits = glyphs && fit.lines <= fit.maxLines && fit.width <= kFitWidth + 1e-4f;
       fits_.push_back(fit);
+      if (!glyphs && !keepGoing_)
+        throw ContentError(at, "the " + table.code + " text of '" + t->key + "' has letters its font cannot draw (" +
+                                   table.file.filename().string() + ")");
       if (!fit.fits && !keepGoing_) {
         char buf[160];
         std::snprintf(buf, sizeof buf,
@@ -169,7 +177,7 @@ std::string StringCheck::report() const {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%-6s %-26s %d/%d lines  %3.0f%% wide  ", f.language.c_str(), f.key.c_str(), f.lines,
                   f.maxLines, f.width * 100);
-    out += std::string(buf) + (f.fits ? "fits      " : "DOES NOT FIT  ") + f.where + "\n";
+    out += std::string(buf) + (f.fits ? "fits      " : f.glyphs ? "DOES NOT FIT  " : "MISSING LETTERS  ") + f.where + "\n";
     bad += f.fits ? 0 : 1;
   }
   out += std::to_string(fits_.size()) + " texts measured, " + std::to_string(bad) + " do not fit\n";

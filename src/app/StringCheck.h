@@ -8,7 +8,9 @@
 // - every such text fits its box at its font size in every language, measured
 //   with the game's real font: each line at most kFitWidth of the box's width
 //   (room for the hinting at the size it is drawn), all lines within its height;
-//   a placeholder counts at its widest value.
+//   a placeholder counts at its widest value;
+// - the face that draws it has every letter of it (no empty boxes), with
+//   each value of a placeholder in place.
 //
 // A fault throws ContentError naming the file, the object or key, and the
 // language. A key a table lacks is no fault: it shows English, with a warning
@@ -35,6 +37,7 @@ struct TextFit {
   std::string language, key, where;  // where: "<file>: <object path>"
   int lines = 0, maxLines = 0;       // lines it takes, lines the box holds
   float width = 0;                   // its widest line as a share of the box's width
+  bool glyphs = true;                // its face has every letter of it, placeholders filled
   bool fits = false;
 };
 
@@ -52,7 +55,7 @@ class StringCheck {
   bool measured();
   // Records a text that does not fit instead of throwing (the report of --check-texts).
   void keepGoing() { keepGoing_ = true; }
-  // The report: one line per text and language ("fits" or "DOES NOT FIT").
+  // The report: one line per text and language ("fits", "DOES NOT FIT" or "MISSING LETTERS").
   std::string report() const;
 
  private:

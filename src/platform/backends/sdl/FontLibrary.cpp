@@ -205,7 +205,7 @@ TTF_Font* FontLibrary::font(bool bold, int px, int face) {
 namespace {
 // Whether the face has a glyph for every character of the UTF-8 text (a broken
 // sequence counts as missing).
-bool drawsAll(TTF_Font* f, const std::string& text) {
+bool hasEveryGlyph(TTF_Font* f, const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -238,10 +238,15 @@ int FontLibrary::faceFor(const std::string& text, bool bold) {
   // Any size answers: the glyphs a face has do not depend on it.
   TTF_Font* first = font(bold, 32, 0);
   TTF_Font* second = first ? font(bold, 32, 1) : nullptr;
-  int face = first && second && !drawsAll(first, text) && drawsAll(second, text) ? 1 : 0;
+  int face = first && second && !hasEveryGlyph(first, text) && hasEveryGlyph(second, text) ? 1 : 0;
   if (faces_.size() > 4096) faces_.clear();  // texts shown over a long play stay bounded
   faces_[key] = face;
   return face;
+}
+
+bool FontLibrary::drawsAll(const std::string& text, bool bold, int face) {
+  TTF_Font* f = font(bold, 32, face);
+  return f && hasEveryGlyph(f, text);
 }
 
 int FontLibrary::lineSkip(TTF_Font* f) const { return f ? sdlLib().TTF_FontLineSkip(f) : 0; }

@@ -52,6 +52,9 @@ class FontLibrary {
   TTF_Font* font(bool bold, int px, int face = 0);
   // The face that draws every letter of `text`: 0 unless only the second one does.
   int faceFor(const std::string& text, bool bold);
+  // Whether that face has a glyph for every letter of `text` (false without a
+  // font): a letter it lacks would be drawn as an empty box.
+  bool drawsAll(const std::string& text, bool bold, int face);
   // Lines of `text` at this face, each no wider than maxWidthPx when it is above
   // 0 (a single word wider than that keeps its own line).
   std::vector<TextLine> layout(TTF_Font* f, const std::string& text, int maxWidthPx) const;
