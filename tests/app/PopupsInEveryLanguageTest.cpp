@@ -29,6 +29,7 @@
 #include "platform/clock/ManualClock.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/lang/Strings.h"
 #include "platform/input/Input.h"
 #include "platform/net/FixedConnectivity.h"
@@ -205,12 +206,12 @@ void menuPopups(Tour& t) {
   t.seconds(2);
   ASSERT_TRUE(t.tap("Open"));  // the grown-ups' lock
   t.seconds(1);
-  ASSERT_NE(crtest::openCheck(), nullptr);
-  t.look("grown-up-check", crtest::openCheck()->popup.get());
+  ASSERT_NE(crtest::openCheck(e), nullptr);
+  t.look("grown-up-check", crtest::openCheck(e)->popup.get());
   crtest::answerCheck(t.runner());
   t.seconds(1);
-  ASSERT_TRUE(GrownUpsCorner::instance && GrownUpsCorner::instance->open());
-  GrownUpsCorner& corner = *GrownUpsCorner::instance;
+  ASSERT_TRUE(keptInstance<GrownUpsCorner>(e) && keptInstance<GrownUpsCorner>(e)->open());
+  GrownUpsCorner& corner = *keptInstance<GrownUpsCorner>(e);
   t.look("grown-ups-corner", corner.panel.get());
   ASSERT_TRUE(t.tap("ShowAdsNote"));
   t.look("about-the-ads", corner.adsNote.get());
