@@ -6,6 +6,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Persistent.h"
+#include "platform/core/PlatformTraits.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/CameraPropertiesCheck.h"
@@ -58,12 +59,8 @@ void GrownUpsCorner::awake() {
   if (!keepFirstInstance(*this)) return;
   for (SceneObject* o : {panel.get(), adsNote.get(), forgetQuestion.get(), homeScreenHowTo.get(), breakPicture.get()})
     if (o) o->setActive(false);
-#ifdef __EMSCRIPTEN__
-  const bool web = true;
-#else
-  const bool web = false;
-#endif
-  if (homeScreenRow) homeScreenRow->setActive(web);
+  // Adding to the home screen is a web page's (an installed program is there already).
+  if (homeScreenRow) homeScreenRow->setActive(platformTraits().webPage);
   layOut();
 }
 

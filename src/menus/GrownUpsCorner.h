@@ -37,7 +37,7 @@ class GrownUpsCorner : public Component {
   float rowSpacing = 180;            // canvas units between rows
   Ref<SceneObject> adsNote;          // the plain-words note on the ads
   Ref<SceneObject> forgetQuestion;   // "really forget?"
-  Ref<SceneObject> homeScreenRow;    // shown on the web build only
+  Ref<SceneObject> homeScreenRow;    // shown only where the game is a web page
   Ref<SceneObject> homeScreenHowTo;  // the how-to pictures
   Ref<SceneObject> storageNote;      // shown while the player's progress is not being saved
   Ref<SceneObject> breakPicture;     // the play-time reminder's rest
