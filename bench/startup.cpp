@@ -20,7 +20,7 @@
 #include "platform/backends/sdl/SdlMixerAudioDevice.h"
 #include "platform/backends/simulated/SimulatedPrimaryAdSdk.h"
 #include "platform/backends/simulated/SimulatedSecondAdSdk.h"
-#include "shell/LoadingBar.h"
+#include "shell/ShellState.h"
 #include "platform/backends/sdl/Offscreen.h"
 
 namespace {
@@ -111,10 +111,10 @@ double timedSwitch(cr::HeadlessRunner& h, const std::string& target) {
   if (target == "LoadingScene") {
     e.loadSceneNow("LevelSelection");
     stepPaced(h, 2);
-    cr::LoadingBar::nextLevelToLoad = "LevelSelection";
+    e.state().get<cr::ShellState>().nextLevelToLoad = "LevelSelection";
     e.loadScene("LoadingScene");
   } else {
-    cr::LoadingBar::nextLevelToLoad = target;
+    e.state().get<cr::ShellState>().nextLevelToLoad = target;
     e.loadSceneNow("LoadingScene");
     stepPaced(h);
   }

@@ -191,7 +191,7 @@ void Eating::eatUp() {
   }
   for (auto& o : eatenWithIt)
     if (o) fade(*o);
-  ++GameManager::Instance().iceCreamsFinished;
+  ++engine().state().get<GameManager>().iceCreamsFinished;
   startSequence(cheerAfterLastBite());
 }
 
@@ -226,12 +226,12 @@ Sequence Eating::cheerAfterLastBite() {
 }
 
 void Eating::HomeBtn() {
-  GameManager::Instance().leavingVisit = true;
+  engine().state().get<GameManager>().leavingVisit = true;
   loadingHandOver(engine(), scenes::kMainMenu);
 }
 
 void Eating::SelectionBtn() {
-  GameManager::Instance().leavingVisit = true;
+  engine().state().get<GameManager>().leavingVisit = true;
   loadingHandOver(engine(), scenes::kLevelSelection);
 }
 

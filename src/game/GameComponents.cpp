@@ -96,7 +96,6 @@ void registerGameComponents(ComponentRegistry& r) {
 }
 
 void resetGameState() {
-  resetShellState();
   resetAdsState();
   resetPromoState();
   resetMachineState();

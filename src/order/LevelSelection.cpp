@@ -5,6 +5,7 @@
 #include "order/CharacterHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -56,7 +57,7 @@ void LevelSelection::start() {
   flavourSelected.clear();
   chosenCustomer = 0;
   // The music button shows the state the player left the kept music in.
-  if (BgSoundController* kept = BgSoundController::Instance()) {
+  if (BgSoundController* kept = keptInstance<BgSoundController>(e)) {
     turnOffMusic = kept->musicOn && play::isOn(e, play::kMusicKey);
     if (btnMusic) btnMusic->sprite = turnOffMusic ? musicOn : musicOff;
   }
@@ -140,7 +141,7 @@ void LevelSelection::musicButtonClickEvent() {
     if (btnMusic) btnMusic->sprite = musicOn;
     if (music) music->play();
   }
-  if (BgSoundController* kept = BgSoundController::Instance()) kept->musicOn = turnOffMusic;
+  if (BgSoundController* kept = keptInstance<BgSoundController>(e)) kept->musicOn = turnOffMusic;
 }
 
 void LevelSelection::homeButtonClickEvent(const std::string&) {
@@ -163,6 +164,6 @@ void LevelSelection::turnColliderOff(SceneObject* obj) {
   if (auto* c = obj ? obj->getComponent<Collider>() : nullptr) c->setEnabled(false);
 }
 
-void LevelSelection::screenFading() { startSequence(fadeOnlySequence()); }
+void LevelSelection::screenFading() { startSequence(fadeOnlySequence(engine())); }
 
 }  // namespace cr

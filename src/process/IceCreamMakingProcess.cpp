@@ -209,7 +209,7 @@ void IceCreamMakingProcess::allRollsPlaced() {
 
 void IceCreamMakingProcess::randomSound() { workshop::randomPraise(*this); }
 
-void IceCreamMakingProcess::screenFading() { startSequence(fadeOnlySequence()); }
+void IceCreamMakingProcess::screenFading() { startSequence(fadeOnlySequence(engine())); }
 
 // --- topping and decoration ------------------------------------------------------
 

@@ -11,7 +11,7 @@
 namespace cr {
 
 void BgSoundController::awake() {
-  if (!keepFirstInstance(instance, *this)) return;
+  if (!keepFirstInstance(*this)) return;
   play::applySound(engine(), false);  // its own source starts as it is enabled
 }
 

@@ -1,14 +1,11 @@
 // Keeps one background-music object alive across scene loads: the first
-// BgSoundController to be created marks its object persistent and becomes the
-// instance; a later one (brought by a reloaded scene) destroys its own object.
-// The music itself is the object's audio source ("BGSound"); this component
-// never plays or stops it, except to start it again when the music is turned
-// back on. When the kept one wakes it applies the stored sound choices
-// (PlaySettings.h), so the music, voices and effects are silent from the
-// first frame when a grown-up turned them off. It ducks the music: while one of
-// the `voiceLines` sound objects is sounding, the music's volume eases down to
-// `duckedTo` of the volume the scene gave it, and back up once they are quiet,
-// so spoken praise and cues are heard over it.
+// BgSoundController to be created marks its object persistent and is kept in
+// the engine's state (`keptInstance<BgSoundController>(e)`); a later one (brought by a reloaded scene) destroys its own
+// object. The music itself is the object's audio source ("BGSound"); this component never plays or stops it, except to start
+// it again when the music is turned back on. When the kept one wakes it applies the stored sound choices (PlaySettings.h),
+// so the music, voices and effects are silent from the first frame when a grown-up turned them off. It ducks the music:
+// while one of the `voiceLines` sound objects is sounding, the music's volume eases down to `duckedTo` of the volume the
+// scene gave it, and back up once they are quiet, so spoken praise and cues are heard over it.
 #pragma once
 #include <string>
 #include <vector>
@@ -19,9 +16,6 @@ namespace cr {
 
 class BgSoundController : public Component {
  public:
-  inline static Ref<BgSoundController> instance;
-  static BgSoundController* Instance() { return instance.get(); }
-
   // The order screen's music button, for the run: false once the child turned
   // the music off there, until turned on again. The grown-ups' "MusicOn" is
   // above it (PlaySettings.h).

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "shell/ShellState.h"
 
 namespace cr {
 
@@ -80,8 +81,8 @@ void CameraPropertiesCheck::start() {
     stored = 0.0f;
   }
   if (stored != 0.0f) {
-    cameraSize = stored;
-    mainCam->orthographicSize = cameraSize;
+    engine().state().get<ShellState>().cameraSize = stored;
+    mainCam->orthographicSize = stored;
     engine().log().log("Getting Player Pref");
     return;
   }
@@ -98,10 +99,11 @@ void CameraPropertiesCheck::start() {
     mainCam->orthographicSize = configured;
     return;
   }
-  cameraSize = mainCam->orthographicSize;
-  prefs.setFloat(kPrefKey, cameraSize);
+  const float fitted = mainCam->orthographicSize;
+  engine().state().get<ShellState>().cameraSize = fitted;
+  prefs.setFloat(kPrefKey, fitted);
   engine().log().log("Setting Player Pref");
-  mainCam->orthographicSize = cameraSize;
+  mainCam->orthographicSize = fitted;
 }
 
 void CameraPropertiesCheck::describe(Schema<CameraPropertiesCheck>& s) {

@@ -21,8 +21,6 @@ class CameraPropertiesCheck : public Component {
   Ref<Camera> mainCam;
   Ref<SceneObject> leftSide;   // placed at the bottom-left corner during the fit
   Ref<SceneObject> rightSide;  // placed at the bottom-right corner
-  // The fitted size for the whole process; 0 until a fit or a stored value is applied.
-  inline static float cameraSize = 0;
 
   static constexpr const char* kPrefKey = "CameraSize";
   static constexpr float kTargetWidth = 10.24f;

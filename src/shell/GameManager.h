@@ -1,5 +1,6 @@
-// The process-wide GameManager: a plain object (no scene object) made on first
-// use and kept to the end of the process. Of the first fields only `addcount`
+// The run's GameManager: a plain object (no scene object) in the engine's
+// state (`e.state().get<GameManager>()`, platform/core/StateStore.h), made on
+// first use and kept to the end of the run. Of the first fields only `addcount`
 // is read (the loading scene logs it) and nothing changes them; the last ones
 // tell the loading scene where the run is between visits and the play-time
 // reminder where its clock started.
@@ -25,12 +26,6 @@ class GameManager {
   bool leavingVisit = false;
   // Real time (s) from which the play-time reminder counts (PlaySettings.h).
   double playClockFrom = 0;
-
-  // The singleton, made on the first call.
-  static GameManager& Instance();
-  static bool exists();
-  // Drops the singleton (tests run many engines in one process).
-  static void resetForTests();
 };
 
 }  // namespace cr

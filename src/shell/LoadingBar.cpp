@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "shell/GameManager.h"
 #include "shell/SceneFlow.h"
+#include "shell/ShellState.h"
 
 namespace cr {
 
@@ -33,7 +34,7 @@ void LoadingBar::start() {
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
   setActive(loading, false);
   setActive(loadingAd, false);
-  GameManager& game = GameManager::Instance();
+  GameManager& game = engine().state().get<GameManager>();
   engine().log().log("Loading Counter " + std::to_string(game.addcount));
   interstitialNow_ =
       interstitialAt == InterstitialMoments::EveryLoading || (game.leavingVisit && game.iceCreamsFinished > 0);
@@ -45,7 +46,8 @@ void LoadingBar::start() {
   // every hand-over comes back here, so the loading scene's own art is kept
   // ready for the next one.
   const auto& order = engine().buildOrder();
-  if (std::find(order.begin(), order.end(), nextLevelToLoad) != order.end()) engine().prepareScene(nextLevelToLoad);
+  const std::string& next = engine().state().get<ShellState>().nextLevelToLoad;
+  if (std::find(order.begin(), order.end(), next) != order.end()) engine().prepareScene(next);
   else if (!order.empty()) engine().prepareScene(order.front());
   engine().prepareScene(scenes::kLoadingScene);
 
@@ -67,13 +69,14 @@ void LoadingBar::firstHalfDone() {
 
 void LoadingBar::loadNext() {
   const auto& order = engine().buildOrder();
-  if (std::find(order.begin(), order.end(), nextLevelToLoad) == order.end()) {
-    engine().log().error("LoadingBar: next level to load '" + nextLevelToLoad +
+  const std::string next = engine().state().get<ShellState>().nextLevelToLoad;
+  if (std::find(order.begin(), order.end(), next) == order.end()) {
+    engine().log().error("LoadingBar: next level to load '" + next +
                          "' is not a scene in the build order; loading build index 0 instead");
     engine().loadScene(0);
     return;
   }
-  engine().loadScene(nextLevelToLoad);
+  engine().loadScene(next);
 }
 
 void LoadingBar::describe(Schema<LoadingBar>& s) {

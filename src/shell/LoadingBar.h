@@ -3,7 +3,8 @@
 // banner, shows the online or offline status object, and fills the bar's image
 // to half in 2 s of game time, asks for an interstitial (when `interstitialAt`
 // allows one at this loading), fills it to full in
-// 2 s more and loads the scene named by `nextLevelToLoad`. An empty or unknown
+// 2 s more and loads the scene named by the run's `ShellState::nextLevelToLoad`
+// (ShellState.h; every hand-over writes it). An empty or unknown
 // name is logged as an error and build index 0 is loaded instead, so the
 // player is never left on a full bar. The loading scene itself is prepared
 // too (its art kept for the next visit), since every hand-over comes back to it.
@@ -29,10 +30,6 @@ struct EnumNames<InterstitialMoments> {
 
 class LoadingBar : public Component {
  public:
-  // The scene the loading scene goes on to; written by every hand-over, kept
-  // for the whole process (it is not cleared after use).
-  inline static std::string nextLevelToLoad;
-
   Ref<SceneObject> fillBar;            // has a UI image in filled mode
   Ref<SceneObject> loadingAd;          // shown while the device is online
   Ref<SceneObject> loading;            // shown while it is not

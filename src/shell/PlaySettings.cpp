@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/BgSoundController.h"
 #include "shell/GameManager.h"
@@ -33,7 +34,7 @@ void setReminderMinutes(Engine& e, int minutes) {
 
 void applySound(Engine& e, bool restartMusic) {
   const bool effects = isOn(e, kSoundEffectsKey), music = isOn(e, kMusicKey), voice = isOn(e, kVoiceKey);
-  BgSoundController* kept = BgSoundController::Instance();
+  BgSoundController* kept = keptInstance<BgSoundController>(e);
   std::string musicName = kept ? kept->object().name() : std::string(BgSoundController::kMusicObject);
   std::vector<std::string> voices = kept ? kept->voiceLines : std::vector<std::string>{};
   if (effects && music && voice) {
@@ -53,10 +54,10 @@ void applySound(Engine& e, bool restartMusic) {
 
 bool breakDue(Engine& e) {
   const int minutes = reminderMinutes(e);
-  return minutes > 0 && e.time().unscaledTime - GameManager::Instance().playClockFrom >= minutes * 60.0;
+  return minutes > 0 && e.time().unscaledTime - e.state().get<GameManager>().playClockFrom >= minutes * 60.0;
 }
 
-void restartPlayClock(Engine& e) { GameManager::Instance().playClockFrom = e.time().unscaledTime; }
+void restartPlayClock(Engine& e) { e.state().get<GameManager>().playClockFrom = e.time().unscaledTime; }
 
 void setBreakShower(BreakShower show) { breakShower = show; }
 

@@ -1,6 +1,6 @@
 // The scene chain and the ways of moving along it.
 //
-// Loading hand-over: the target's name goes into LoadingBar::nextLevelToLoad
+// Loading hand-over: the target's name goes into the run's ShellState::nextLevelToLoad
 // and "LoadingScene" is loaded; the loading scene's bar then loads the target.
 // The fade sequences are timed sequences that a scene controller starts on
 // itself (startSequence): they set the live fader to cover, wait the fader's
@@ -37,6 +37,6 @@ Sequence fadeAndLoadSequence(Engine& engine, std::string target, std::function<v
 
 // Covers the screen, runs `extra`, waits, then clears the screen again (unless
 // another sequence has asked to cover meanwhile); the caller's scene stays.
-Sequence fadeOnlySequence(std::function<void()> extra = {});
+Sequence fadeOnlySequence(Engine& engine, std::function<void()> extra = {});
 
 }  // namespace cr

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/render/Assets.h"
 #include "platform/ui/Gui.h"
 
 namespace cr {
 
-void ScreenFader::awake() { instance = this; }
+void ScreenFader::awake() { engine().state().get<Kept<ScreenFader>>().ref = this; }
 
 void ScreenFader::onEnable() { engine().gui().add(*this); }
 

@@ -8,6 +8,9 @@
 // The fade sequences cover through cover(), which counts the requests, so a
 // fade-only sequence can clear the screen again at its end unless a later
 // sequence (a fade-and-load, say) has asked to cover since.
+//
+// The fader that woke most recently is the live one, kept in the engine's
+// state (`keptInstance<ScreenFader>(e)`); none once its object is gone.
 #pragma once
 #include "platform/content/Schema.h"
 #include "platform/render/SpriteField.h"
@@ -16,9 +19,6 @@ namespace cr {
 
 class ScreenFader : public Component {
  public:
-  // The fader created most recently; empty once its object is gone.
-  inline static Ref<ScreenFader> instance;
-
   SpriteRef FadingTexture;   // its texture is stretched over the screen; none: plain black
   float FadingSpeed = 0.8f;  // opacity per game second; also the fade sequences' real-time wait
   float a = 1.0f;            // 0 clear .. 1 covered

@@ -34,12 +34,4 @@ void registerShellComponents(ComponentRegistry& r) {
   r.add<BlinkEffect>("BlinkEffect");
 }
 
-void resetShellState() {
-  LoadingBar::nextLevelToLoad.clear();
-  ScreenFader::instance.reset();
-  BgSoundController::instance.reset();
-  CameraPropertiesCheck::cameraSize = 0;
-  GameManager::resetForTests();
-}
-
 }  // namespace cr

@@ -1,7 +1,7 @@
 // Game shell: the chain of scenes and the hand-over through the loading scene
 // (SceneFlow, LoadingBar), the full-screen fader (ScreenFader), the start-up
 // bars (LoadingScene, ThirdAd), the build-index switcher (SwitchScene), the
-// process-wide GameManager, the shared drag cycle of every draggable piece
+// run's GameManager and ShellState (both in the engine's state), the shared drag cycle of every draggable piece
 // (DragPiece and its four components), the kept background music
 // (BgSoundController), the one-time camera fit (CameraPropertiesCheck) and the
 // blinking sprite (BlinkEffect).
@@ -16,10 +16,5 @@ namespace cr {
 class ComponentRegistry;
 
 void registerShellComponents(ComponentRegistry& r);
-
-// Clears the process-wide state of the shell (next scene to load, the
-// GameManager, the fitted camera size, the kept singletons), so that one test
-// binary can run many engines one after another.
-void resetShellState();
 
 }  // namespace cr

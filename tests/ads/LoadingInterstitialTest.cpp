@@ -29,8 +29,8 @@ TEST_F(LoadingInterstitialTest, TheBarWaitsUnderTheFallbackInterstitialAndGoesOn
   ASSERT_TRUE(MobAdsNetwork::instance->InterstitialIds.empty());
 
   // The way on from a finished visit, where the shipped setting allows one.
-  GameManager::Instance().iceCreamsFinished = 1;
-  GameManager::Instance().leavingVisit = true;
+  run.engine().state().get<GameManager>().iceCreamsFinished = 1;
+  run.engine().state().get<GameManager>().leavingVisit = true;
   loadingHandOver(run.engine(), "LevelSelection");
   run.step(1);
   ASSERT_EQ(run.engine().activeScene(), "LoadingScene");

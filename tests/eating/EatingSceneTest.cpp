@@ -18,6 +18,7 @@
 #include "platform/net/RecordingUrlOpener.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/LoadingBar.h"
+#include "shell/ShellState.h"
 
 using namespace cr;
 using namespace workshoptest;
@@ -125,7 +126,7 @@ void EatingSceneTest::endingSkipsThePopup(net::Reachability reach, bool rated, c
   EXPECT_TRUE(urls().opened().empty());
   w.tapUi("TapToEat/EatingCanvas/NextCustomer");
   EXPECT_EQ(w.engine().activeScene(), "LoadingScene");
-  EXPECT_EQ(LoadingBar::nextLevelToLoad, "LevelSelection");
+  EXPECT_EQ(w.engine().state().get<ShellState>().nextLevelToLoad, "LevelSelection");
 }
 
 TEST_F(EatingSceneTest, OfflineTheEndingSkipsThePopupWithCheck2) {

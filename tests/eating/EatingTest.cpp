@@ -7,6 +7,7 @@
 #include "EatingFixture.h"
 #include "platform/backends/headless/HeadlessRunner.h"
 #include "shell/LoadingBar.h"
+#include "shell/ShellState.h"
 
 using namespace cr;
 using namespace eatingtest;
@@ -135,7 +136,7 @@ TEST_F(EatingTest, LeaveButtonsBiteToo_ThenHandOverThroughTheLoadingScene) {
     h->release();
     h->step();
     EXPECT_EQ(engine().activeScene(), "LoadingScene") << "no fade: the loading scene comes at once";
-    EXPECT_EQ(LoadingBar::nextLevelToLoad, c.target);
+    EXPECT_EQ(engine().state().get<ShellState>().nextLevelToLoad, c.target);
     h->runGameSeconds(4.1);
     EXPECT_EQ(engine().activeScene(), c.target);
     resetAll();

@@ -313,7 +313,7 @@ TEST(CornerBreak, TheDueReminderEndsTheVisitOnTheBreakPictureThatOnlyTheCheckLea
   w.tapToEat();
   w.seconds(6.1);
   EXPECT_FALSE(play::breakDue(e));
-  w.run().runRealSeconds(10 * 60 - e.time().unscaledTime + GameManager::Instance().playClockFrom + 0.1);
+  w.run().runRealSeconds(10 * 60 - e.time().unscaledTime + e.state().get<GameManager>().playClockFrom + 0.1);
   EXPECT_TRUE(play::breakDue(e)) << "ten minutes of play";
   Eating& eating = *w.at("TapToEat").getComponent<Eating>();
   EXPECT_FALSE(keptInstance<GrownUpsCorner>(e) && keptInstance<GrownUpsCorner>(e)->resting())

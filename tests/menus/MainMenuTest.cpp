@@ -24,6 +24,8 @@
 #include "shell/ScreenFader.h"
 #include "shell/ShellTestSupport.h"
 #include "support/GrownUpCheckDriver.h"
+#include "platform/core/Persistent.h"
+#include "shell/ShellState.h"
 
 namespace cr {
 namespace {
@@ -253,7 +255,7 @@ TEST_F(MainMenuTest, TheStoredConsentValueIsKeptOverTenStarts) {
 
 TEST_F(MainMenuTest, PlayPressedTwiceFadesHidesTheIconsAndHandsOverToTheOrderScreen) {
   start(returning);
-  ScreenFader* fader = ScreenFader::instance.get();
+  ScreenFader* fader = keptInstance<ScreenFader>(runner->engine());
   ASSERT_NE(fader, nullptr);
   const long long loads = runner->engine().sceneLoadCount();
   tap(menu->btnPlay.get());
@@ -266,7 +268,7 @@ TEST_F(MainMenuTest, PlayPressedTwiceFadesHidesTheIconsAndHandsOverToTheOrderScr
   EXPECT_EQ(plays("letsplay"), 2) << "the play button stays enabled";
   ASSERT_TRUE(runner->runUntil([&] { return runner->engine().activeScene() == "LoadingScene"; }, 120));
   EXPECT_NEAR(runner->engine().time().unscaledTime, 0.8 + 3.0 / 60, 0.05) << "0.8 s of real time after the tap";
-  EXPECT_EQ(LoadingBar::nextLevelToLoad, "LevelSelection");
+  EXPECT_EQ(runner->engine().state().get<ShellState>().nextLevelToLoad, "LevelSelection");
   EXPECT_EQ(runner->engine().sceneLoadCount(), loads + 1);
   EXPECT_FALSE(canvas(0)->activeSelf()) << "the kept canvases stay hidden in the next scene";
   ASSERT_NE(ServerIconAD::serverAdInstance.get(), nullptr) << "the catalogue survives the load";

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "shell/BgSoundController.h"
 #include "machine/WorkshopDriver.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 
@@ -61,7 +62,7 @@ TEST(PopupsSpeak, TheMusicDucksUnderThePopupsVoiceLines) {
   auto run = crtest::boot(crtest::contentDir());
   run->engine().loadSceneNow("MainMenu");
   run->step(2);
-  BgSoundController* music = BgSoundController::Instance();
+  BgSoundController* music = keptInstance<BgSoundController>(run->engine());
   ASSERT_NE(music, nullptr);
   for (const Popup& p : kPopups)
     EXPECT_NE(std::find(music->voiceLines.begin(), music->voiceLines.end(), p.voice), music->voiceLines.end()) << p.voice;

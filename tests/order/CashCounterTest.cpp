@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "shell/CashDrag.h"
 #include "shell/LoadingBar.h"
+#include "shell/ShellState.h"
 
 using namespace cr;
 using namespace crtest;
@@ -244,7 +245,7 @@ TEST(CashCounter, NextTappedTwiceHandsOverToTheWorkshopBothTimes) {
   long long loads = p.engine().sceneLoadCount();
   p.h().runRealSeconds(0.8);
   EXPECT_EQ(p.engine().activeScene(), "LoadingScene");
-  EXPECT_EQ(LoadingBar::nextLevelToLoad, "IceCreamMaking");
+  EXPECT_EQ(p.engine().state().get<ShellState>().nextLevelToLoad, "IceCreamMaking");
   EXPECT_GE(p.engine().sceneLoadCount(), loads + 1);
 }
 

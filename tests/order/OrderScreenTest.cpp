@@ -33,6 +33,8 @@
 #include "shell/CashDrag.h"
 #include "shell/LoadingBar.h"
 #include "shell/ScreenFader.h"
+#include "platform/core/Persistent.h"
+#include "shell/ShellState.h"
 
 using namespace cr;
 using namespace crtest;
@@ -125,7 +127,7 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   s.h().runGameSeconds(LevelSelection::kStepAsideSeconds);
   EXPECT_NEAR(who->position().x, LevelSelection::kStepAsideX, 1e-4f);
   // The fade-only sequence dips the screen and clears it again (0.8 s + 0.625 s): the payment is seen.
-  ScreenFader* fader = ScreenFader::instance.get();
+  ScreenFader* fader = keptInstance<ScreenFader>(e);
   ASSERT_NE(fader, nullptr);
   s.h().runGameSeconds(0.45);
   EXPECT_FLOAT_EQ(fader->a, 0.0f);
@@ -174,7 +176,7 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   EXPECT_FLOAT_EQ(fader->a, 1.0f) << "the hand-over happens behind a covered screen";
   s.h().runRealSeconds(0.1);
   EXPECT_EQ(e.activeScene(), "LoadingScene");
-  EXPECT_EQ(LoadingBar::nextLevelToLoad, "IceCreamMaking");
+  EXPECT_EQ(e.state().get<ShellState>().nextLevelToLoad, "IceCreamMaking");
   // The order is carried on.
   EXPECT_EQ(LevelSelection::flavourSelected, wanted);
   for (auto& line : e.log().lines()) {
@@ -452,7 +454,7 @@ TEST(OrderScreen, HomeLeavesAtOnceWithoutAFadeBeforeOrDuringTheOrder) {
     s.h().release();
     s.h().step();  // the click, and the load at the end of this frame
     EXPECT_EQ(s.engine().activeScene(), "LoadingScene");
-    EXPECT_EQ(LoadingBar::nextLevelToLoad, "MainMenu");
+    EXPECT_EQ(s.engine().state().get<ShellState>().nextLevelToLoad, "MainMenu");
     EXPECT_EQ(SaveValues::GetNumberOfCustomEvents(s.engine()), events + 1);
     EXPECT_EQ(s.plays("Click"), 2);
   }

@@ -10,6 +10,7 @@
 #include "machine/WorkshopDriver.h"
 #include "process/FlavorHandling.h"
 #include "shell/ScreenFader.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 using namespace workshoptest;
@@ -50,10 +51,11 @@ TEST_P(WorkshopPlay, FromTheMachineButtonToTheTapToEatPopup) {
   EXPECT_EQ(w.at("IceCreamCup").position(), (Vec3{0, -0.24f, 0}));
   w.seconds(0.6);
   // The fade-only sequence of the last roll dips the screen and clears it for the decoration.
-  ASSERT_NE(ScreenFader::instance.get(), nullptr);
-  EXPECT_EQ(ScreenFader::instance->FadingDirection, 1);
+  ScreenFader* fader = keptInstance<ScreenFader>(w.engine());
+  ASSERT_NE(fader, nullptr);
+  EXPECT_EQ(fader->FadingDirection, 1);
   w.seconds(0.9);
-  EXPECT_FLOAT_EQ(ScreenFader::instance->a, 0.0f);
+  EXPECT_FLOAT_EQ(fader->a, 0.0f);
   EXPECT_TRUE(w.at("DecorationPopup").activeSelf());
   for (int j = 0; j < 4; ++j) {
     EXPECT_EQ(spriteName(w, cupRoll(j)), "process/cup_roll_" + f + "_" + std::to_string(j));

@@ -13,6 +13,8 @@
 #include "shell/BgSoundController.h"
 #include "shell/BlinkEffect.h"
 #include "shell/CameraPropertiesCheck.h"
+#include "platform/core/Persistent.h"
+#include "shell/ShellState.h"
 
 using namespace cr;
 using namespace crtest;
@@ -38,7 +40,7 @@ TEST_F(EffectsTest, ASecondMusicObjectRemovesItselfAndTheKeptOnePlaysOn) {
   auto h = boot(content.dir());
   h->engine().loadSceneNow("A");
   h->step(1);
-  Ref<BgSoundController> kept = BgSoundController::Instance();
+  Ref<BgSoundController> kept = keptInstance<BgSoundController>(h->engine());
   ASSERT_TRUE(kept);
   EXPECT_TRUE(kept->object().persistent());
   Ref<AudioSource> music = kept->object().getComponent<AudioSource>();
@@ -47,7 +49,7 @@ TEST_F(EffectsTest, ASecondMusicObjectRemovesItselfAndTheKeptOnePlaysOn) {
     h->engine().loadScene(next);
     h->step(2);
     EXPECT_EQ(h->engine().activeScene(), next);
-    EXPECT_EQ(BgSoundController::Instance(), kept.get());
+    EXPECT_EQ(keptInstance<BgSoundController>(h->engine()), kept.get());
     EXPECT_EQ(countRootsNamed(h->engine(), "BGSound"), 1);
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->isPlaying());
@@ -127,7 +129,7 @@ TEST_F(EffectsTest, TheFitEndsJustBelowOrJustAboveTheWidthAndStoresTheSize) {
     EXPECT_TRUE(run.h->log().contains("Setting Player Pref"));
     EXPECT_FALSE(run.h->log().contains("Getting Player Pref"));
     EXPECT_FLOAT_EQ(run.h->engine().prefs().getFloat("CameraSize"), size);
-    EXPECT_FLOAT_EQ(CameraPropertiesCheck::cameraSize, size);
+    EXPECT_FLOAT_EQ(run.h->engine().state().get<ShellState>().cameraSize, size);
     // The markers are not placed again after the final step back.
     Vec3 left = run.h->engine().find("Left")->position();
     EXPECT_NEAR(left.y, -(size - c.side * 0.01f), 0.002f);
@@ -146,7 +148,7 @@ TEST_F(EffectsTest, ASecondStartAppliesTheStoredSizeWithoutMeasuringOnAnyScreen)
   // Another screen and another configured size: the stored fit wins.
   CameraRun second = startWithCamera(content, 3.0f, -1, prefsDir.dir(), 1080, 1080);
   EXPECT_FLOAT_EQ(second.cam->orthographicSize, fitted);
-  EXPECT_FLOAT_EQ(CameraPropertiesCheck::cameraSize, fitted);
+  EXPECT_FLOAT_EQ(second.h->engine().state().get<ShellState>().cameraSize, fitted);
   EXPECT_TRUE(second.h->log().contains("Getting Player Pref"));
   EXPECT_FALSE(second.h->log().contains("Setting Player Pref"));
   // No measuring: the markers stay where the scene put them.

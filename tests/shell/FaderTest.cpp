@@ -10,6 +10,8 @@
 #include "shell/LoadingHandOver.h"
 #include "shell/SceneFlow.h"
 #include "shell/ScreenFader.h"
+#include "platform/core/Persistent.h"
+#include "shell/ShellState.h"
 
 using namespace cr;
 using namespace crtest;
@@ -35,7 +37,7 @@ class FaderTest : public ShellTest {
     h = boot(content.dir());
     h->engine().loadSceneNow(scene);
   }
-  ScreenFader& fader() { return *ScreenFader::instance; }
+  ScreenFader& fader() { return *keptInstance<ScreenFader>(h->engine()); }
   LoadingHandOver& flow() { return *h->engine().find("Flow")->getComponent<LoadingHandOver>(); }
 
   TempContent content;
@@ -95,7 +97,7 @@ TEST_F(FaderTest, FadeAndLoadCoversIn0625sAndHandsOverAfter08sRealTime) {
   EXPECT_EQ(h->engine().activeScene(), "A");
   h->step(1);  // 48 frames = 0.8 s
   EXPECT_EQ(h->engine().activeScene(), "LoadingScene");
-  EXPECT_EQ(LoadingBar::nextLevelToLoad, "LevelSelection");
+  EXPECT_EQ(h->engine().state().get<ShellState>().nextLevelToLoad, "LevelSelection");
 }
 
 TEST_F(FaderTest, TimeScaleZeroFreezesTheOverlayButNotTheRealTimeWait) {
@@ -125,14 +127,14 @@ TEST_F(FaderTest, WithoutALiveFaderTheSequenceStillWaits08sAndHandsOver) {
       h->engine().destroy(h->engine().find("Fader"));
       h->step(1);
     }
-    ASSERT_FALSE(ScreenFader::instance);
+    ASSERT_EQ(keptInstance<ScreenFader>(h->engine()), nullptr);
     std::string target = flow().target;
     flow().FadeAndLoad();
     h->step(47);
     EXPECT_NE(h->engine().activeScene(), "LoadingScene");
     h->step(1);
     EXPECT_EQ(h->engine().activeScene(), "LoadingScene");
-    EXPECT_EQ(LoadingBar::nextLevelToLoad, target);
+    EXPECT_EQ(h->engine().state().get<ShellState>().nextLevelToLoad, target);
   }
 }
 
@@ -141,7 +143,7 @@ TEST_F(FaderTest, FadeOnlyCoversThenClearsAgainWithoutChangingScene) {
   h->step(60);
   size_t before = h->engine().sequences().running();
   bool extraRan = false;
-  flow().startSequence(fadeOnlySequence([&] { extraRan = true; }));
+  flow().startSequence(fadeOnlySequence(h->engine(), [&] { extraRan = true; }));
   EXPECT_TRUE(extraRan);
   EXPECT_EQ(h->engine().sequences().running(), before + 1);
   h->step(47);
@@ -158,7 +160,7 @@ TEST_F(FaderTest, FadeOnlyCoversThenClearsAgainWithoutChangingScene) {
 TEST_F(FaderTest, AFadeAndLoadStartedDuringAFadeOnlyStaysCoveredUntilTheHandOver) {
   bootOn("A");
   h->step(60);
-  flow().startSequence(fadeOnlySequence());
+  flow().startSequence(fadeOnlySequence(h->engine()));
   h->step(30);
   flow().FadeAndLoad();
   float lastA = 0;
@@ -176,10 +178,10 @@ TEST_F(FaderTest, EverySceneTheLoadingSceneHandsOverToStartsCoveredAndClears) {
     SCOPED_TRACE(target);
     resetAll();
     h = boot(contentDir());
-    LoadingBar::nextLevelToLoad = target;
+    h->engine().state().get<ShellState>().nextLevelToLoad = target;
     h->engine().loadSceneNow("LoadingScene");
     ASSERT_TRUE(h->runUntil([&] { return h->engine().activeScene() == target; }, 6 * 60));
-    ScreenFader* f = ScreenFader::instance.get();
+    ScreenFader* f = keptInstance<ScreenFader>(h->engine());
     ASSERT_NE(f, nullptr) << "the scene holds a fader";
     EXPECT_FALSE(f->object().persistent()) << "its own, not one kept from an earlier scene";
     EXPECT_FLOAT_EQ(f->a, 1.0f) << "covered on its first frame";

@@ -11,6 +11,7 @@
 #include "shell/GameManager.h"
 #include "shell/LoadingBar.h"
 #include "shell/SceneFlow.h"
+#include "shell/ShellState.h"
 
 using namespace cr;
 using namespace crtest;
@@ -56,7 +57,9 @@ class LoadingBarTest : public ShellTest {
   }
 
   // Boots on the menu fixture (which brings the ad manager) and hands over to `target`.
-  void bootAndHandOver(const std::string& target, net::Reachability r = net::Reachability::ViaLocalArea) {
+  // `before` runs on the engine just before the hand-over.
+  void bootAndHandOver(const std::string& target, net::Reachability r = net::Reachability::ViaLocalArea,
+                       const std::function<void(Engine&)>& before = {}) {
     EngineServices services;
     services.connectivity = std::make_unique<net::FixedConnectivity>(r);
     h = boot(content.dir(), std::move(services));
@@ -65,6 +68,7 @@ class LoadingBarTest : public ShellTest {
     ads.attach(h->engine());
     h->engine().loadSceneNow("MainMenu");
     h->step(1);
+    if (before) before(h->engine());
     loadingHandOver(h->engine(), target);
     h->step(1);  // the load happens at the end of this frame
     ASSERT_EQ(h->engine().activeScene(), "LoadingScene");
@@ -83,11 +87,11 @@ class LoadingBarTest : public ShellTest {
 TEST_F(LoadingBarTest, FillsLinearlyToHalfIn2sAsksOneInterstitialThenFillsAndLoadsTheTargetAt4s) {
   bootAndHandOver("IceCreamMaking");
   EXPECT_EQ(ads["ShowBanner"], 0);
-  EXPECT_FALSE(GameManager::exists());
+  EXPECT_EQ(h->engine().state().find<GameManager>(), nullptr);
   h->step(60);  // the scene starts in the first frame; 1 s: a quarter, so the ease is linear
   EXPECT_EQ(ads["ShowBanner"], 1);
   EXPECT_TRUE(h->log().contains("Loading Counter 0"));
-  EXPECT_TRUE(GameManager::exists());
+  EXPECT_NE(h->engine().state().find<GameManager>(), nullptr);
   EXPECT_NEAR(fill->fillAmount, 0.25f, 1e-4);
   h->step(59);
   EXPECT_LT(fill->fillAmount, 0.5f);
@@ -105,7 +109,7 @@ TEST_F(LoadingBarTest, FillsLinearlyToHalfIn2sAsksOneInterstitialThenFillsAndLoa
   EXPECT_FLOAT_EQ(FillProbe::lastFill, 1.0f);
   EXPECT_EQ(ads["ShowInterstitial"], 1);
   // The target is not cleared after use.
-  EXPECT_EQ(LoadingBar::nextLevelToLoad, "IceCreamMaking");
+  EXPECT_EQ(h->engine().state().get<ShellState>().nextLevelToLoad, "IceCreamMaking");
   EXPECT_EQ(ads["ShowBanner"], 1);
 }
 
@@ -134,13 +138,14 @@ TEST_F(BetweenVisitsTest, OnlyTheWayOnFromAFinishedVisitAsksForAnInterstitial) {
     SCOPED_TRACE(c.what);
     h.reset();
     resetAll();
-    GameManager::Instance().leavingVisit = c.leaving;
-    GameManager::Instance().iceCreamsFinished = c.finished;
-    bootAndHandOver("LevelSelection");
+    bootAndHandOver("LevelSelection", net::Reachability::ViaLocalArea, [&](Engine& e) {
+      e.state().get<GameManager>().leavingVisit = c.leaving;
+      e.state().get<GameManager>().iceCreamsFinished = c.finished;
+    });
     h->step(240);
     EXPECT_EQ(h->engine().activeScene(), "LevelSelection");
     EXPECT_EQ(ads["ShowInterstitial"], c.asked);
-    EXPECT_FALSE(GameManager::Instance().leavingVisit) << "one hand-over's";
+    EXPECT_FALSE(h->engine().state().get<GameManager>().leavingVisit) << "one hand-over's";
   }
 }
 

@@ -7,16 +7,15 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "shell/BgSoundController.h"
-#include "shell/ShellComponents.h"
 #include "support/Fixture.h"
+#include "platform/core/Persistent.h"
 
 TEST(MusicDucking, TheMusicGoesDownToAThirdWhileAVoiceLineSoundsAndComesBackAfter) {
-  cr::resetShellState();
   auto run = crtest::boot(crtest::contentDir());
   cr::Engine& e = run->engine();
   e.loadSceneNow("MainMenu");
   run->step(5);
-  cr::BgSoundController* kept = cr::BgSoundController::Instance();
+  cr::BgSoundController* kept = cr::keptInstance<cr::BgSoundController>(e);
   ASSERT_NE(kept, nullptr);
   auto& music = *kept->object().getComponent<cr::AudioSource>();
   const float full = music.volume;
@@ -37,5 +36,4 @@ TEST(MusicDucking, TheMusicGoesDownToAThirdWhileAVoiceLineSoundsAndComesBackAfte
   run->step(20);
   EXPECT_FLOAT_EQ(music.volume, full) << "back once the line has ended";
   EXPECT_TRUE(music.isPlaying());
-  cr::resetShellState();
 }

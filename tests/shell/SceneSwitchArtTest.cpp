@@ -21,6 +21,7 @@
 #include "shell/SceneFlow.h"
 #include "platform/render/RenderSupport.h"
 #include "support/Fixture.h"
+#include "shell/ShellState.h"
 
 using namespace cr;
 
@@ -56,7 +57,7 @@ class SceneSwitchArt : public crtest::GameTest {
   // the switch frame through three frames after it.
   std::pair<long long, long long> handOver(const std::string& target) {
     Engine& e = h->engine();
-    LoadingBar::nextLevelToLoad = target;
+    e.state().get<ShellState>().nextLevelToLoad = target;
     e.loadSceneNow(scenes::kLoadingScene);
     for (int i = 0; i < 60 * 6 && e.activeScene() != target; ++i) {
       long long art = e.assets().decodesOnTheSpot(), sound = e.audio().loadsOnTheSpot();
