@@ -60,7 +60,11 @@ adsdk::NativeAssetView viewOf(const Graphic& g, const char* asset) {
 
 }  // namespace
 
-MobAdsNetwork::MobAdsNetwork() = default;
+MobAdsNetwork::MobAdsNetwork() {
+  wireBanner(banner_, false);
+  wireBanner(customBanner_, true);
+  wireInterstitial();
+}
 MobAdsNetwork::~MobAdsNetwork() = default;
 
 template <class F>
@@ -190,50 +194,29 @@ void MobAdsNetwork::onInitializationComplete() {
 
 // --- banners --------------------------------------------------------------------
 
-void MobAdsNetwork::subscribeBanner(adsdk::BannerView& view, bool custom, std::uint64_t serial) {
-  auto current = [this, custom, serial] { return serial == (custom ? customBannerSerial_ : bannerSerial_); };
-  const std::string name = custom ? "custom banner " : "banner ";
-  view.onAdLoaded.add(guarded([this, current, custom, name] {
-    if (!current()) return;
-    reportEvent(name + "loaded");
-    engine().log().log("HandleAdLoaded event received");
-    applyBannerState(custom);
-  }));
-  view.onAdFailedToLoad.add(guarded([this, current, name](const adsdk::AdError& e) {
-    if (!current()) return;
-    // No retry: the view stays and later show requests show it.
-    reportEvent(name + "failed to load");
-    engine().log().log("HandleFailedToReceiveAd event received with message: " + e.toString());
-  }));
-  view.onAdOpening.add(guarded([this, current, name] {
-    if (!current()) return;
-    reportEvent(name + "opened");
-    engine().log().log("HandleAdOpened event received");
-  }));
-  view.onAdClosed.add(guarded([this, current, name] {
-    if (!current()) return;
-    reportEvent(name + "closed");
-    engine().log().log("HandleAdClosed event received");
-  }));
+void MobAdsNetwork::wireBanner(AdSlot<adsdk::BannerView>& slot, bool custom) {
+  using V = adsdk::BannerView;
+  slot.wire({
+      {&V::onAdLoaded, "loaded", "HandleAdLoaded event received", [this, custom] { applyBannerState(custom); }},
+      // No retry: the view stays and later show requests show it.
+      {&V::onAdFailedToLoad, "failed to load",
+       AdLogText::withError("HandleFailedToReceiveAd event received with message: ")},
+      {&V::onAdOpening, "opened", "HandleAdOpened event received"},
+      {&V::onAdClosed, "closed", "HandleAdClosed event received"},
+  });
 }
 
 void MobAdsNetwork::RequestBanner() {
-  if (bannerView) bannerView->destroy();
-  bannerView = engine().primaryAds().createBannerView(BannerID, adsdk::AdSize::banner(), adsdk::AdPosition::Top);
-  bannerSerial_ = ++lastSerial_;
-  if (!bannerView) return;
-  subscribeBanner(*bannerView, false, bannerSerial_);
-  bannerView->loadAd(CreateAdRequest());
+  banner_.destroyHeld();
+  auto view = engine().primaryAds().createBannerView(BannerID, adsdk::AdSize::banner(), adsdk::AdPosition::Top);
+  if (adsdk::BannerView* v = banner_.put(std::move(view))) v->loadAd(CreateAdRequest());
 }
 
 void MobAdsNetwork::RequestCustomBanner() {
-  if (customBannerView) customBannerView->destroy();
-  customBannerView = engine().primaryAds().createBannerView(CustomBannerID, adsdk::AdSize::mediumRectangle(),
-                                                            adsdk::AdPosition::BottomLeft);
-  customBannerSerial_ = ++lastSerial_;
-  if (!customBannerView) return;
-  subscribeBanner(*customBannerView, true, customBannerSerial_);
-  customBannerView->loadAd(CreateAdRequest());
+  customBanner_.destroyHeld();
+  auto view = engine().primaryAds().createBannerView(CustomBannerID, adsdk::AdSize::mediumRectangle(),
+                                                     adsdk::AdPosition::BottomLeft);
+  if (adsdk::BannerView* v = customBanner_.put(std::move(view))) v->loadAd(CreateAdRequest());
 }
 
 // Applies the wanted state of one banner: shown (requested when there is no
@@ -286,12 +269,9 @@ void MobAdsNetwork::LoadInterstitial(int id) {
     LoadInterstitial();
     return;
   }
-  if (interstitial) interstitial->destroy();
-  interstitial = engine().primaryAds().createInterstitialAd(InterstitialIds[static_cast<size_t>(id)]);
-  interstitialSerial_ = ++lastSerial_;
-  if (!interstitial) return;
-  subscribeInterstitial(*interstitial, interstitialSerial_);
-  interstitial->loadAd(CreateAdRequest());
+  interstitial_.destroyHeld();
+  auto ad = engine().primaryAds().createInterstitialAd(InterstitialIds[static_cast<size_t>(id)]);
+  if (adsdk::InterstitialAd* a = interstitial_.put(std::move(ad))) a->loadAd(CreateAdRequest());
 }
 
 void MobAdsNetwork::LoadInterstitial() {
@@ -304,42 +284,26 @@ void MobAdsNetwork::LoadInterstitial() {
   }
 }
 
-void MobAdsNetwork::subscribeInterstitial(adsdk::InterstitialAd& ad, std::uint64_t serial) {
-  auto current = [this, serial] { return serial == interstitialSerial_; };
-  ad.onAdLoaded.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("interstitial loaded");
-    engine().log().log("HandleInterstitialLoaded event received");
-    if (interstitialCounter == 1 || interstitialCounter == 2) interstitialCounter = 0;
-  }));
-  ad.onAdFailedToLoad.add(guarded([this, current](const adsdk::AdError& e) {
-    if (!current()) return;
-    reportEvent("interstitial failed to load");
-    engine().log().log("HandleInterstitialFailedToLoad event received with message: " + e.toString());
-    unsubscribeInterstitial();  // the object stays; the next request starts over
-    interstitialCounter = interstitialCounter == 0 ? 1 : interstitialCounter == 1 ? 2 : 0;
-  }));
-  ad.onAdOpening.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("interstitial opened");
-    FullScreenAdShown();
-    engine().log().log("HandleInterstitialOpened event received");
-  }));
-  ad.onAdClosed.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("interstitial closed");
-    engine().log().log("HandleInterstitialClosed event received");
-    unsubscribeInterstitial();
-    LoadInterstitial();
-  }));
-}
-
-void MobAdsNetwork::unsubscribeInterstitial() {
-  if (!interstitial) return;
-  interstitial->onAdLoaded.clear();
-  interstitial->onAdFailedToLoad.clear();
-  interstitial->onAdOpening.clear();
-  interstitial->onAdClosed.clear();
+void MobAdsNetwork::wireInterstitial() {
+  using A = adsdk::InterstitialAd;
+  interstitial_.wire({
+      {&A::onAdLoaded, "loaded", "HandleInterstitialLoaded event received",
+       [this] {
+         if (interstitialCounter == 1 || interstitialCounter == 2) interstitialCounter = 0;
+       }},
+      {&A::onAdFailedToLoad, "failed to load",
+       AdLogText::withError("HandleInterstitialFailedToLoad event received with message: "),
+       [this] {
+         interstitial_.unsubscribe();  // the object stays; the next request starts over
+         interstitialCounter = interstitialCounter == 0 ? 1 : interstitialCounter == 1 ? 2 : 0;
+       }},
+      {&A::onAdOpening, "opened", [this] { FullScreenAdShown(); }, "HandleInterstitialOpened event received"},
+      {&A::onAdClosed, "closed", "HandleInterstitialClosed event received",
+       [this] {
+         interstitial_.unsubscribe();
+         LoadInterstitial();
+       }},
+  });
 }
 
 void MobAdsNetwork::FullScreenAdShown() { lastFullScreenAt_ = engine().time().unscaledTime; }

@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSlot.h"
 #include "ads/MainLoopQueue.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
 #include "platform/content/Schema.h"
@@ -175,10 +176,9 @@ class MobAdsNetwork : public Component {
   Sequence delayedInitialization();
   void RequestBanner();
   void RequestCustomBanner();
-  void subscribeBanner(adsdk::BannerView& view, bool custom, std::uint64_t serial);
+  void wireBanner(AdSlot<adsdk::BannerView>& slot, bool custom);
   void applyBannerState(bool custom);
-  void subscribeInterstitial(adsdk::InterstitialAd& ad, std::uint64_t serial);
-  void unsubscribeInterstitial();
+  void wireInterstitial();
   void subscribeRewarded(adsdk::RewardedAd& ad, std::uint64_t serial);
   void unsubscribeRewarded();
   void subscribeRewardedInterstitial(adsdk::RewardedInterstitialAd& ad, std::uint64_t serial);
@@ -195,10 +195,16 @@ class MobAdsNetwork : public Component {
   auto guarded(F f);
 
   MainLoopQueue mainLoop_;
+  // One slot per format over the fields above: a handler that has waited for
+  // the main loop acts only while its object is still the one held.
+  AdSlotHost slots_{*this, mainLoop_};
+  AdSlot<adsdk::BannerView> banner_{slots_, bannerView, "banner"};
+  AdSlot<adsdk::BannerView> customBanner_{slots_, customBannerView, "custom banner"};
+  AdSlot<adsdk::InterstitialAd> interstitial_{slots_, interstitial, "interstitial"};
   // Serial numbers of the ad objects held now: a handler that has waited for the
   // main loop acts only while its object is still the one held.
   std::uint64_t lastSerial_ = 0;
-  std::uint64_t bannerSerial_ = 0, customBannerSerial_ = 0, interstitialSerial_ = 0, rewardedSerial_ = 0;
+  std::uint64_t rewardedSerial_ = 0;
   std::uint64_t rewardedInterstitialSerial_ = 0, appOpenSerial_ = 0, nativeLoaderSerial_ = 0;
   bool duplicate_ = false;
   bool initializing_ = false;     // the network was asked to initialise; its completion is awaited
