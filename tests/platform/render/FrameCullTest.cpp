@@ -185,7 +185,7 @@ TEST(FrameCull, KeepsWhatMayShowThrough) {
     const std::vector<CullMark> marks = f.cull();
     EXPECT_FALSE(marks[kept].skip);
     EXPECT_FALSE(marks[1].skip) << "the clear";
-    EXPECT_FALSE(marks[kept].scissored);
+    EXPECT_EQ(marks[kept].pieces, 0);
   }
 }
 
@@ -197,20 +197,28 @@ TEST(FrameCull, ClipsClearMarginsAndHiddenStripsAndDrawsOpaqueLayersUnblended) {
   const size_t wide = f.quad(f.b, 0, 0, 100, 100);
   const size_t band = f.quad(f.a, -10, 50, 110, 120, 17, 17, 47, 47);
   const std::vector<CullMark> marks = f.cull();
-  ASSERT_TRUE(marks[ring].scissored);
-  const PixelBox clip = marks[ring].scissor;
+  ASSERT_EQ(marks[ring].pieces, 1);
+  const PixelBox clip = marks[ring].scissors[0];
   EXPECT_TRUE(clip.contains({7, 7, 57, 50}))
       << "every texel that is not clear and the half texel filtering reads, above the band";
   EXPECT_TRUE((PixelBox{4, 4, 60, 50}).contains(clip)) << "and not much more, and not what the band hides";
   EXPECT_FALSE(marks[ring].unblended) << "the ring is not opaque";
-  ASSERT_TRUE(marks[wide].scissored);
-  EXPECT_EQ(marks[wide].scissor, (PixelBox{0, 0, 100, 50}));
+  ASSERT_EQ(marks[wide].pieces, 1);
+  EXPECT_EQ(marks[wide].scissors[0], (PixelBox{0, 0, 100, 50}));
   EXPECT_TRUE(marks[band].unblended);
-  EXPECT_FALSE(marks[band].scissored);
+  EXPECT_EQ(marks[band].pieces, 0);
   // Small savings are not worth a split batch.
   Frame g;
   const size_t small = g.quad(g.a, 0, 0, 16, 16);
-  EXPECT_FALSE(g.cull(500)[small].scissored);
+  EXPECT_EQ(g.cull(500)[small].pieces, 0);
+  // Crossed whole through its middle: drawn twice, above and below the band.
+  Frame h;
+  const size_t back = h.quad(h.b, 0, 0, 100, 100);
+  h.quad(h.a, -10, 40, 110, 60, 17, 17, 47, 47);
+  const CullMark m = h.cull()[back];
+  ASSERT_EQ(m.pieces, 2);
+  EXPECT_EQ(m.scissors[0], (PixelBox{0, 0, 100, 40}));
+  EXPECT_EQ(m.scissors[1], (PixelBox{0, 60, 100, 100}));
 }
 
 // The real renderer: a scene with hidden, clear, faded and masked draws under
@@ -268,7 +276,23 @@ TEST(FrameCull, TheRendererDrawsTheSameBytesWithFewerDraws) {
   };
   EXPECT_EQ(count(full, DrawRecord::Clear), 1) << "without the cull, the view is cleared";
   EXPECT_EQ(count(culled, DrawRecord::Clear), 0) << "the backdrop covers the view: no clear";
-  EXPECT_EQ(count(full, DrawRecord::Quad) - count(culled, DrawRecord::Quad), 2) << "the hidden and the faded sprite";
+  auto tinted = [](const std::vector<DrawRecord>& rs, Uint8 alpha) {
+    return std::count_if(rs.begin(), rs.end(),
+                         [&](const DrawRecord& r) { return r.kind == DrawRecord::Quad && r.v[0].color.a == alpha; });
+  };
+  EXPECT_EQ(tinted(full, 128) - tinted(culled, 128), 1) << "the hidden sprite, under the backdrop";
+  EXPECT_EQ(tinted(full, 0) - tinted(culled, 0), 1) << "the faded one";
+  const auto backdrop = std::find_if(
+      full.begin(), full.end(), [](const DrawRecord& r) { return r.kind == DrawRecord::Quad && r.v[0].color.a == 255; });
+  ASSERT_NE(backdrop, full.end());
+  EXPECT_EQ(std::count_if(culled.begin(), culled.end(),
+                          [&](const DrawRecord& r) {
+                            return r.kind == DrawRecord::Quad && r.texture == backdrop->texture &&
+                                   r.v[0].position.x == backdrop->v[0].position.x &&
+                                   r.v[2].position.y == backdrop->v[2].position.y;
+                          }),
+            2)
+      << "the backdrop drawn above and below the panel";
   EXPECT_EQ(count(culled, DrawRecord::Copy), count(full, DrawRecord::Copy)) << "the mask run shows";
   EXPECT_GT(count(culled, DrawRecord::TextureBlend), count(full, DrawRecord::TextureBlend))
       << "the backdrop drawn unblended";

@@ -275,6 +275,25 @@ class Occluders {
       }
     return b;
   }
+  // Splits `b` in two around an occluder that crosses it whole through its
+  // middle (a counter across a backdrop); false when none does.
+  bool split(const PixelBox& b, PixelBox& first, PixelBox& second) const {
+    long long best = 0;
+    for (const PixelBox& o : boxes_) {
+      const PixelBox m = o.meet(b);
+      if (m.area() <= best) continue;
+      if (o.x0 <= b.x0 && o.x1 >= b.x1 && o.y0 > b.y0 && o.y1 < b.y1) {
+        first = {b.x0, b.y0, b.x1, o.y0}, second = {b.x0, o.y1, b.x1, b.y1};
+        best = m.area();
+      } else if (o.y0 <= b.y0 && o.y1 >= b.y1 && o.x0 > b.x0 && o.x1 < b.x1) {
+        first = {b.x0, b.y0, o.x0, b.y1}, second = {o.x1, b.y0, b.x1, b.y1};
+        best = m.area();
+      }
+    }
+    if (best == 0) return false;
+    first = trim(first), second = trim(second);
+    return true;
+  }
   void add(const PixelBox& b) {
     if (b.empty() || hides(b)) return;
     boxes_.push_back(b);
@@ -286,6 +305,23 @@ class Occluders {
   static constexpr size_t kKept = 8;
   std::vector<PixelBox> boxes_;
 };
+
+// The clips of a draw that show `seen` of it (or less, where later opaque
+// draws cross it), when they save enough pixels to pay for the split batch.
+void clip(CullMark& m, const Footprint& f, const PixelBox& seen, const Occluders& later, long long minSaving) {
+  const long long pays = std::max(minSaving, 1LL);
+  PixelBox a, b;
+  if (later.split(seen, a, b)) {
+    const bool showA = !a.empty() && !later.hides(a), showB = !b.empty() && !later.hides(b);
+    const long long kept = (showA ? a.area() : 0) + (showB ? b.area() : 0);
+    if (f.shaded.area() - kept >= pays) {
+      if (showA) m.scissors[static_cast<size_t>(m.pieces++)] = a;
+      if (showB) m.scissors[static_cast<size_t>(m.pieces++)] = b;
+      return;
+    }
+  }
+  if (f.shaded.area() - seen.area() >= pays) m.scissors[static_cast<size_t>(m.pieces++)] = seen;
+}
 
 void skipRange(std::vector<CullMark>& marks, size_t from, size_t to) {
   for (size_t k = from; k <= to && k < marks.size(); ++k) marks[k].skip = true;
@@ -313,13 +349,12 @@ std::vector<CullMark> cullFrame(const CullInput& in) {
       continue;
     }
     const bool geometry = r.kind == DrawRecord::Quad || r.kind == DrawRecord::Triangle;
-    if (geometry && f.shaded.area() - seen.area() >= std::max(in.minSaving, 1LL)) {
-      marks[i].scissored = true;
-      marks[i].scissor = seen;
-    }
+    CullMark& m = marks[i];
+    if (geometry) clip(m, f, seen, later, in.minSaving);
     // Blending off splits a batch too: worth it for a large layer only.
-    marks[i].unblended = geometry && f.whole && seen.area() >= in.minSaving;
-    later.add(f.opaque.meet(seen));
+    m.unblended = geometry && f.whole && seen.area() >= in.minSaving;
+    if (m.pieces == 0) later.add(f.opaque.meet(seen));
+    for (int k = 0; k < m.pieces; ++k) later.add(f.opaque.meet(m.scissors[static_cast<size_t>(k)]));
   }
   return marks;
 }

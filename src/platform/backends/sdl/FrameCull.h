@@ -8,7 +8,8 @@
 //     is left out, and so is the clear when an opaque draw covers the view;
 //   - a draw that keeps a large clear margin, or a strip under a later opaque
 //     draw that spans it, is clipped (a scissor: the same triangles, fewer
-//     pixels, the same colours where it draws);
+//     pixels, the same colours where it draws); one crossed whole by a later
+//     opaque band is drawn twice, clipped to either side of it;
 //   - a draw whose texels and tints are all opaque is drawn without blending
 //     (what it writes is the same: blending an opaque colour gives that colour).
 // Which texels are clear or opaque comes from a texture's alpha, read once in
@@ -16,6 +17,7 @@
 #pragma once
 #include <SDL2/SDL_render.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -64,8 +66,10 @@ class AlphaCoverage {
 struct CullMark {
   bool skip = false;
   bool unblended = false;  // drawn with SDL_BLENDMODE_NONE
-  bool scissored = false;
-  PixelBox scissor;  // in the record's target, met with the record's own clip when drawn
+  // Drawn once clipped to each of the first `pieces` boxes (none: drawn as it
+  // is); in the record's target, met with the record's own clip when drawn.
+  int pieces = 0;
+  std::array<PixelBox, 2> scissors{};
 };
 
 struct CullInput {

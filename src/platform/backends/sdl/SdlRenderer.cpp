@@ -343,31 +343,33 @@ void SdlRenderer::setClip(Issue& st, const ClipState& want) {
 }
 
 void SdlRenderer::issueGeometry(Issue& st, const DrawRecord& r, const CullMark& mark) {
-  ClipState want = st.clip;
-  if (mark.scissored) {
-    const SDL_Rect& c = st.clip.rect;
-    PixelBox b = mark.scissor;
-    if (st.clip.on) b = b.meet({c.x, c.y, c.x + c.w, c.y + c.h});
-    want = {true, {b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0)}};
-  }
-  setClip(st, want);
-  if (r.texture != st.tex || mark.unblended != st.unblended) {
-    flushBatch(st);
-    st.tex = r.texture;
-    st.unblended = mark.unblended;
-    if (st.unblended) {
-      // Opaque texels under opaque tints: written as they are, nothing read back.
-      sdlLib().SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_NONE);
-      if (record_) note(step(DrawRecord::TextureBlend, st.tex, nullptr, {}, SDL_BLENDMODE_NONE));
+  for (int piece = 0; piece < std::max(mark.pieces, 1); ++piece) {
+    ClipState want = st.clip;
+    if (mark.pieces > 0) {
+      const SDL_Rect& c = st.clip.rect;
+      PixelBox b = mark.scissors[static_cast<size_t>(piece)];
+      if (st.clip.on) b = b.meet({c.x, c.y, c.x + c.w, c.y + c.h});
+      want = {true, {b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0)}};
     }
+    setClip(st, want);
+    if (r.texture != st.tex || mark.unblended != st.unblended) {
+      flushBatch(st);
+      st.tex = r.texture;
+      st.unblended = mark.unblended;
+      if (st.unblended) {
+        // Opaque texels under opaque tints: written as they are, nothing read back.
+        sdlLib().SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_NONE);
+        if (record_) note(step(DrawRecord::TextureBlend, st.tex, nullptr, {}, SDL_BLENDMODE_NONE));
+      }
+    }
+    if (r.kind == DrawRecord::Quad) {
+      const SDL_Vertex six[6] = {r.v[0], r.v[1], r.v[2], r.v[0], r.v[2], r.v[3]};
+      verts_.insert(verts_.end(), six, six + 6);
+    } else {
+      verts_.insert(verts_.end(), r.v, r.v + 3);
+    }
+    if (record_) note(r);
   }
-  if (r.kind == DrawRecord::Quad) {
-    const SDL_Vertex six[6] = {r.v[0], r.v[1], r.v[2], r.v[0], r.v[2], r.v[3]};
-    verts_.insert(verts_.end(), six, six + 6);
-  } else {
-    verts_.insert(verts_.end(), r.v, r.v + 3);
-  }
-  if (record_) note(r);
 }
 
 void SdlRenderer::flushBatch(Issue& st) {
