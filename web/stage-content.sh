@@ -3,7 +3,8 @@
 # scenes, resources, settings, animations, sounds and the drawn art (PNG). SVG sources,
 # notes and the art contact sheet stay out. The PNGs are re-encoded with a palette
 # (pngquant, kept only where the picture stays close to the original and the file gets
-# smaller), which more than halves the download; the checkout's files are untouched.
+# smaller), which more than halves the download, then deflated again (zopflipng, lossless);
+# the checkout's files are untouched.
 # With VOICES, each language's voice lines (audio/<code>/) go to VOICES/<code>/ instead:
 # the page fetches a language's lines only when the game speaks it (web/finish.sh packs them).
 #   web/stage-content.sh CONTENT DEST [VOICES]
@@ -23,6 +24,14 @@ if command -v pngquant >/dev/null; then
       --speed 3 --ext .png 2>/dev/null || true
 else
   echo "stage-content: pngquant is missing; the art ships unquantised (a larger download)" >&2
+fi
+# Then each PNG is compressed again, losslessly (the same pixels, transparent ones included),
+# by zopfli's stronger deflate: about 8 % less.
+if command -v zopflipng >/dev/null; then
+  find "$dest" -name '*.png' -print0 |
+    xargs -0 -P "${CHILLY_WEB_JOBS:-6}" -I{} zopflipng -y --iterations=5 {} {} >/dev/null
+else
+  echo "stage-content: zopflipng is missing; the art ships less compressed (a larger download)" >&2
 fi
 if [ -n "$voices" ]; then
   for d in "$dest"/audio/*/; do
