@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <iostream>
 
 #include "app/App.h"
@@ -60,28 +61,38 @@ int runHeadless(const Options& o) {
   return trace.failure().empty() ? 0 : 1;
 }
 int runDesktop(const Options& o) {
-  // The content is checked and the first scene loaded before the window opens,
-  // so the work that scene starts in the background (its art) runs while the
-  // driver brings up GL. Until the window tells its own, the device is the
-  // size asked for; the window sets its real size before the first frame.
+  // The window opens on a thread of its own from the start (most of a start
+  // is the GL driver's), hidden, while the engine is made, the content checked
+  // and the first scene loaded here; it is shown at its first frame, so broken
+  // content stops the start before any window appears. Until the window tells
+  // its own, the device is the size asked for; the window sets its real size
+  // before the first frame.
   prefetchContent(o.contentDir.empty() ? defaultContentDir() : o.contentDir);
-  auto engine = makeEngine(o, std::max(1, o.width), std::max(1, o.height), echoLog);
-  // A window will draw it: the first scene's art decodes on the workers as it loads.
-  engine->assets().setDecodeAhead(true);
-  starttimes::mark("engine made");
-  if (!knownScene(*engine, o)) return 2;
-  validateContent(*engine);
-  starttimes::mark("content checked");
-  engine->loadSceneNow(o.startScene.empty() ? engine->buildOrder().front() : o.startScene);
-  // Every hand-over passes through the loading scene: its art is made ready behind the first scene's.
-  engine->prepareScene(scenes::kLoadingScene);
-  starttimes::mark("first scene loaded");
   DesktopOptions d;
   d.width = o.width;
   d.height = o.height;
   d.maxFrames = o.frames;
+  d.hidden = true;
+  // Until the first frame is shown the workers decode its art alone; then the
+  // loading scene's, which every hand-over passes through.
+  d.afterFrame = [ahead = false](Engine& e, SdlRenderer&) mutable {
+    if (!std::exchange(ahead, true)) e.prepareScene(scenes::kLoadingScene);
+  };
+  DesktopWindowOpening opening(d);
+  auto engine = makeEngine(o, std::max(1, o.width), std::max(1, o.height), echoLog);
+  // A window will draw it: the first scene's art decodes on the workers from now on, beside the check.
+  engine->assets().setDecodeAhead(true);
+  starttimes::mark("engine made");
+  if (!knownScene(*engine, o)) return 2;
+  const auto& order = engine->buildOrder();
+  const std::string first = !o.startScene.empty() ? o.startScene : order.empty() ? std::string() : order.front();
+  if (!first.empty()) engine->prepareScene(first);
+  validateContent(*engine);  // an empty build order stops here
+  starttimes::mark("content checked");
+  engine->loadSceneNow(first);
+  starttimes::mark("first scene loaded");
   std::string error;
-  auto window = DesktopWindow::open(d, nullptr, &error);
+  auto window = opening.take(&error);
   if (!window) {
     std::cerr << "chillyrolls: cannot open the window: " << error << "\n";
     return 1;

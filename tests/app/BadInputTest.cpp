@@ -391,7 +391,7 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
 }
 
 // In the window (a virtual display, SDL's silent sound driver) the content is
-// checked before the first scene loads and the window opens: a broken file of a
+// checked before the first scene loads and the window shows: a broken file of a
 // later scene stops the start with the same message; good content plays its
 // frames and the process ends cleanly, its sound device left to the exit.
 TEST(BadInput, TheWindowedStartChecksEveryFileFirstAndEndsCleanly) {

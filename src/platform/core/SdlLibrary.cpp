@@ -86,6 +86,11 @@ const SdlApi* sdlApi(std::string* error) {
   return o.ok ? &o.api : nullptr;
 }
 
+std::mutex& sdlSetupLock() {
+  static std::mutex* m = new std::mutex;  // never destroyed: the mixer's thread may still be there at exit
+  return *m;
+}
+
 const SdlApi& sdlLib() {
   const Opened& o = opened();
   if (!o.ok) {

@@ -17,6 +17,7 @@
 #include <SDL2/SDL_mixer.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <mutex>
 #include <string>
 
 struct SDL_SysWMinfo;  // SDL_syswm.h
@@ -26,9 +27,9 @@ struct SDL_SysWMinfo;  // SDL_syswm.h
 #define CR_SDL_FUNCTIONS(X)                                                                                  \
   X(SDL_AllocRW) X(SDL_ComposeCustomBlendMode) X(SDL_ConvertPixels) X(SDL_ConvertSurfaceFormat)                             \
   X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateRenderer) X(SDL_CreateTexture)                           \
-  X(SDL_CreateTextureFromSurface) X(SDL_CreateWindow) X(SDL_Delay) X(SDL_DestroyRenderer)                    \
+  X(SDL_CreateTextureFromSurface) X(SDL_CreateThread) X(SDL_CreateWindow) X(SDL_Delay) X(SDL_DestroyRenderer)                    \
   X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_EventState) X(SDL_FreeRW) X(SDL_FreeSurface)                            \
-  X(SDL_GetCurrentVideoDriver) X(SDL_GetError) X(SDL_GetNumRenderDrivers) X(SDL_GetPerformanceCounter)       \
+  X(SDL_GL_GetCurrentContext) X(SDL_GL_MakeCurrent) X(SDL_GetCurrentVideoDriver) X(SDL_GetError) X(SDL_GetNumRenderDrivers) X(SDL_GetPerformanceCounter)       \
   X(SDL_GetPerformanceFrequency) X(SDL_GetRenderDriverInfo) X(SDL_GetRendererInfo)                           \
   X(SDL_GetRendererOutputSize) X(SDL_GetWindowSize) X(SDL_HasColorKey) X(SDL_InitSubSystem)                  \
   X(SDL_LockSurface) X(SDL_PollEvent) X(SDL_QueryTexture) X(SDL_QuitSubSystem) X(SDL_RWFromConstMem)         \
@@ -36,8 +37,8 @@ struct SDL_SysWMinfo;  // SDL_syswm.h
   X(SDL_RenderGeometry) X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_RenderSetClipRect)                \
   X(SDL_ResetHint) X(SDL_SetError) X(SDL_SetHint) X(SDL_SetHintWithPriority) X(SDL_SetRenderDrawBlendMode)   \
   X(SDL_SetRenderDrawColor) X(SDL_SetRenderTarget) X(SDL_SetTextureAlphaMod) X(SDL_SetTextureBlendMode)      \
-  X(SDL_SetTextureColorMod) X(SDL_SetTextureScaleMode) X(SDL_SetWindowMinimumSize) X(SDL_UnlockSurface)      \
-  X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_WasInit)                                                \
+  X(SDL_SetTextureColorMod) X(SDL_SetTextureScaleMode) X(SDL_SetWindowMinimumSize) X(SDL_ShowWindow) X(SDL_UnlockSurface)      \
+  X(SDL_UpdateTexture) X(SDL_WaitEventTimeout) X(SDL_WaitThread) X(SDL_WasInit)                                                \
   X(IMG_Init) X(IMG_LoadJPG_RW) X(IMG_LoadPNG_RW) X(IMG_SavePNG_RW) X(IMG_isJPG) X(IMG_isPNG)                   \
   X(Mix_AllocateChannels) X(Mix_ChannelFinished) X(Mix_CloseAudio) X(Mix_FreeChunk) X(Mix_FreeMusic)         \
   X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_HookMusicFinished) X(Mix_Init) X(Mix_LoadMUS_RW)                 \
@@ -65,5 +66,11 @@ const SdlApi* sdlApi(std::string* error = nullptr);
 // The table, for code reached only after sdlApi() succeeded; asked before
 // that, it is a programming error and the process ends with the reason.
 const SdlApi& sdlLib();
+
+// SDL's subsystem start and stop (SDL_InitSubSystem, SDL_QuitSubSystem) and
+// its hints are not safe from two threads at once. The window may open on a
+// thread of its own while the sound device opens on the main thread: both hold
+// this lock around those calls.
+std::mutex& sdlSetupLock();
 
 }  // namespace cr

@@ -259,3 +259,50 @@ TEST(DesktopWindow, AWindowTakenAwayEndsTheGameAsAQuitDoes) {
     EXPECT_EQ(text, "quit") << "the engine heard the quit";
   }
 }
+
+// Opened on a thread of its own, the window stays hidden while the caller
+// works, is shown at its first frame and draws from the thread that took it
+// (its GL context handed over); an opening nobody takes closes its window.
+TEST(DesktopWindow, OpenedOnAThreadOfItsOwnItIsShownAtItsFirstFrameAndDrawsFromTheTaker) {
+  VirtualDisplay x;
+  if (!x.up()) GTEST_SKIP() << "no display server could be started: " << x.why();
+  setenv("DISPLAY", x.display().c_str(), 1);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  { cr::DesktopWindowOpening unused(cr::DesktopOptions{}); }
+
+  TempContent c;
+  solidArt(c, "red", 10, 10, {255, 0, 0});
+  c.write("art/sprites.json", R"({"red": {"ppu": 10}})");
+  c.write("scenes/S.json", scene::file({scene::camera(), scene::sprite("Dot", "red", 0, 0)}));
+  cr::DesktopOptions opts;
+  opts.hidden = true;
+  opts.maxFrames = 3;
+  Uint32 flagsAtFirstFrame = 0;
+  Rgba centre;
+  int frames = 0;
+  std::unique_ptr<cr::DesktopWindow> window;
+  opts.afterFrame = [&](cr::Engine& e, cr::SdlRenderer& r) {
+    pinLoadedLibraries();
+    if (++frames > 1) return;
+    flagsAtFirstFrame = SDL_GetWindowFlags(window->sdlWindow());
+    cr::Texture px;
+    ASSERT_TRUE(r.readFrame(px));
+    const cr::PixelRect v = e.device().view;
+    const uint8_t* p = px.rgba.data() + (static_cast<size_t>(v.y + v.h / 2) * px.width + v.x + v.w / 2) * 4;
+    centre = Rgba{p[0], p[1], p[2], p[3]};
+  };
+  cr::DesktopWindowOpening opening(opts);
+  cr::EngineConfig cfg;
+  cfg.contentDir = c.dir();
+  cr::Engine engine(cfg, cr::withLocalDefaults({}));
+  engine.loadSceneNow("S");
+  std::string error;
+  window = opening.take(&error);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(opening.take(), nullptr) << "taken once";
+  EXPECT_TRUE(SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_HIDDEN) << "hidden until its first frame";
+  EXPECT_EQ(window->run(engine), 3);
+  EXPECT_FALSE(flagsAtFirstFrame & SDL_WINDOW_HIDDEN) << "shown for its first frame";
+  EXPECT_TRUE(centre.near({255, 0, 0})) << "drawn from this thread: " << centre;
+}

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -61,19 +62,24 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopOptions& o, Log*
   };
   std::string why;
   if (!sdlApi(&why)) return fail("no video: " + why);
-  sdlLib().SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-  sdlLib().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // no made-up touches from the mouse
-  if (sdlLib().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return fail(std::string("no video: ") + sdlLib().SDL_GetError());
+  {
+    std::lock_guard<std::mutex> setup(sdlSetupLock());  // the sound device may be opening on another thread
+    sdlLib().SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    sdlLib().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // no made-up touches from the mouse
+    if (sdlLib().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      return fail(std::string("no video: ") + sdlLib().SDL_GetError());
+  }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   w->opts_ = o;
   w->log_ = log;
+  w->shown_ = !o.hidden;
   if (const char* d = sdlLib().SDL_GetCurrentVideoDriver()) w->videoDriver_ = d;
-  w->window_ =
-      sdlLib().SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                                std::max(1, o.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+  w->window_ = sdlLib().SDL_CreateWindow(
+      o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width), std::max(1, o.height),
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : 0));
   if (!w->window_) {
     std::string reason = std::string("no window: ") + sdlLib().SDL_GetError();
+    std::lock_guard<std::mutex> setup(sdlSetupLock());
     sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return fail(reason);
   }
@@ -106,8 +112,48 @@ DesktopWindow::~DesktopWindow() {
   if (sdl_) sdlLib().SDL_DestroyRenderer(sdl_);
   if (window_) sdlLib().SDL_DestroyWindow(window_);
   windowloss::settle();
-  sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  {
+    std::lock_guard<std::mutex> setup(sdlSetupLock());
+    sdlLib().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
   windowloss::unwatch();
+}
+
+void DesktopWindow::releaseContext() {
+  // SDL's GL renderers make their context current again on the thread that next draws.
+  if (sdlLib().SDL_GL_GetCurrentContext()) sdlLib().SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+DesktopWindowOpening::DesktopWindowOpening(const DesktopOptions& o) : opts_(o) {
+  if (!sdlApi()) return;  // take() says why
+  auto open = [](void* self) {
+    auto* me = static_cast<DesktopWindowOpening*>(self);
+    me->window_ = DesktopWindow::open(me->opts_, nullptr, &me->error_);
+    if (me->window_) me->window_->releaseContext();
+    return 0;
+  };
+  // Without a thread to be had, take() opens the window on its caller's thread.
+  thread_ = sdlLib().SDL_CreateThread(open, "window", this);
+}
+
+DesktopWindowOpening::~DesktopWindowOpening() { wait(); }
+
+void DesktopWindowOpening::wait() {
+  if (thread_) {
+    sdlLib().SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
+    opened_ = true;
+  }
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindowOpening::take(std::string* error) {
+  wait();
+  if (!opened_) {
+    window_ = DesktopWindow::open(opts_, nullptr, &error_);
+    opened_ = true;
+  }
+  if (!window_ && error) *error = error_;
+  return std::move(window_);
 }
 
 bool DesktopWindow::windowGone() const { return windowloss::gone(); }
@@ -134,6 +180,10 @@ void DesktopWindow::leaveBackground(Engine& e) {
 }
 
 long long DesktopWindow::run(Engine& engine) {
+  if (!shown_) {
+    sdlLib().SDL_ShowWindow(window_);
+    shown_ = true;
+  }
   updateSize(&engine);
   auto owned = std::make_unique<SdlRenderer>(sdl_, log_ ? log_ : &engine.log());
   SdlRenderer* renderer = owned.get();

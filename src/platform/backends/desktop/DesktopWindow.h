@@ -12,6 +12,9 @@
 //   auto window = DesktopWindow::open(options, &log, &error);
 //   // build the engine with the device window->deviceWidth() x window->deviceHeight(), then:
 //   window->run(engine);
+//
+// DesktopWindowOpening opens it on a thread of its own, so that the GL
+// driver's start runs beside the caller's (see below).
 #pragma once
 #include <functional>
 #include <memory>
@@ -21,6 +24,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Thread;
 
 namespace cr {
 
@@ -35,6 +39,7 @@ struct DesktopOptions {
   double frameSeconds = 1.0 / 60.0;    // the frame pace when vsync does not hold
   double maxFrameSeconds = 1.0 / 3.0;  // a longer stall counts as this much time
   long long maxFrames = 0;             // 0: until quit (smoke tests stop early)
+  bool hidden = false;                 // opened hidden; run() shows it before its first frame
   // Runs after each presented frame (screenshots, test probes).
   std::function<void(Engine&, SdlRenderer&)> afterFrame;
 };
@@ -66,7 +71,10 @@ class DesktopWindow {
   bool windowGone() const;
 
  private:
+  friend class DesktopWindowOpening;
   DesktopWindow() = default;
+  // Lets go of the GL context on this thread, so that another one can take it up.
+  void releaseContext();
   void updateSize(Engine* engine);
   void enterBackground(Engine& e);
   void leaveBackground(Engine& e);
@@ -78,6 +86,39 @@ class DesktopWindow {
   DesktopInput input_;
   bool background_ = false;
   bool vsyncOn_ = false;
+  bool shown_ = true;
+};
+
+// Opens a window (DesktopWindow::open) on a thread of its own: most of a
+// start in a window is the GL driver's (loading Mesa and LLVM, a first GL
+// context, the renderer's shaders compiled), which needs nothing of the
+// game, so it runs while the caller builds the engine and checks the
+// content. take() waits for it and hands the window, its GL context
+// included, to the calling thread, which uses it alone from then on (the
+// context is current on no thread in between; X11, where SDL makes its
+// display connection thread-safe). Without a thread to be had, take() opens
+// the window itself. Destroyed without take(), it waits for the opening and
+// closes the window on the caller's thread.
+//
+//   DesktopWindowOpening opening(options);
+//   ... build the engine, check the content ...
+//   auto window = opening.take(&error);
+class DesktopWindowOpening {
+ public:
+  explicit DesktopWindowOpening(const DesktopOptions& o);
+  ~DesktopWindowOpening();
+  DesktopWindowOpening(const DesktopWindowOpening&) = delete;
+  DesktopWindowOpening& operator=(const DesktopWindowOpening&) = delete;
+  // The window, or nullptr with the reason in `error`; once.
+  std::unique_ptr<DesktopWindow> take(std::string* error = nullptr);
+
+ private:
+  void wait();
+  DesktopOptions opts_;
+  SDL_Thread* thread_ = nullptr;  // SDL's, which frees what SDL keeps per thread when it ends
+  std::unique_ptr<DesktopWindow> window_;
+  std::string error_;
+  bool opened_ = false;  // open() has run (on the thread or here)
 };
 
 }  // namespace cr

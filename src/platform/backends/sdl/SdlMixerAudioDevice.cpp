@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "platform/audio/ClipLength.h"
@@ -47,6 +48,7 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::open(const std::string
   std::string why;
   if (!sdlApi(&why)) return fail("no sound device: " + why);
   if (g_open.exchange(true)) return fail("the sound mixer is already open in this process");
+  std::lock_guard<std::mutex> setup(sdlSetupLock());  // a window may be opening on another thread
   if (!driver.empty()) sdlLib().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
   int rc = sdlLib().SDL_InitSubSystem(SDL_INIT_AUDIO);
   if (!driver.empty()) sdlLib().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -80,6 +82,7 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   // Halted, the mixer's callback reads no clip any more; it runs on, mixing
   // silence, until the process ends.
   if (leaveOpen_) return;
+  std::lock_guard<std::mutex> setup(sdlSetupLock());
   sdlLib().Mix_CloseAudio();
   sdlLib().Mix_Quit();
   sdlLib().SDL_QuitSubSystem(SDL_INIT_AUDIO);
