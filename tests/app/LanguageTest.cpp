@@ -117,7 +117,7 @@ struct CheckCase {
   const char* error;      // a part of the error; "" when the check passes
 };
 
-TEST_F(LanguageTest, TheStartUpCheckRefusesUnknownKeysMissingPlaceholdersAndTextsThatDoNotFit) {
+TEST_F(LanguageTest, TheStartUpCheckRefusesUnknownKeysMissingPlaceholdersTextsThatDoNotFitAndMissingLetters) {
   const CheckCase cases[] = {
       {"a complete table", R"("box": "Kurz", "q": "{left} mal {right}?")", R"("key": "box", "size": [400, 80])", ""},
       {"a missing key shows English", R"("q": "{left} mal {right}?")", R"("key": "box", "size": [400, 80])", ""},
@@ -131,6 +131,8 @@ TEST_F(LanguageTest, TheStartUpCheckRefusesUnknownKeysMissingPlaceholdersAndText
       {"a text of too many lines", R"("box": "Viel zu viele Worte für diesen kleinen Kasten")",
        R"("key": "box", "size": [400, 80])", "does not fit its box at font size 48"},
       {"a key English lacks", "", R"("key": "nope", "size": [400, 80])", "no English text for the key 'nope'"},
+      {"a letter neither face draws", R"("box": "Kurz \u4E2D")", R"("key": "box", "size": [400, 80])",
+       "the de text of 'box' has letters its font cannot draw"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
