@@ -247,6 +247,11 @@
         Module._free(f);
       }
     },
+    // The language the game shows, and the words an object and those under it show (a list).
+    language: function () { return Module.ccall('chilly_probe_language', 'string', [], []); },
+    texts: function (name) {
+      return Module.ccall('chilly_probe_texts', 'string', ['string'], [name]).split('\n').filter(Boolean);
+    },
     saved: function () { return Module.ccall('chilly_probe_saved', 'number', [], []) === 1; },
     // Whether the player's progress is kept between visits (false: played without saving).
     keepsProgress: function () { return Module.ccall('chilly_probe_keeps_progress', 'number', [], []) === 1; },

@@ -22,8 +22,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/lang/Strings.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -50,6 +52,19 @@ bool webDataDir(const std::filesystem::path& given, std::filesystem::path& out, 
 
 cr::WebWindow* gWindow = nullptr;  // the page's game, for the probes below
 
+// An active object by its exact name, then the names of children under it ("Popup/OkButton").
+cr::SceneObject* activeAt(cr::Engine& e, const std::string& path) {
+  const size_t slash = path.find('/');
+  cr::SceneObject* o = e.find(path.substr(0, slash));
+  for (size_t at = slash; o && at != std::string::npos;) {
+    const size_t next = path.find('/', at + 1);
+    o = o->findChild(path.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+    if (o && !o->activeInHierarchy()) o = nullptr;
+    at = next;
+  }
+  return o;
+}
+
 }  // namespace
 
 extern "C" {
@@ -72,21 +87,37 @@ EMSCRIPTEN_KEEPALIVE const char* chilly_probe_scene() {
 EMSCRIPTEN_KEEPALIVE int chilly_probe_locate(const char* path, float* xy) {
   cr::Engine* e = gWindow ? gWindow->engine() : nullptr;
   if (!e || !e->mainCamera()) return 0;
-  std::string rest(path);
-  const size_t slash = rest.find('/');
-  cr::SceneObject* o = e->find(rest.substr(0, slash));
-  for (size_t at = slash; o && at != std::string::npos;) {
-    const size_t next = rest.find('/', at + 1);
-    o = o->findChild(rest.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-    if (o && !o->activeInHierarchy()) o = nullptr;
-    at = next;
-  }
+  cr::SceneObject* o = activeAt(*e, path);
   if (!o) return 0;
   cr::Vec3 s = e->mainCamera()->worldToScreen(o->position());
   cr::Vec2 page = gWindow->viewToPage({s.x, static_cast<float>(e->screenHeight()) - s.y});
   xy[0] = page.x;
   xy[1] = page.y;
   return 1;
+}
+// The language the game shows ("" before the game starts).
+EMSCRIPTEN_KEEPALIVE const char* chilly_probe_language() {
+  static std::string code;
+  code = gWindow && gWindow->engine() ? gWindow->engine()->strings().language() : "";
+  return code.c_str();
+}
+// The words an active object (a path as for chilly_probe_locate) and the active objects
+// under it show, one text a line, in scene order ("" when it is not there).
+EMSCRIPTEN_KEEPALIVE const char* chilly_probe_texts(const char* path) {
+  static std::string out;
+  out.clear();
+  cr::Engine* e = gWindow ? gWindow->engine() : nullptr;
+  std::vector<cr::SceneObject*> todo;
+  if (cr::SceneObject* o = e ? activeAt(*e, path) : nullptr) todo.push_back(o);
+  while (!todo.empty()) {
+    cr::SceneObject* o = todo.back();
+    todo.pop_back();
+    for (const cr::Text* t : o->getComponents<cr::Text>())
+      if (t->enabled() && !t->text.empty()) out += t->text + "\n";
+    for (auto c = o->children().rbegin(); c != o->children().rend(); ++c)
+      if ((*c)->activeSelf()) todo.push_back(c->get());
+  }
+  return out.c_str();
 }
 // Where the close button of a full-screen ad card shows on the page (CSS pixels in `xy`); 0: no card.
 EMSCRIPTEN_KEEPALIVE int chilly_probe_ad_close(float* xy) {

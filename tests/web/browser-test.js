@@ -9,6 +9,11 @@
 //   memory   a heap filled to its ceiling ends in the page's out-of-room screen
 //   options  a link's options beyond the page's few are refused with a message, and a
 //            crafted ?set= fetches nothing from the host it names
+//   language a new player's first run in another language: ?lang=uk, and a browser set to
+//            German (its own setting, no lang=): the privacy notice and the grown-up check
+//            show that language's words from content/strings, and nothing else; its
+//            voice lines arrive; the console stays quiet; each screen is kept as a
+//            screenshot (in CHILLY_WEB_SHOTS, else a temporary folder)
 // and, in chromium and firefox (a script before the page's own):
 //   storage  no IndexedDB, or an open that throws or fails: the game plays without saving
 // and in chromium:
@@ -239,6 +244,70 @@ async function optionsTest(server) {
   }
 }
 
+// The words of one table of content/strings, and a pattern for a text with placeholders
+// (the grown-up check's factors are number words of that table).
+function stringTable(code) {
+  return JSON.parse(fs.readFileSync(path.join(h.root, 'content/strings', code + '.json'), 'utf8')).texts;
+}
+function textPattern(text, table) {
+  const numbers = Object.keys(table).filter((k) => /^number\./.test(k)).map((k) => table[k]);
+  const escaped = text.replace(/[.*+?^$()|[\]\\]/g, '\\$&');
+  return new RegExp('^' + escaped.replace(/\{(left|right)\}/g, '(' + numbers.join('|') + ')') + '$');
+}
+
+async function languageTest(server) {
+  const shots = process.env.CHILLY_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-lang-'));
+  fs.mkdirSync(shots, { recursive: true });
+  const cases = [  // the language, the page's query, the language the browser is set to
+    ['uk', 'index.html?offline&lang=uk', null],
+    ['de', 'index.html?offline', 'de']
+  ];
+  for (const [code, query, browserLanguage] of cases) {
+    const table = stringTable(code);
+    const ours = new Set(Object.values(table));
+    const what = 'language ' + code + (browserLanguage ? ' (a browser set to ' + browserLanguage + ')' : ' (?lang=' + code + ')');
+    const p = await h.openEngine(engine, tablet, null, browserLanguage);
+    try {
+      await p.goto(server.url + query);
+      await h.waitFor(p, ready, null, what + ': the first drawn frame', 90);
+      const asked = await p.evaluate(() => navigator.languages.join(','));
+      const shown = await p.evaluate(() => window.chillyrolls.probe.language());
+      if (shown !== code) h.fail(engine + ' ' + what + ': the game shows ' + shown + ' (navigator.languages: ' + asked + ')');
+      else say(what + ': navigator.languages ' + asked + ', the game shows ' + shown);
+      // Each screen's words: those of this language's table, every one of them there, no other.
+      const screens = [
+        ['PrivacyPolicyPopup', ['privacy.title', 'privacy.body', 'privacy.policyButton'], 'privacy'],
+        ['GrownUpCheck(Clone)/Shade', ['grownup.question', 'grownup.ok'], 'grown-up-check']
+      ];
+      for (const [objectPath, keys, name] of screens) {
+        if (name === 'grown-up-check') {
+          await tapObject(p, 'PrivacyPolicyPopup/OkButton');
+          await h.waitFor(p, (q) => window.chillyrolls.probe.locate(q) === null, 'PrivacyPolicyPopup', 'the privacy popup to go');
+          await tapObject(p, 'GrownUpsButton');
+        }
+        await h.waitFor(p, located, objectPath, what + ': ' + objectPath + ' on the screen');
+        await h.seconds(1.5);  // slid in
+        const texts = (await p.evaluate((q) => window.chillyrolls.probe.texts(q), objectPath)).filter((t) => /\p{L}/u.test(t));
+        const missing = keys.filter((k) => !texts.some((t) => textPattern(table[k], table).test(t)));
+        const foreign = texts.filter((t) => !ours.has(t) && !keys.some((k) => textPattern(table[k], table).test(t)));
+        const file = path.join(shots, engine + '-' + code + '-' + name + '.png');
+        await p.screenshot(file);
+        if (missing.length || foreign.length) {
+          h.fail(engine + ' ' + what + ', ' + name + ': missing ' + JSON.stringify(missing.map((k) => table[k])) +
+                 ', not ' + code + ': ' + JSON.stringify(foreign) + ' (' + file + ')');
+        } else {
+          say(what + ', ' + name + ': ' + texts.length + ' texts, all of them ' + code + ' ("' + texts[0] + '"); ' + file);
+        }
+      }
+      // The language's voice lines come with it (their own file of the build).
+      await h.waitFor(p, (c) => window.chillyrolls.voices().includes(c), code, what + ': its voice lines', 30);
+      await checkConsole(p, what);
+    } finally {
+      await p.close();
+    }
+  }
+}
+
 async function storageTest(server) {
   const cases = [
     ['IndexedDB removed', () => { Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true }); }],
@@ -452,6 +521,7 @@ async function downloadTest() {
   const tests = [['trace', () => traceTest(server)], ['touch', () => touchAndReloadTest(server)],
                  ['memory', () => memoryTest(server)]];
   tests.push(['options', () => optionsTest(server)]);
+  tests.push(['language', () => languageTest(server)]);
   if (engine !== 'webkit') tests.push(['storage', () => storageTest(server)]);
   if (engine === 'chromium') tests.push(['download', () => downloadTest()], ['voices', () => voicesTest(server)]);
   // CHILLY_WEB_ONLY=name[,name] runs only those (while working on one).

@@ -4,7 +4,7 @@
 // WebDriver BiDi, under Xvfb with WebGL forced on) and WebKitGTK (WebKitWebDriver with
 // its MiniBrowser, a plain W3C WebDriver session, under Xvfb). No browser is downloaded.
 'use strict';
-const { spawn } = require('child_process');
+const { spawn, execFileSync } = require('child_process');
 const path = require('path');
 const fs = require('fs');
 const os = require('os');
@@ -51,15 +51,19 @@ function startServer(dir) {
 //   consoleErrors() (console error lines and uncaught errors, where the driver sees the
 //   console, and what the page itself recorded: chillyrolls.errors()), close().
 // `viewport` is {width, height}; `before` is a function run in every new document before
-// the page's scripts (chromium and firefox only: the W3C driver has no such hook).
-async function openEngine(engine, viewport, before) {
-  if (engine === 'webkit') return openWebKit(viewport);
+// the page's scripts (chromium and firefox only: the W3C driver has no such hook);
+// `language` ("de") is the language the browser asks for, set as a family sets it: the
+// browser's own setting (chromium's --lang, firefox's accepted languages, WebKit's from
+// the desktop's locale, LANG and LANGUAGE), so navigator.languages says it.
+async function openEngine(engine, viewport, before, language) {
+  if (engine === 'webkit') return openWebKit(viewport, language);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-web-'));  // a fresh player
   const browser = engine === 'chromium'
-    ? (await launch(profile)).browser
+    ? (await launch(profile, language ? ['--lang=' + language, '--accept-lang=' + language] : [])).browser
     : await puppeteer.launch({
       browser: 'firefox', executablePath: firefox, headless: false, userDataDir: profile,
-      extraPrefsFirefox: { 'webgl.force-enabled': true, 'media.volume_scale': '0.0' }
+      extraPrefsFirefox: Object.assign({ 'webgl.force-enabled': true, 'media.volume_scale': '0.0' },
+                                       language ? { 'intl.accept_languages': language } : {})
     });
   const page = (await browser.pages())[0] || (await browser.newPage());
   const lines = [], errors = [];
@@ -99,8 +103,21 @@ async function openEngine(engine, viewport, before) {
   };
 }
 
-async function openWebKit(viewport) {
-  const s = await webdriver.openSession();
+// The environment of a desktop set to `language` ("de", "pt-BR"): WebKit takes its
+// languages from the C library's locale, so the locale is compiled into a folder of the
+// test's own (localedef, from Debian's locales package) rather than installed.
+const REGIONS = { de: 'DE', en: 'GB', es: 'ES', fr: 'FR', it: 'IT', pt: 'PT', uk: 'UA' };
+function desktopLocale(language) {
+  const [code, region] = language.split('-');
+  const name = code + '_' + (region || REGIONS[code] || code.toUpperCase());
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-locale-'));
+  execFileSync('localedef', ['-c', '-i', name, '-f', 'UTF-8', path.join(dir, name + '.UTF-8')], { stdio: 'ignore' });
+  return { LOCPATH: dir, LANG: name + '.UTF-8', LC_ALL: name + '.UTF-8', LANGUAGE: name };
+}
+
+async function openWebKit(viewport, language) {
+  const env = language ? desktopLocale(language) : {};
+  const s = await webdriver.openSession(env);
   if (viewport) {
     // The window's outer size: the page gets what the browser's frame leaves of it.
     await s.setWindowSize(viewport.width, viewport.height);
@@ -116,7 +133,10 @@ async function openWebKit(viewport) {
     screenshot: async (file) => fs.writeFileSync(file, await s.screenshot()),
     consoleErrors: () => pageErrors((fn) => s.evaluate(fn)),
     consoleLines: () => [],
-    close: () => s.close()
+    close: async () => {
+      await s.close();
+      if (env.LOCPATH) fs.rmSync(env.LOCPATH, { recursive: true, force: true });
+    }
   };
 }
 
@@ -146,12 +166,12 @@ async function waitFor(p, fn, arg, what, timeoutSeconds) {
 // Chromium through puppeteer itself (the benchmarks in bench/web use these): a browser
 // with its own profile folder (a fresh one unless given), and a page whose console lines
 // and uncaught errors are kept.
-async function launch(profileDir) {
+async function launch(profileDir, extraArgs) {
   const userDataDir = profileDir || fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-web-'));
   const browser = await puppeteer.launch({
     executablePath: chromium, headless: true, userDataDir,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
-           '--disable-gpu-sandbox', '--mute-audio']
+           '--disable-gpu-sandbox', '--mute-audio'].concat(extraArgs || [])
   });
   return { browser, userDataDir };
 }

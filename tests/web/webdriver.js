@@ -65,11 +65,12 @@ async function waitForDriver(port, child) {
   throw new Error('WebKitWebDriver did not answer on port ' + port);
 }
 
-// Starts WebKitWebDriver and opens a session; resolves to a session object.
-async function openSession() {
+// Starts WebKitWebDriver and opens a session; resolves to a session object. `env` is added
+// to the environment the driver and its browser start with.
+async function openSession(env) {
   const port = await freePort();
   const child = spawn(process.env.CHILLY_WEBKIT_DRIVER || 'WebKitWebDriver', ['--port=' + port],
-                      { stdio: ['ignore', 'ignore', 'pipe'] });
+                      { stdio: ['ignore', 'ignore', 'pipe'], env: Object.assign({}, process.env, env || {}) });
   let stderr = '';
   child.stderr.on('data', (d) => (stderr += d));
   await waitForDriver(port, child);
