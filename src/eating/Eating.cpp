@@ -2,7 +2,6 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "eating/CustomerFace.h"
-#include "order/LevelSelection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -14,6 +13,7 @@
 #include "shell/GameManager.h"
 #include "shell/PlaySettings.h"
 #include "shell/SceneFlow.h"
+#include "order/OrderState.h"
 
 namespace cr {
 
@@ -45,7 +45,7 @@ void Eating::start() {
 }
 
 SceneObject* Eating::servedCustomer() const {
-  const int i = LevelSelection::chosenCustomer;
+  const int i = engine().state().get<OrderState>().chosenCustomer;
   if (i < 0 || static_cast<size_t>(i) >= characters.size()) return nullptr;
   return characters[static_cast<size_t>(i)].get();
 }
@@ -79,7 +79,8 @@ void Eating::sceneStart() {
   const unsigned chain = ++chain_;
   SceneObject* customer = servedCustomer();
   if (!customer)
-    engine().log().error("Eating: no customer figure for index " + std::to_string(LevelSelection::chosenCustomer));
+    engine().log().error("Eating: no customer figure for index " +
+                         std::to_string(engine().state().get<OrderState>().chosenCustomer));
   step_ = link(customer, kCustomerSeconds, 0, [](SceneObject& o) { return tween::moveX(o, kCustomerX, kCustomerSeconds); });
   then(step_, chain, &Eating::hintDown);
 }

@@ -73,7 +73,7 @@ class Eating : public Component {
   void HomeBtn();
   void SelectionBtn();
 
-  // The customer figure the chain moves: characters[LevelSelection::chosenCustomer],
+  // The customer figure the chain moves: characters[OrderState::chosenCustomer],
   // or nullptr when the scene has none for that index.
   SceneObject* servedCustomer() const;
   // The pieces of `iceCream` that still show.

@@ -3,7 +3,7 @@
 // Eating sits in the workshop's tap-to-eat popup and starts when the
 // decoration step first shows that popup: it asks the ad manager for the
 // banner and runs the arrival chain (the customer who ordered, chosen by the
-// order screen's LevelSelection::chosenCustomer, slides to the centre; the tap hint
+// order screen (OrderState::chosenCustomer), slides to the centre; the tap hint
 // drops in and leaves). After that every press anywhere leaves a copy of the
 // bite-mark template where it landed and plays "eating"; the first bite shows
 // the home and next-customer buttons, which hand over through the loading

@@ -100,7 +100,6 @@ void resetGameState() {
   resetPromoState();
   resetMachineState();
   resetProcessState();
-  resetOrderState();
   resetEatingState();
 }
 

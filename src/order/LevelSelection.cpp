@@ -15,6 +15,7 @@
 #include "shell/BgSoundController.h"
 #include "shell/PlaySettings.h"
 #include "shell/SceneFlow.h"
+#include "order/OrderState.h"
 
 namespace cr {
 
@@ -54,8 +55,7 @@ void LevelSelection::start() {
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
   if (Camera* cam = e.mainCamera()) cam->setAspect(kCameraAspect);
   number = e.random().range(0, 3);
-  flavourSelected.clear();
-  chosenCustomer = 0;
+  e.state().get<OrderState>() = OrderState{};
   // The music button shows the state the player left the kept music in.
   if (BgSoundController* kept = keptInstance<BgSoundController>(e)) {
     turnOffMusic = kept->musicOn && play::isOn(e, play::kMusicKey);
@@ -92,8 +92,9 @@ void LevelSelection::takeCustomerOrder() {
 void LevelSelection::flavourButtonClickEvent(SceneObject* myObject) {
   Engine& e = engine();
   RateGame::Instance(e).IncreaseCustomEvents();
-  chosenCustomer = number;
-  flavourSelected = myObject ? myObject->name() : std::string();
+  OrderState& order = e.state().get<OrderState>();
+  order.chosenCustomer = number;
+  order.flavourSelected = myObject ? myObject->name() : std::string();
   playSound(e, "wohoo");
   SceneObject* who = customer();
   if (who) tween::moveX(*who, kStepAsideX, kStepAsideSeconds);

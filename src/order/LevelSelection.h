@@ -4,8 +4,8 @@
 // the scene starts it asks for the banner and asks the rating prompt (RateGame,
 // src/menus) to show itself; the prompt calls takeCustomerOrder() back, which
 // walks a random customer in and runs that customer's CharacterHandler order
-// sequence. The tap on the ordered flavour stores the order in the two
-// process-wide values (chosenCustomer, flavourSelected) that the workshop scene reads
+// sequence. The tap on the ordered flavour stores the order in the run's
+// OrderState (chosenCustomer, flavourSelected; OrderState.h) that the workshop scene reads
 // and opens the payment popup, where CashCounter lays out the banknotes that
 // are dragged to the till. The screen also has a fanned settings menu, a music
 // button for the kept "BGSound" and a home button.
@@ -26,10 +26,6 @@ class Image;
 
 class LevelSelection : public Component {
  public:
-  // The order carried to the workshop scene; reset when the order screen starts.
-  inline static int chosenCustomer = 0;       // index of the customer who ordered
-  inline static std::string flavourSelected;  // name of the tapped flavour button
-
   int number = 0;                            // this visit's customer, an index into characters
   std::vector<Ref<SceneObject>> menuButton;  // the sliding settings menu's buttons
   std::vector<Ref<SceneObject>> characters;  // the customers, each with a CharacterHandler
@@ -67,12 +63,6 @@ class LevelSelection : public Component {
   void turnColliderOff(SceneObject* obj);
   // The fade-only sequence (the screen starts to cover; nothing follows).
   void screenFading();
-
-  // Back to the values of a fresh process (tests).
-  static void resetState() {
-    chosenCustomer = 0;
-    flavourSelected.clear();
-  }
 
   static void describe(Schema<LevelSelection>& s);
 

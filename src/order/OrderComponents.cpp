@@ -17,6 +17,4 @@ void registerOrderComponents(ComponentRegistry& r) {
   r.add<WrongTapShake>("WrongTapShake");
 }
 
-void resetOrderState() { LevelSelection::resetState(); }
-
 }  // namespace cr

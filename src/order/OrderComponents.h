@@ -1,6 +1,6 @@
 // Registers the order screen's components (LevelSelection, CharacterHandler,
-// CashCounter, CashCounterCollision, WrongTapShake) and clears their
-// process-wide state.
+// CashCounter, CashCounterCollision, WrongTapShake). The order they carry to
+// the next scenes is the run's OrderState (OrderState.h), in the engine's state.
 #pragma once
 
 namespace cr {
@@ -8,9 +8,5 @@ namespace cr {
 class ComponentRegistry;
 
 void registerOrderComponents(ComponentRegistry& r);
-
-// Back to a fresh process: the carried order (the customer who ordered and
-// the tapped flavour, held by LevelSelection).
-void resetOrderState();
 
 }  // namespace cr

@@ -1,6 +1,6 @@
 #include "process/FlavorHandling.h"
 
-#include "order/LevelSelection.h"
+#include "order/OrderState.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "process/IceCreamMakingProcess.h"
@@ -8,7 +8,7 @@
 
 namespace cr {
 
-FlavorHandling::FlavorHandling() : flavor(LevelSelection::flavourSelected) {}
+void FlavorHandling::awake() { flavor = engine().state().get<OrderState>().flavourSelected; }
 
 void FlavorHandling::start() { selectFlavor(); }
 

@@ -18,7 +18,7 @@ class FlavorHandling : public Component {
   using Sprites = std::vector<SpriteRef>;
 
   Ref<IceCreamMakingProcess> iceCream;
-  std::string flavor;  // the order screen's choice, taken when the component is created
+  std::string flavor;  // the order screen's choice (the run's OrderState), taken as the component wakes
   Sprites blueberrymakingFruitMixture, blueberryhorizontalRolls, blueberryverticalRolls;
   Sprites chocolatemakingFruitMixture, chocolatehorizontalRolls, chocolateverticalRolls;
   Sprites pineapplemakingFruitMixture, pineapplehorizontalRolls, pineappleverticalRolls;
@@ -26,7 +26,7 @@ class FlavorHandling : public Component {
   Sprites orangemakingFruitMixture, orangehorizontalRolls, orangeverticalRolls;
   Sprites kiwimakingFruitMixture, kiwihorizontalRolls, kiwiverticalRolls;
 
-  FlavorHandling();
+  void awake() override;
   void start() override;
 
   void selectFlavor();

@@ -23,6 +23,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "support/AutoplayRunner.h"
 #include "support/Fixture.h"
+#include "order/OrderState.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class Bites : public testing::Test {
 
 TEST_F(Bites, OnlyTheIceCreamIsBittenAndTheSixthBiteEndsTheMealWithACheer) {
   const int sounds = e().audio().playCount("eating");
-  const std::string customer = "order/customer_" + std::to_string(cr::LevelSelection::chosenCustomer + 1);
+  const std::string customer = "order/customer_" + std::to_string(e().state().get<cr::OrderState>().chosenCustomer + 1);
   EXPECT_EQ(face(), customer) << "resting face while waiting";
 
   // Beside the ice cream: on the customer, the counter, the sky.

@@ -21,6 +21,7 @@
 #include "platform/net/FixedConnectivity.h"
 #include "platform/net/RecordingUrlOpener.h"
 #include "shell/ShellTestSupport.h"
+#include "order/OrderState.h"
 
 namespace eatingtest {
 
@@ -112,11 +113,11 @@ class EatingFixture : public shelltest::ShellTest {
   // Boots on the fixture scene with `services` (a fixed connectivity and a
   // recording URL opener are added when missing) and runs one frame.
   void bootScene(int chosenCustomer, cr::EngineServices services = {}) {
-    cr::LevelSelection::chosenCustomer = chosenCustomer;
     if (!services.connectivity) services.connectivity = std::make_unique<cr::net::FixedConnectivity>();
     if (!services.urls) services.urls = std::make_unique<cr::net::RecordingUrlOpener>();
     urls = static_cast<cr::net::RecordingUrlOpener*>(services.urls.get());
     h = crtest::boot(content.dir(), std::move(services));
+    h->engine().state().get<cr::OrderState>().chosenCustomer = chosenCustomer;
     h->engine().registry().add<EatingSpy>("EatingSpy");
     ads.counts.clear();
     ads.attach(h->engine());

@@ -19,6 +19,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/LoadingBar.h"
 #include "shell/ShellState.h"
+#include "order/OrderState.h"
 
 using namespace cr;
 using namespace workshoptest;
@@ -29,7 +30,7 @@ class EatingSceneTest : public ::testing::Test {
  protected:
   // Plays the workshop up to the decoration step's end.
   void playToTapToEat(net::Reachability reach, int chosenCustomer) {
-    LevelSelection::chosenCustomer = chosenCustomer;
+    w.engine().state().get<OrderState>().chosenCustomer = chosenCustomer;
     static_cast<net::FixedConnectivity&>(w.engine().connectivity()).set(reach);
     w.machineStep();
     w.mix();

@@ -24,6 +24,7 @@
 #include "shell/ShellComponents.h"
 #include "shell/SpoonDrag.h"
 #include "support/Fixture.h"
+#include "order/OrderState.h"
 
 namespace workshoptest {
 
@@ -58,8 +59,8 @@ class Workshop {
  public:
   explicit Workshop(const std::string& flavour = "", uint64_t seed = 1) {
     resetGameState();
-    LevelSelection::flavourSelected = flavour;
     run_ = crtest::boot(crtest::contentDir(), {}, seed);
+    run_->engine().state().get<OrderState>().flavourSelected = flavour;
     run_->engine().loadSceneNow("IceCreamMaking");
     run_->step();
   }

@@ -37,6 +37,7 @@
 #include "support/Fixture.h"
 #include "support/GrownUpCheckDriver.h"
 #include "menus/RatePromptFixture.h"
+#include "order/OrderState.h"
 
 using namespace cr;
 
@@ -301,7 +302,7 @@ TEST(CornerBreak, TheDueReminderEndsTheVisitOnTheBreakPictureThatOnlyTheCheckLea
   ads.attach(e);
   e.prefs().setInt("PlayTimeReminderMinutes", 10);
   play::restartPlayClock(e);
-  LevelSelection::chosenCustomer = 1;
+  e.state().get<OrderState>().chosenCustomer = 1;
   w.machineStep();
   w.mix();
   w.topping();

@@ -8,6 +8,7 @@
 #include "machine/WorkshopDriver.h"
 #include "platform/backends/sdl/Offscreen.h"
 #include "platform/render/RenderSupport.h"  // screenshotPath
+#include "order/OrderState.h"
 
 using namespace cr;
 
@@ -20,7 +21,7 @@ TEST(Render, TheRateUsPopupIsDrawnAfterTheCheerOverTheHappyEnding) {
   auto renderer = makeOffscreenRenderer(ro, &error);
   if (!renderer) GTEST_SKIP() << "no offscreen renderer: " << error;
   w.engine().attachRenderer(std::move(renderer));
-  LevelSelection::chosenCustomer = 0;
+  w.engine().state().get<OrderState>().chosenCustomer = 0;
   w.machineStep();
   w.mix();
   w.topping();

@@ -35,6 +35,7 @@
 #include "shell/ScreenFader.h"
 #include "platform/core/Persistent.h"
 #include "shell/ShellState.h"
+#include "order/OrderState.h"
 
 using namespace cr;
 using namespace crtest;
@@ -87,8 +88,8 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   // The prompt is not due on a first visit: no prompt canvas, and the customer is on the way.
   EXPECT_EQ(e.find("RatePopupCanvas(Clone)"), nullptr);
   EXPECT_EQ(SaveValues::GetNumberOfSessions(e), 1);
-  EXPECT_EQ(LevelSelection::chosenCustomer, 0);
-  EXPECT_EQ(LevelSelection::flavourSelected, "");
+  EXPECT_EQ(s.engine().state().get<OrderState>().chosenCustomer, 0);
+  EXPECT_EQ(s.engine().state().get<OrderState>().flavourSelected, "");
   SceneObject* who = s.customer();
   EXPECT_LT(who->position().x, 7.5f);
 
@@ -113,12 +114,12 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   }
   const char* wrong = wanted == "Kiwi" ? "Orange" : "Kiwi";
   tapObject(s.h(), s.flavourButton(wrong));
-  EXPECT_EQ(LevelSelection::flavourSelected, "");
+  EXPECT_EQ(s.engine().state().get<OrderState>().flavourSelected, "");
   EXPECT_FALSE(s.at("PaymentPopup")->activeSelf());
 
   tapObject(s.h(), s.flavourButton(wanted));
-  EXPECT_EQ(LevelSelection::flavourSelected, wanted);
-  EXPECT_EQ(LevelSelection::chosenCustomer, s.screen().number);
+  EXPECT_EQ(s.engine().state().get<OrderState>().flavourSelected, wanted);
+  EXPECT_EQ(s.engine().state().get<OrderState>().chosenCustomer, s.screen().number);
   EXPECT_EQ(SaveValues::GetNumberOfCustomEvents(e), 1);
   EXPECT_EQ(s.plays("wohoo"), 1);
   EXPECT_FALSE(s.at("SelectionCanvas")->activeSelf());
@@ -178,7 +179,7 @@ TEST(OrderScreen, AWholeOrderFromTheWalkInToTheHandOverToTheWorkshop) {
   EXPECT_EQ(e.activeScene(), "LoadingScene");
   EXPECT_EQ(e.state().get<ShellState>().nextLevelToLoad, "IceCreamMaking");
   // The order is carried on.
-  EXPECT_EQ(LevelSelection::flavourSelected, wanted);
+  EXPECT_EQ(s.engine().state().get<OrderState>().flavourSelected, wanted);
   for (auto& line : e.log().lines()) {
     if (std::getenv("ORDER_LOG")) std::printf("%d %s\n", static_cast<int>(line.level), line.text.c_str());
     EXPECT_NE(line.level, LogLevel::Error) << line.text;
@@ -194,19 +195,19 @@ TEST(OrderScreen, ChoosedStaysZeroUntilTheTapWhateverTheCustomer) {
     int who = s.screen().number;
     if (!seen.insert(who).second) continue;
     SCOPED_TRACE(who);
-    LevelSelection::chosenCustomer = 7;  // left over from an earlier visit: the start resets it
-    LevelSelection::flavourSelected = "Kiwi";
+    s.engine().state().get<OrderState>().chosenCustomer = 7;  // left over from an earlier visit: the start resets it
+    s.engine().state().get<OrderState>().flavourSelected = "Kiwi";
     s.engine().loadSceneNow("LevelSelection");
     s.h().step();
     who = s.screen().number;
-    EXPECT_EQ(LevelSelection::chosenCustomer, 0);
-    EXPECT_EQ(LevelSelection::flavourSelected, "");
+    EXPECT_EQ(s.engine().state().get<OrderState>().chosenCustomer, 0);
+    EXPECT_EQ(s.engine().state().get<OrderState>().flavourSelected, "");
     s.waitForOrder();
-    EXPECT_EQ(LevelSelection::chosenCustomer, 0);
+    EXPECT_EQ(s.engine().state().get<OrderState>().chosenCustomer, 0);
     // Only the customer of this visit walked in.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(s.screen().characters[i]->position().x == 0.0f, i == who) << i;
     tapObject(s.h(), s.flavourButton(s.ordered()));
-    EXPECT_EQ(LevelSelection::chosenCustomer, who);
+    EXPECT_EQ(s.engine().state().get<OrderState>().chosenCustomer, who);
   }
   EXPECT_EQ(seen.size(), 3u);
 }
@@ -295,7 +296,7 @@ TEST_P(FlavourTap, OnlyTheOrderedFlavourMovesTheGameOnAWrongOneShakesGentlyAndSa
 
   EXPECT_EQ(s.plays("Boop"), c.boops);
   EXPECT_EQ(s.plays("wohoo"), c.chosen ? 1 : 0);
-  EXPECT_EQ(LevelSelection::flavourSelected, c.chosen ? wanted : "");
+  EXPECT_EQ(s.engine().state().get<OrderState>().flavourSelected, c.chosen ? wanted : "");
   EXPECT_EQ(s.at("PaymentPopup")->activeSelf(), c.chosen);
   EXPECT_EQ(SaveValues::GetNumberOfCustomEvents(e), events + (c.chosen ? 1 : 0));
   if (!c.chosen) {
@@ -349,10 +350,10 @@ TEST(OrderScreen, WrongTapsAtAnyPaceNeverLeaveAButtonOffItsPlace) {
   s.h().runGameSeconds(0.5);
   for (const char* f : kFlavours) EXPECT_EQ(s.flavourButton(f)->localPosition(), rest[f]) << f;
   EXPECT_EQ(s.plays("Boop"), taps);
-  EXPECT_EQ(LevelSelection::flavourSelected, "");
+  EXPECT_EQ(s.engine().state().get<OrderState>().flavourSelected, "");
   // The ordered flavour still works after all that.
   tapObject(s.h(), s.flavourButton(wanted));
-  EXPECT_EQ(LevelSelection::flavourSelected, wanted);
+  EXPECT_EQ(s.engine().state().get<OrderState>().flavourSelected, wanted);
 }
 
 TEST(OrderScreen, SettingsMenuOpensAndClosesToFixedPlacesHoweverQuickTheTaps) {
