@@ -1,5 +1,6 @@
 #include "ads/RewardedVideoScript.h"
 
+#include "ads/AdsNames.h"
 #include "ads/MobAdsNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Connectivity.h"
@@ -26,7 +27,7 @@ void RewardedVideoScript::start() {
     if (!b) continue;
     if (adsDisabled || store.getInt(b->name(), 0) == 1) b->setActive(false);
     else if (!offers) {
-      if (SceneObject* mark = b->findChild("Video")) mark->setActive(false);
+      if (SceneObject* mark = b->findChild(names::kVideoMark)) mark->setActive(false);
       if (auto* button = b->getComponent<Button>()) button->interactable = false;
     }
   }
@@ -84,11 +85,11 @@ void RewardedVideoScript::RewardSuccessful() {
   }
   // Lookups see active objects only, so the button hidden above is not found.
   const std::string number = std::to_string(videoBtnNumber);
-  if (store.getInt("LockBg" + number, 0) == 1) {
-    if (SceneObject* lock = engine().find("LockBg" + number)) engine().destroy(lock);
+  if (store.getInt(names::kLockPrefix + number, 0) == 1) {
+    if (SceneObject* lock = engine().find(names::kLockPrefix + number)) engine().destroy(lock);
   }
-  if (store.getInt("VideoAdBtn" + number, 0) == 1) {
-    if (SceneObject* other = engine().find("RewardedVideoButton" + number)) other->setActive(false);
+  if (store.getInt(names::kVideoButtonPrefix + number, 0) == 1) {
+    if (SceneObject* other = engine().find(names::kRewardedButtonPrefix + number)) other->setActive(false);
   }
 }
 

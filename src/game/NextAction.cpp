@@ -22,6 +22,7 @@
 #include "platform/ui/UiRaycast.h"
 #include "process/IceCreamMakingProcess.h"
 #include "shell/CashDrag.h"
+#include "shell/ShellNames.h"
 
 namespace cr::next {
 
@@ -351,7 +352,7 @@ Vec3 centreOf(const Collider& c) {
   return {r.x + r.w / 2, r.y + r.h / 2, 0};
 }
 
-bool isSpoon(const SceneObject& o) { return o.name() == "Spoon"; }
+bool isSpoon(const SceneObject& o) { return o.name() == names::kSpoon; }
 
 Collider* bladeOf(SceneObject& scraper) {
   for (auto& c : scraper.children())

@@ -84,7 +84,7 @@ Collider* takerCollider(Engine& e) {
   return o ? liveCollider(*o) : nullptr;
 }
 
-bool isSpoon(const SceneObject& o);  // the mixing spoon, by its name "Spoon"
+bool isSpoon(const SceneObject& o);  // the mixing spoon, by its name (names::kSpoon)
 // The scraper's blade: its first child with a collider.
 Collider* bladeOf(SceneObject& scraper);
 // The machine's on button while it waits to be pressed.

@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "process/CupCollision.h"
 #include "process/CuttingSpoonCollision.h"
+#include "process/ProcessNames.h"
 #include "shell/MakingItemsDrag.h"
 #include "shell/RollsDrag.h"
 #include "shell/SpoonDrag.h"
@@ -22,7 +23,7 @@ bool isScraper(SceneObject& o) { return !isSpoon(o); }
 bool toppingOnIceCream(Engine& e) {
   return findActive(e, [](SceneObject& o) {
            auto* r = o.getComponent<SpriteRenderer>();
-           return r && r->sprite && r->sprite->name.starts_with("process/sheet_topping_");
+           return r && r->sprite && r->sprite->name.starts_with(names::kToppingSpritePrefix);
          }) != nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/MobAdsNetwork.h"
+#include "machine/MachineNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -40,7 +41,7 @@ void IceCreamMaking::switchOn() {
     r->color = Color::white();
   }
   if (SpriteRenderer* frost = workshop::spriteOf(machineCold.get())) tween::color(*frost, Color::white(), kFrostSeconds);
-  playSound(engine(), "Ding");
+  playSound(engine(), names::kMachineOnSound);
   startSequence(turnOnMachine());
 }
 

@@ -9,5 +9,6 @@ inline constexpr char kMilk[] = "Milk ";            // the milk jug: poured from
 inline constexpr char kSugar[] = "Sugar";           // the sugar: pours candies, not a liquid
 inline constexpr char kSugarSound[] = "Candies";    // the sound of the sugar pouring
 inline constexpr char kPouringSound[] = "Pouring";  // the sound of the other ingredients pouring
+inline constexpr char kMachineOnSound[] = "Ding";   // the machine switched on
 
 }  // namespace cr::names

@@ -1,6 +1,7 @@
 #include "menus/ExitPopup.h"
 
 #include "menus/MainMenu.h"
+#include "menus/MenusNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
@@ -21,12 +22,12 @@ void ExitPopup::onEnable() {
 }
 
 void ExitPopup::btnYesClicked() {
-  playSound(engine(), "click");
+  playSound(engine(), names::kMenuClickSound);
   engine().requestQuit();
 }
 
 void ExitPopup::btnNoClicked() {
-  playSound(engine(), "click");
+  playSound(engine(), names::kMenuClickSound);
   tween::localMoveX(object(), kHiddenLocalX, kSlideSeconds).onComplete([self = Ref<ExitPopup>(this)] {
     ExitPopup* p = self.get();
     if (!p) return;

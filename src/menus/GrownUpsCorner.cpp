@@ -3,6 +3,7 @@
 #include "ads/FallbackAdsManager.h"
 #include "ads/MobAdsNetwork.h"
 #include "menus/MainMenu.h"
+#include "menus/MenusNames.h"
 #include "platform/content/ContentError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Persistent.h"
@@ -167,7 +168,7 @@ void GrownUpsCorner::ShowBreak() {
   // No ad on the rest.
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideBanner();
   if (FallbackAdsManager* f = FallbackAdsManager::instance.get()) f->HideBanner();
-  playSound(engine(), "BreakTime", MissingSound::Quiet);
+  playSound(engine(), names::kBreakTimeSound, MissingSound::Quiet);
   engine().log().log("Time for a break");
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "menus/ConsentAndPolicy.h"
+#include "menus/MenusNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -79,20 +80,20 @@ void MainMenu::update() {
   if (!blExitPopup || !engine().input().backKeyDown()) return;
   SceneObject* popup = privacyPolicyPopup.get();
   if (popup && popup->activeInHierarchy()) return;
-  playSound(engine(), "click");
+  playSound(engine(), names::kMenuClickSound);
   menu::setActive(exitPopup.get(), true);
 }
 
 void MainMenu::btnPrivacyPolicyClicked() {
   menu::setActive(IconCanvas.size() > 0 ? IconCanvas[0].get() : nullptr, false);
   menu::setActive(IconCanvas.size() > 1 ? IconCanvas[1].get() : nullptr, false);
-  playSound(engine(), "click");
+  playSound(engine(), names::kMenuClickSound);
   menu::setActive(privacyPolicyPopup.get(), true);
   blExitPopup = false;
 }
 
 void MainMenu::playButtonClickEvent() {
-  playSound(engine(), "letsplay");
+  playSound(engine(), names::kLetsPlaySound);
   // The canvases are read when the sequence runs its step, not now.
   startSequence(fadeAndLoadSequence(engine(), scenes::kLevelSelection, [self = Ref<MainMenu>(this)] {
     if (MainMenu* m = self.get()) menu::setIconCanvasesActive(m->IconCanvas, false);

@@ -2,6 +2,7 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "menus/MainMenu.h"
+#include "menus/MenusNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/net/UrlOpener.h"
@@ -43,7 +44,7 @@ void PrivacyPolicyController::btnOk() {
     if (ads->initialized) ads->ShowBanner();
     else ads->InitializeAds();
   }
-  playSound(engine(), "click");
+  playSound(engine(), names::kMenuClickSound);
   tween::localMoveX(object(), kHiddenLocalX, kSlideSeconds).onComplete([self = Ref<PrivacyPolicyController>(this)] {
     PrivacyPolicyController* p = self.get();
     if (!p) return;

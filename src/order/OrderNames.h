@@ -9,5 +9,6 @@ namespace cr::names {
 
 inline constexpr char kOrderBoxSound[] = "Tin";                // the order box appears
 inline constexpr char kCashRegisterSound[] = "cash register";  // the price paid
+inline constexpr char kShine[] = "shine";                      // the sparkle over the chosen flavour
 
 }  // namespace cr::names

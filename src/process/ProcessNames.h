@@ -7,7 +7,11 @@
 
 namespace cr::names {
 
-inline constexpr char kToppingsSound[] = "Toppings";               // a topping jar tapped
-inline constexpr char kDecorationParticles[] = "DecoreParticles";  // the sparkle of a decoration
+inline constexpr char kToppingsSound[] = "Toppings";                      // a topping jar tapped
+inline constexpr char kDecorationParticles[] = "DecoreParticles";         // the sparkle of a decoration
+inline constexpr char kTaskJingle[] = "task";                             // after a praise's voice
+inline constexpr char kPraiseVoicePrefix[] = "A";                         // the praise's voices, "A1" .. "A13"
+inline constexpr char kPraiseBurstPrefix[] = "hit";                       // the praise's particles, "hit1" .. "hit4"
+inline constexpr char kToppingSpritePrefix[] = "process/sheet_topping_";  // a topping's sprites on the ice cream
 
 }  // namespace cr::names

@@ -73,10 +73,10 @@ void fadeAway(SceneObject* o, float seconds) {
   for (auto& c : o->children()) fadeAway(c.get(), seconds);
 }
 
-void hideIndicator(Engine& e) { setSpriteColor(e.find("Indicator"), Color::clear()); }
+void hideIndicator(Engine& e) { setSpriteColor(e.find(names::kIndicator), Color::clear()); }
 
 void placeIndicator(Engine& e, Vec3 world) {
-  if (SceneObject* o = e.find("Indicator")) o->setPosition(world);
+  if (SceneObject* o = e.find(names::kIndicator)) o->setPosition(world);
 }
 
 namespace {
@@ -96,7 +96,7 @@ Sequence jingleAfterVoice(Engine& e, std::string voice) {
   }
   for (auto& src : under)
     if (src) src->setPlayingShare(1);
-  playSound(e, "task");
+  playSound(e, names::kTaskJingle);
 }
 
 }  // namespace
@@ -104,16 +104,16 @@ Sequence jingleAfterVoice(Engine& e, std::string voice) {
 void randomPraise(Component& owner) {
   Engine& e = owner.engine();
   int k = e.random().range(1, 14);  // 1..13
-  const std::string voice = "A" + std::to_string(k);
+  const std::string voice = names::kPraiseVoicePrefix + std::to_string(k);
   playSound(e, voice);
   owner.startSequence(jingleAfterVoice(e, voice));
   int j = e.random().range(1, 5);  // 1..4
-  playParticles(e, "hit" + std::to_string(j));
+  playParticles(e, names::kPraiseBurstPrefix + std::to_string(j));
 }
 
 void clearPraiseBursts(Engine& e) {
   for (int j = 1; j <= 4; ++j)
-    if (SceneObject* o = e.find("hit" + std::to_string(j)))
+    if (SceneObject* o = e.find(names::kPraiseBurstPrefix + std::to_string(j)))
       if (auto* p = o->getComponent<ParticleSystem>()) {
         p->stop();
         p->clear();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "process/ProcessNames.h"
 
 namespace cr {
 
@@ -58,7 +59,7 @@ void placeIndicator(Engine& e, Vec3 world);
 // While the voice speaks, kSoundsUnderPraise play at kUnderPraiseShare of
 // their volume (12 dB down; the scraping sound, an earlier jingle, a piece
 // picked up), so nothing covers it.
-constexpr const char* kSoundsUnderPraise[] = {"Ice scapper", "task", "DragSound"};
+constexpr const char* kSoundsUnderPraise[] = {names::kIceScraperSound, names::kTaskJingle, names::kDragSound};
 constexpr float kUnderPraiseShare = 0.25f;
 void randomPraise(Component& owner);
 // Removes the living particles of the praise's "hit" + 1..4 effects.

@@ -8,7 +8,7 @@
 
 namespace cr {
 
-bool SpoonDrag::isSpoon() const { return object().name() == kSpoonName; }
+bool SpoonDrag::isSpoon() const { return object().name() == names::kSpoon; }
 
 void SpoonDrag::press() {
   if (held) return;

@@ -24,8 +24,6 @@ class SpoonDrag : public DragPiece {
   // the pointer and before ActionMoveEvent.
   Notification StirEvent;
 
-  static constexpr const char* kSpoonName = "Spoon";
-
   static void describe(Schema<SpoonDrag>& s);
 
  protected:
