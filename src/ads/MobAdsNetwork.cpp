@@ -64,6 +64,8 @@ MobAdsNetwork::MobAdsNetwork() {
   wireBanner(banner_, false);
   wireBanner(customBanner_, true);
   wireInterstitial();
+  wireRewarded();
+  wireRewardedInterstitial();
 }
 MobAdsNetwork::~MobAdsNetwork() = default;
 
@@ -328,59 +330,29 @@ void MobAdsNetwork::ShowInterstitial() {
 
 void MobAdsNetwork::CreateAndLoadRewardedAd() {
   // The object in hand is replaced, not destroyed.
-  rewardedAd = engine().primaryAds().createRewardedAd(RewardedVideoId);
-  rewardedSerial_ = ++lastSerial_;
-  if (!rewardedAd) return;
-  subscribeRewarded(*rewardedAd, rewardedSerial_);
-  rewardedAd->loadAd(CreateAdRequest());
+  if (adsdk::RewardedAd* ad = rewarded_.put(engine().primaryAds().createRewardedAd(RewardedVideoId)))
+    ad->loadAd(CreateAdRequest());
 }
 
-void MobAdsNetwork::subscribeRewarded(adsdk::RewardedAd& ad, std::uint64_t serial) {
-  auto current = [this, serial] { return serial == rewardedSerial_; };
-  ad.onAdLoaded.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("rewarded loaded");
-    engine().log().log("RewardedAdLoaded event received");
-  }));
-  ad.onAdOpening.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("rewarded opened");
-    FullScreenAdShown();
-    engine().log().log("RewardedAdOpening event received");
-  }));
-  ad.onAdFailedToShow.add(guarded([this, current](const adsdk::AdError& e) {
-    if (!current()) return;
-    reportEvent("rewarded failed to show");
-    if (failAction) {
-      const std::function<void()> fail = failAction;  // it may start the next request
-      fail();
-    }
-    engine().log().log("RewardedAdFailedToShow event received with message: " + e.message);
-  }));
-  ad.onUserEarnedReward.add(guarded([this, current](const adsdk::Reward&) {
-    if (!current()) return;
-    reportEvent("rewarded earned");
-    if (successAction) {
-      const std::function<void()> success = successAction;
-      success();
-    }
-  }));
-  ad.onAdClosed.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("rewarded closed");
-    unsubscribeRewarded();
-    CreateAndLoadRewardedAd();
-    engine().log().log("RewardedAdClosed event received");
-  }));
-}
-
-void MobAdsNetwork::unsubscribeRewarded() {
-  if (!rewardedAd) return;
-  rewardedAd->onAdLoaded.clear();
-  rewardedAd->onAdOpening.clear();
-  rewardedAd->onAdFailedToShow.clear();
-  rewardedAd->onUserEarnedReward.clear();
-  rewardedAd->onAdClosed.clear();
+void MobAdsNetwork::wireRewarded() {
+  using A = adsdk::RewardedAd;
+  // An action is copied before it runs: it may start the next request, which replaces it.
+  auto run = [](const std::function<void()>& action) {
+    if (const std::function<void()> copy = action) copy();
+  };
+  rewarded_.wire({
+      {&A::onAdLoaded, "loaded", "RewardedAdLoaded event received"},
+      {&A::onAdOpening, "opened", [this] { FullScreenAdShown(); }, "RewardedAdOpening event received"},
+      {&A::onAdFailedToShow, "failed to show", [this, run] { run(failAction); },
+       AdLogText::withMessage("RewardedAdFailedToShow event received with message: ")},
+      {&A::onUserEarnedReward, "earned", AdLogText::none(), [this, run] { run(successAction); }},
+      {&A::onAdClosed, "closed",
+       [this] {
+         rewarded_.unsubscribe();
+         CreateAndLoadRewardedAd();
+       },
+       "RewardedAdClosed event received"},
+  });
 }
 
 void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
@@ -410,76 +382,33 @@ void MobAdsNetwork::ShowRewardedAd() {
 // --- rewarded interstitial ------------------------------------------------------
 
 void MobAdsNetwork::CreateAndLoadRewardedInterstitialAd() {
-  if (rewardedInterstitialAd) rewardedInterstitialAd->destroy();
-  rewardedInterstitialAd.reset();
-  rewardedInterstitialSerial_ = ++lastSerial_;
-  Ref<MobAdsNetwork> self(this);
+  rewardedInterstitial_.drop();
   engine().primaryAds().loadRewardedInterstitialAd(
       RewardedInterstitialId, CreateAdRequest(),
-      [self](std::unique_ptr<adsdk::RewardedInterstitialAd> ad, const std::optional<adsdk::AdError>& error) {
-        MobAdsNetwork* m = self.get();
-        if (!m) return;
-        auto held = std::make_shared<std::unique_ptr<adsdk::RewardedInterstitialAd>>(std::move(ad));
-        m->mainLoop_.run([self, held, error] {
-          if (self) self->onRewardedInterstitialLoaded(std::move(*held), error);
-        });
-      });
+      rewardedInterstitial_.loadCallback("Rewarded Interstitial Ad Not Loaded", [] {}));
 }
 
-void MobAdsNetwork::onRewardedInterstitialLoaded(std::unique_ptr<adsdk::RewardedInterstitialAd> ad,
-                                                 const std::optional<adsdk::AdError>& error) {
-  if (error || !ad) {
-    reportEvent("rewarded interstitial failed to load");
-    engine().log().log("Rewarded Interstitial Ad Not Loaded");
-    return;
-  }
-  reportEvent("rewarded interstitial loaded");
-  if (rewardedInterstitialAd) rewardedInterstitialAd->destroy();
-  rewardedInterstitialAd = std::move(ad);
-  rewardedInterstitialSerial_ = ++lastSerial_;
-  subscribeRewardedInterstitial(*rewardedInterstitialAd, rewardedInterstitialSerial_);
-}
-
-void MobAdsNetwork::subscribeRewardedInterstitial(adsdk::RewardedInterstitialAd& ad, std::uint64_t serial) {
-  auto current = [this, serial] { return serial == rewardedInterstitialSerial_; };
-  ad.onAdFailedToPresent.add(guarded([this, current](const adsdk::AdError&) {
-    if (!current()) return;
-    reportEvent("rewarded interstitial failed to present");
-    unsubscribeRewardedInterstitial();
-    engine().log().log("Rewarded interstitial ad has failed to present.");
-  }));
-  ad.onAdPresented.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("rewarded interstitial presented");
-    engine().log().log("Rewarded interstitial ad has presented.");
-  }));
-  ad.onAdDismissed.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("rewarded interstitial dismissed");
-    unsubscribeRewardedInterstitial();
-    CreateAndLoadRewardedInterstitialAd();
-    engine().log().log("Rewarded interstitial ad has dismissed presentation.");
-  }));
-  ad.onPaid.add(guarded([this, current](const adsdk::AdValue&) {
-    if (!current()) return;
-    reportEvent("rewarded interstitial paid");
-    engine().log().log("Rewarded interstitial ad has received a paid event.");
-  }));
-}
-
-void MobAdsNetwork::unsubscribeRewardedInterstitial() {
-  if (!rewardedInterstitialAd) return;
-  rewardedInterstitialAd->onAdFailedToPresent.clear();
-  rewardedInterstitialAd->onAdPresented.clear();
-  rewardedInterstitialAd->onAdDismissed.clear();
-  rewardedInterstitialAd->onPaid.clear();
+void MobAdsNetwork::wireRewardedInterstitial() {
+  using A = adsdk::RewardedInterstitialAd;
+  rewardedInterstitial_.wire({
+      {&A::onAdFailedToPresent, "failed to present", [this] { rewardedInterstitial_.unsubscribe(); },
+       "Rewarded interstitial ad has failed to present."},
+      {&A::onAdPresented, "presented", "Rewarded interstitial ad has presented."},
+      {&A::onAdDismissed, "dismissed",
+       [this] {
+         rewardedInterstitial_.unsubscribe();
+         CreateAndLoadRewardedInterstitialAd();
+       },
+       "Rewarded interstitial ad has dismissed presentation."},
+      {&A::onPaid, "paid", "Rewarded interstitial ad has received a paid event."},
+  });
 }
 
 void MobAdsNetwork::ShowRewardedInterstitialAd() {
   report("ShowRewardedInterstitialAd");
   if (rewardedInterstitialAd) {
     // The reward of this format grants nothing.
-    rewardedInterstitialAd->show(guarded([this](const adsdk::Reward&) {
+    rewardedInterstitialAd->show(slots_.guarded([this](const adsdk::Reward&) {
       reportEvent("rewarded interstitial earned");
       engine().log().log("Reward Interstitial");
     }));

@@ -179,17 +179,13 @@ class MobAdsNetwork : public Component {
   void wireBanner(AdSlot<adsdk::BannerView>& slot, bool custom);
   void applyBannerState(bool custom);
   void wireInterstitial();
-  void subscribeRewarded(adsdk::RewardedAd& ad, std::uint64_t serial);
-  void unsubscribeRewarded();
-  void subscribeRewardedInterstitial(adsdk::RewardedInterstitialAd& ad, std::uint64_t serial);
-  void unsubscribeRewardedInterstitial();
+  void wireRewarded();
+  void wireRewardedInterstitial();
   void subscribeAppOpen(adsdk::AppOpenAd& ad, std::uint64_t serial);
   void showNativeAdInPanel();
   void fallbackShowInterstitial();
   void fallbackShowRewardedAd();
   void onAppOpenAdLoaded(std::unique_ptr<adsdk::AppOpenAd> ad, const std::optional<adsdk::AdError>& error);
-  void onRewardedInterstitialLoaded(std::unique_ptr<adsdk::RewardedInterstitialAd> ad,
-                                    const std::optional<adsdk::AdError>& error);
   // A network handler that runs `f` on the main loop while this manager lives.
   template <class F>
   auto guarded(F f);
@@ -201,11 +197,12 @@ class MobAdsNetwork : public Component {
   AdSlot<adsdk::BannerView> banner_{slots_, bannerView, "banner"};
   AdSlot<adsdk::BannerView> customBanner_{slots_, customBannerView, "custom banner"};
   AdSlot<adsdk::InterstitialAd> interstitial_{slots_, interstitial, "interstitial"};
+  AdSlot<adsdk::RewardedAd> rewarded_{slots_, rewardedAd, "rewarded"};
+  AdSlot<adsdk::RewardedInterstitialAd> rewardedInterstitial_{slots_, rewardedInterstitialAd, "rewarded interstitial"};
   // Serial numbers of the ad objects held now: a handler that has waited for the
   // main loop acts only while its object is still the one held.
   std::uint64_t lastSerial_ = 0;
-  std::uint64_t rewardedSerial_ = 0;
-  std::uint64_t rewardedInterstitialSerial_ = 0, appOpenSerial_ = 0, nativeLoaderSerial_ = 0;
+  std::uint64_t appOpenSerial_ = 0, nativeLoaderSerial_ = 0;
   bool duplicate_ = false;
   bool initializing_ = false;     // the network was asked to initialise; its completion is awaited
   double lastFullScreenAt_ = -1;  // real time the last full-screen ad came on screen
