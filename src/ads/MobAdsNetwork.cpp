@@ -66,20 +66,10 @@ MobAdsNetwork::MobAdsNetwork() {
   wireInterstitial();
   wireRewarded();
   wireRewardedInterstitial();
+  wireAppOpen();
+  wireNative();
 }
 MobAdsNetwork::~MobAdsNetwork() = default;
-
-template <class F>
-auto MobAdsNetwork::guarded(F f) {
-  Ref<MobAdsNetwork> self(this);
-  return [self, f = std::move(f)](const auto&... args) {
-    MobAdsNetwork* m = self.get();
-    if (!m) return;
-    m->mainLoop_.run([self, f, args...] {
-      if (self) f(args...);
-    });
-  };
-}
 
 // --- lifetime -------------------------------------------------------------------
 
@@ -119,19 +109,13 @@ void MobAdsNetwork::update() {
 
 void MobAdsNetwork::onDestroy() {
   // Only at the end of the run; the ads leave the screen with the manager.
-  if (bannerView) bannerView->destroy();
-  if (customBannerView) customBannerView->destroy();
-  if (interstitial) interstitial->destroy();
-  if (rewardedAd) rewardedAd->destroy();
-  if (rewardedInterstitialAd) rewardedInterstitialAd->destroy();
-  if (OpenAppAd) OpenAppAd->destroy();
-  bannerView.reset();
-  customBannerView.reset();
-  interstitial.reset();
-  rewardedAd.reset();
-  rewardedInterstitialAd.reset();
-  OpenAppAd.reset();
-  nativeLoader.reset();
+  banner_.drop();
+  customBanner_.drop();
+  interstitial_.drop();
+  rewarded_.drop();
+  rewardedInterstitial_.drop();
+  appOpen_.drop();
+  native_.drop();
   nativeAd.reset();
 }
 
@@ -162,7 +146,7 @@ void MobAdsNetwork::InitializeAds() {
                               ", under age of consent " + yes(c.tagForUnderAgeOfConsent == adsdk::UnderAgeOfConsent::Yes) +
                               ", rated G " + yes(c.maxAdContentRating == adsdk::MaxAdContentRating::G) + ", personalised " +
                               yes(kPersonalisedAds));
-    engine().primaryAds().initialize(guarded([this](const adsdk::InitializationStatus&) {
+    engine().primaryAds().initialize(slots_.guarded([this](const adsdk::InitializationStatus&) {
       reportEvent("initialization complete");
       if (initialized) return;  // a completion after the first changes nothing
       onInitializationComplete();
@@ -421,61 +405,24 @@ void MobAdsNetwork::ShowRewardedInterstitialAd() {
 // --- app-open ad ----------------------------------------------------------------
 
 void MobAdsNetwork::LoadAppOpenAd() {
-  if (OpenAppAd) OpenAppAd->destroy();
-  OpenAppAd.reset();
-  appOpenSerial_ = ++lastSerial_;
-  Ref<MobAdsNetwork> self(this);
-  engine().primaryAds().loadAppOpenAd(
-      AppOpenId, adsdk::ScreenOrientation::Portrait, CreateAdRequest(),
-      [self](std::unique_ptr<adsdk::AppOpenAd> ad, const std::optional<adsdk::AdError>& error) {
-        MobAdsNetwork* m = self.get();
-        if (!m) return;
-        auto held = std::make_shared<std::unique_ptr<adsdk::AppOpenAd>>(std::move(ad));
-        m->mainLoop_.run([self, held, error] {
-          if (self) self->onAppOpenAdLoaded(std::move(*held), error);
-        });
-      });
+  appOpen_.drop();
+  engine().primaryAds().loadAppOpenAd(AppOpenId, adsdk::ScreenOrientation::Portrait, CreateAdRequest(),
+                                      appOpen_.loadCallback(AdLogText::withMessage("Failed to load the ad. (reason: ", ")"),
+                                                            [this] { loadTime = engine().clock().utcNow(); }));
 }
 
-void MobAdsNetwork::onAppOpenAdLoaded(std::unique_ptr<adsdk::AppOpenAd> ad, const std::optional<adsdk::AdError>& error) {
-  if (!ad || error) {
-    reportEvent("app open failed to load");
-    engine().log().log("Failed to load the ad. (reason: " + (error ? error->message : std::string()) + ")");
-    return;
-  }
-  reportEvent("app open loaded");
-  if (OpenAppAd) OpenAppAd->destroy();
-  OpenAppAd = std::move(ad);
-  appOpenSerial_ = ++lastSerial_;
-  subscribeAppOpen(*OpenAppAd, appOpenSerial_);
-  loadTime = engine().clock().utcNow();
-}
-
-void MobAdsNetwork::subscribeAppOpen(adsdk::AppOpenAd& ad, std::uint64_t serial) {
-  auto current = [this, serial] { return serial == appOpenSerial_; };
-  ad.onAdDismissed.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("app open dismissed");
-    engine().log().log("Closed app open ad");
-    isShowingAd = false;
-    LoadAppOpenAd();
-  }));
-  ad.onAdFailedToPresent.add(guarded([this, current](const adsdk::AdError& e) {
-    if (!current()) return;
-    reportEvent("app open failed to present");
-    engine().log().log("Failed to present the ad (reason: " + e.message + ")");
-  }));
-  ad.onAdPresented.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("app open presented");
-    engine().log().log("Displayed app open ad");
-    isShowingAd = true;
-  }));
-  ad.onAdImpression.add(guarded([this, current] {
-    if (!current()) return;
-    reportEvent("app open impression");
-    engine().log().log("Recorded ad impression");
-  }));
+void MobAdsNetwork::wireAppOpen() {
+  using A = adsdk::AppOpenAd;
+  appOpen_.wire({
+      {&A::onAdDismissed, "dismissed", "Closed app open ad",
+       [this] {
+         isShowingAd = false;
+         LoadAppOpenAd();
+       }},
+      {&A::onAdFailedToPresent, "failed to present", AdLogText::withMessage("Failed to present the ad (reason: ", ")")},
+      {&A::onAdPresented, "presented", "Displayed app open ad", [this] { isShowingAd = true; }},
+      {&A::onAdImpression, "impression", "Recorded ad impression"},
+  });
 }
 
 bool MobAdsNetwork::IsAdAvailable() const {
@@ -498,34 +445,33 @@ void MobAdsNetwork::ShowAppOpenAd() {
 
 void MobAdsNetwork::RequestNativeAd() {
   // The loader in hand (if any) goes, with whatever it still had pending.
-  nativeLoader = engine().primaryAds().createNativeAdLoader(NativeId);
-  nativeLoaderSerial_ = ++lastSerial_;
-  if (!nativeLoader) return;
-  auto current = [this, serial = nativeLoaderSerial_] { return serial == nativeLoaderSerial_; };
-  nativeLoader->onNativeAdLoaded.add(guarded([this, current](const std::shared_ptr<adsdk::NativeAd>& ad) {
-    if (!current()) return;
-    reportEvent("native loaded");
-    nativeRetrySeconds_ = kNativeRetryFirstSeconds;
-    engine().log().log("Native ad loaded.");
-    nativeAd = ad;
-    nativeAdLoaded = true;  // the next frame update shows it
-  }));
-  nativeLoader->onAdFailedToLoad.add(guarded([this, current](const adsdk::AdError& e) {
-    if (!current()) return;
-    reportEvent("native failed to load");
-    engine().log().log("Native ad failed to load: " + e.toString());
-    // Asked again after a wait that grows with each no-fill in a row, never at once.
-    startSequence(nativeRetry(nativeRetrySeconds_));
-    nativeRetrySeconds_ = std::min(kNativeRetryMaxSeconds, nativeRetrySeconds_ + 1);
-  }));
-  nativeLoader->loadAd(CreateAdRequest());
+  if (adsdk::NativeAdLoader* loader = native_.put(engine().primaryAds().createNativeAdLoader(NativeId)))
+    loader->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::wireNative() {
+  using L = adsdk::NativeAdLoader;
+  native_.wire({
+      {&L::onNativeAdLoaded, "loaded", "Native ad loaded.",
+       [this](const std::shared_ptr<adsdk::NativeAd>& ad) {
+         nativeRetrySeconds_ = kNativeRetryFirstSeconds;
+         nativeAd = ad;
+         nativeAdLoaded = true;  // the next frame update shows it
+       }},
+      {&L::onAdFailedToLoad, "failed to load", AdLogText::withError("Native ad failed to load: "),
+       [this] {
+         // Asked again after a wait that grows with each no-fill in a row, never at once.
+         startSequence(nativeRetry(nativeRetrySeconds_));
+         nativeRetrySeconds_ = std::min(kNativeRetryMaxSeconds, nativeRetrySeconds_ + 1);
+       }},
+  });
 }
 
 Sequence MobAdsNetwork::nativeRetry(double seconds) {
-  const std::uint64_t serial = nativeLoaderSerial_;
+  const std::uint64_t serial = native_.serial();
   co_await waitRealSeconds(seconds);
   // Only for the loader that failed (a newer request replaced it: nothing to do).
-  if (serial == nativeLoaderSerial_ && online() && initialized) RequestNativeAd();
+  if (serial == native_.serial() && online() && initialized) RequestNativeAd();
 }
 
 void MobAdsNetwork::showNativeAdInPanel() {

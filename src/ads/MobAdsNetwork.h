@@ -15,7 +15,9 @@
 // nothing. Offline, a retry is scheduled 5 s of real time later (one pending
 // retry at a time).
 //
-// Formats, each held as at most one ad object owned by the manager:
+// Formats, each held as at most one ad object owned by the manager, in a slot
+// (ads/AdSlot.h) whose table names the events it handles, their trace words
+// and log lines:
 // - banner (320x50, top) and custom banner (300x250, bottom left): the wanted
 //   state is recorded first and applied when a view loads;
 // - interstitial: rotates over the first three of `InterstitialIds` (a failed
@@ -181,15 +183,11 @@ class MobAdsNetwork : public Component {
   void wireInterstitial();
   void wireRewarded();
   void wireRewardedInterstitial();
-  void subscribeAppOpen(adsdk::AppOpenAd& ad, std::uint64_t serial);
+  void wireAppOpen();
+  void wireNative();
   void showNativeAdInPanel();
   void fallbackShowInterstitial();
   void fallbackShowRewardedAd();
-  void onAppOpenAdLoaded(std::unique_ptr<adsdk::AppOpenAd> ad, const std::optional<adsdk::AdError>& error);
-  // A network handler that runs `f` on the main loop while this manager lives.
-  template <class F>
-  auto guarded(F f);
-
   MainLoopQueue mainLoop_;
   // One slot per format over the fields above: a handler that has waited for
   // the main loop acts only while its object is still the one held.
@@ -199,10 +197,8 @@ class MobAdsNetwork : public Component {
   AdSlot<adsdk::InterstitialAd> interstitial_{slots_, interstitial, "interstitial"};
   AdSlot<adsdk::RewardedAd> rewarded_{slots_, rewardedAd, "rewarded"};
   AdSlot<adsdk::RewardedInterstitialAd> rewardedInterstitial_{slots_, rewardedInterstitialAd, "rewarded interstitial"};
-  // Serial numbers of the ad objects held now: a handler that has waited for the
-  // main loop acts only while its object is still the one held.
-  std::uint64_t lastSerial_ = 0;
-  std::uint64_t appOpenSerial_ = 0, nativeLoaderSerial_ = 0;
+  AdSlot<adsdk::AppOpenAd> appOpen_{slots_, OpenAppAd, "app open"};
+  AdSlot<adsdk::NativeAdLoader> native_{slots_, nativeLoader, "native"};
   bool duplicate_ = false;
   bool initializing_ = false;     // the network was asked to initialise; its completion is awaited
   double lastFullScreenAt_ = -1;  // real time the last full-screen ad came on screen
