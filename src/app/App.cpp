@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -147,7 +149,41 @@ std::vector<std::string> jsonFilesIn(const std::filesystem::path& dir) {
 }
 }  // namespace
 
-void validateContent(Engine& e) {
+namespace {
+std::string readStamp(const std::filesystem::path& file) {
+  std::string why;
+  if (file.empty() || !pathExists(file) || !checkRegularFile(file, 64, why)) return {};
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+void writeStamp(const std::filesystem::path& file, const std::string& digest) {
+  // A whole file or none: written aside, then moved into place.
+  std::error_code ec;
+  const auto aside = std::filesystem::path(file).concat(".new");
+  {
+    std::ofstream out(aside, std::ios::trunc);
+    out << digest << "\n";
+    if (!out.flush()) return;
+  }
+  std::filesystem::rename(aside, file, ec);
+  if (ec) std::filesystem::remove(aside, ec);
+}
+
+// The texts' fit, unless the stamp says it passed for exactly these inputs.
+void measureTexts(StringCheck& strings, const std::filesystem::path& fitStamp) {
+  if (fitStamp.empty()) return strings.measure();
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(strings.digest()));
+  if (readStamp(fitStamp) == digest) return;
+  strings.measure();
+  writeStamp(fitStamp, digest);
+}
+}  // namespace
+
+void validateContent(Engine& e, const std::filesystem::path& fitStamp) {
   const auto& dir = e.config().contentDir;
   // Every setting names a component type and one of its fields, even when no scene holds one.
   for (auto& [key, value] : e.config().settings) {
@@ -197,6 +233,7 @@ void validateContent(Engine& e) {
     checkBodies(bodies, dir / "resources" / (name + ".json"));
     strings.checkTexts((dir / "resources" / (name + ".json")).string(), roots);
   }
+  measureTexts(strings, fitStamp);
   for (auto& name : jsonFilesIn(dir / "animations")) {
     std::string error;
     if (e.assets().animatorController(name, error)) continue;

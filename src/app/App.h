@@ -59,7 +59,12 @@ void chooseLanguage(Engine& e, const Options& o, const std::vector<std::string>&
 
 // Builds every scene of the build order once, without running it, so a broken
 // file stops the start with a precise message. Throws ContentError.
-void validateContent(Engine& e);
+// `fitStamp`, when given, is a file that keeps the digest of the last measure
+// of the texts (fit and letters) that passed (StringCheck::digest): while it
+// holds the digest of this start's texts, tables and fonts, the texts are
+// known to pass and are not measured again; after a measure that passes it is
+// written (left as it was if it cannot be).
+void validateContent(Engine& e, const std::filesystem::path& fitStamp = {});
 
 // Runs the game as the options say; returns the process exit code. A run in the
 // window is the process's last use of sound: its sound device is left open for

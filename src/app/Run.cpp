@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
 #include <iostream>
 
@@ -60,6 +62,20 @@ int runHeadless(const Options& o) {
   engine->notifyQuit();
   return trace.failure().empty() ? 0 : 1;
 }
+// Where a start in the window keeps what it may reuse at the next one (the
+// text fit that passed): $XDG_CACHE_HOME/chillyrolls, else ~/.cache/chillyrolls;
+// empty (nothing kept) when neither can be made.
+std::filesystem::path fitStampFile() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path dir = xdg && xdg[0] == '/'     ? std::filesystem::path(xdg) / "chillyrolls"
+                              : home && home[0] == '/' ? std::filesystem::path(home) / ".cache" / "chillyrolls"
+                                                       : std::filesystem::path();
+  std::error_code ec;
+  if (dir.empty() || (!std::filesystem::is_directory(dir, ec) && !std::filesystem::create_directories(dir, ec))) return {};
+  return dir / "text-fit";
+}
+
 int runDesktop(const Options& o) {
   // The window opens on a thread of its own from the start (most of a start
   // is the GL driver's), hidden, while the engine is made, the content checked
@@ -87,7 +103,7 @@ int runDesktop(const Options& o) {
   const auto& order = engine->buildOrder();
   const std::string first = !o.startScene.empty() ? o.startScene : order.empty() ? std::string() : order.front();
   if (!first.empty()) engine->prepareScene(first);
-  validateContent(*engine);  // an empty build order stops here
+  validateContent(*engine, fitStampFile());  // an empty build order stops here
   starttimes::mark("content checked");
   engine->loadSceneNow(first);
   starttimes::mark("first scene loaded");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <map>
 
@@ -79,65 +80,110 @@ void StringCheck::checkTexts(const std::string& file, const std::vector<SceneObj
 void StringCheck::checkObject(const std::string& file, const SceneObject& o) {
   for (const Text* t : o.getComponents<Text>()) {
     if (t->key.empty()) continue;
-    Strings& s = e_.strings();
-    const StringTable* en = s.fallback();
-    const ContentLocation at{file, o.path(), "Text", "key"};
-    if (!en || !en->texts.count(t->key)) throw ContentError(at, "no English text for the key '" + t->key + "'");
-    if (!measured()) continue;
-    for (const auto& table : s.tables()) {
-      std::string text = textOf(table, *en, t->key);
-      std::string ignored;
-      // Every letter of the text and of each placeholder value, each in the face that draws it.
-      bool glyphs = true;
-      for (const auto& name : Strings::placeholders(text, ignored)) {
-        auto values = placeholderValues().find(name);
-        if (values == placeholderValues().end())
-          throw ContentError(at, "the placeholder {" + name + "} of '" + t->key + "' has no values to measure");
-        // Its widest value in this language, as this text's font draws it.
-        std::string widest;
-        int widestPx = -1;
-        for (const auto& k : values->second) {
-          const std::string v = textOf(table, *en, k);
-          glyphs = glyphs && fonts_->drawsAll(v, t->bold, fonts_->faceFor(v, t->bold));
-          auto lines = fonts_->layout(fonts_->font(t->bold, 64, fonts_->faceFor(v, t->bold)), v, 0);
-          int w = lines.empty() ? 0 : lines.front().widthPx;
-          if (w > widestPx) widestPx = w, widest = v;
-        }
-        text = Strings::fill(text, {{name, widest}});
-      }
-      glyphs = glyphs && fonts_->drawsAll(text, t->bold, fonts_->faceFor(text, t->bold));
-      const int px = std::clamp(static_cast<int>(std::lround(t->fontSize)), 4, 512);
-      const float unitsPerPx = t->fontSize / static_cast<float>(px);
-      TTF_Font* f = fonts_->font(t->bold, px, fonts_->faceFor(text, t->bold));
-      const int maxW = t->wrap ? static_cast<int>(std::floor(t->size.x * kFitWidth / unitsPerPx)) : 0;
-      auto lines = fonts_->layout(f, text, std::max(maxW, t->wrap ? 1 : 0));
-      int widestPx = 0;
-      for (const auto& l : lines) widestPx = std::max(widestPx, l.widthPx);
-      const float skip = static_cast<float>(fonts_->lineSkip(f)) * unitsPerPx;
-      TextFit fit;
-      fit.language = table.code;
-      fit.key = t->key;
-      fit.where = file + ": " + o.path();
-      fit.lines = static_cast<int>(lines.size());
-      fit.maxLines = skip > 0 ? static_cast<int>(std::floor(t->size.y / skip + 1e-4f)) : 0;
-      fit.width = t->size.x > 0 ? static_cast<float>(widestPx) * unitsPerPx / t->size.x : 1e9f;
-      fit.glyphs = glyphs;
-      fit.fits = glyphs && fit.lines <= fit.maxLines && fit.width <= kFitWidth + 1e-4f;
-      fits_.push_back(fit);
-      if (!glyphs && !keepGoing_)
-        throw ContentError(at, "the " + table.code + " text of '" + t->key + "' has letters its font cannot draw (" +
-                                   table.file.filename().string() + ")");
-      if (!fit.fits && !keepGoing_) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf,
-                      "%d line(s), the box holds %d; widest line %.0f%% of the box's width (at most %.0f%%)", fit.lines,
-                      fit.maxLines, fit.width * 100, kFitWidth * 100);
-        throw ContentError(at, "the " + table.code + " text of '" + t->key + "' does not fit its box at font size " +
-                                   std::to_string(px) + ": " + buf + " (" + table.file.filename().string() + ")");
-      }
-    }
+    const StringTable* en = e_.strings().fallback();
+    if (!en || !en->texts.count(t->key))
+      throw ContentError({file, o.path(), "Text", "key"}, "no English text for the key '" + t->key + "'");
+    items_.push_back({file, o.path(), t->key, t->fontSize, t->size, t->wrap, t->bold});
   }
   for (const auto& c : o.children()) checkObject(file, *c);
+}
+
+void StringCheck::measure() {
+  if (items_.empty() || !measured()) return;
+  for (const Item& item : items_) measureItem(item);
+}
+
+void StringCheck::measureItem(const Item& t) {
+  Strings& s = e_.strings();
+  const StringTable* en = s.fallback();
+  const ContentLocation at{t.file, t.path, "Text", "key"};
+  for (const auto& table : s.tables()) {
+    std::string text = textOf(table, *en, t.key);
+    std::string ignored;
+    // Every letter of the text and of each placeholder value, each in the face that draws it.
+    bool glyphs = true;
+    for (const auto& name : Strings::placeholders(text, ignored)) {
+      auto values = placeholderValues().find(name);
+      if (values == placeholderValues().end())
+        throw ContentError(at, "the placeholder {" + name + "} of '" + t.key + "' has no values to measure");
+      // Its widest value in this language, as this text's font draws it.
+      std::string widest;
+      int widestPx = -1;
+      for (const auto& k : values->second) {
+        const std::string v = textOf(table, *en, k);
+        glyphs = glyphs && fonts_->drawsAll(v, t.bold, fonts_->faceFor(v, t.bold));
+        auto lines = fonts_->layout(fonts_->font(t.bold, 64, fonts_->faceFor(v, t.bold)), v, 0);
+        int w = lines.empty() ? 0 : lines.front().widthPx;
+        if (w > widestPx) widestPx = w, widest = v;
+      }
+      text = Strings::fill(text, {{name, widest}});
+    }
+    glyphs = glyphs && fonts_->drawsAll(text, t.bold, fonts_->faceFor(text, t.bold));
+    const int px = std::clamp(static_cast<int>(std::lround(t.fontSize)), 4, 512);
+    const float unitsPerPx = t.fontSize / static_cast<float>(px);
+    TTF_Font* f = fonts_->font(t.bold, px, fonts_->faceFor(text, t.bold));
+    const int maxW = t.wrap ? static_cast<int>(std::floor(t.size.x * kFitWidth / unitsPerPx)) : 0;
+    auto lines = fonts_->layout(f, text, std::max(maxW, t.wrap ? 1 : 0));
+    int widestPx = 0;
+    for (const auto& l : lines) widestPx = std::max(widestPx, l.widthPx);
+    const float skip = static_cast<float>(fonts_->lineSkip(f)) * unitsPerPx;
+    TextFit fit;
+    fit.language = table.code;
+    fit.key = t.key;
+    fit.where = t.file + ": " + t.path;
+    fit.lines = static_cast<int>(lines.size());
+    fit.maxLines = skip > 0 ? static_cast<int>(std::floor(t.size.y / skip + 1e-4f)) : 0;
+    fit.width = t.size.x > 0 ? static_cast<float>(widestPx) * unitsPerPx / t.size.x : 1e9f;
+    fit.glyphs = glyphs;
+    fit.fits = glyphs && fit.lines <= fit.maxLines && fit.width <= kFitWidth + 1e-4f;
+    fits_.push_back(fit);
+    if (!glyphs && !keepGoing_)
+      throw ContentError(at, "the " + table.code + " text of '" + t.key + "' has letters its font cannot draw (" +
+                                 table.file.filename().string() + ")");
+    if (!fit.fits && !keepGoing_) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "%d line(s), the box holds %d; widest line %.0f%% of the box's width (at most %.0f%%)",
+                    fit.lines, fit.maxLines, fit.width * 100, kFitWidth * 100);
+      throw ContentError(at, "the " + table.code + " text of '" + t.key + "' does not fit its box at font size " +
+                                 std::to_string(px) + ": " + buf + " (" + table.file.filename().string() + ")");
+    }
+  }
+}
+
+uint64_t StringCheck::digest() {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a, 64 bits
+  auto bytes = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  };
+  auto str = [&](const std::string& v) {
+    const uint64_t n = v.size();
+    bytes(&n, sizeof n);
+    bytes(v.data(), v.size());
+  };
+  auto num = [&](auto v) { bytes(&v, sizeof v); };
+  // The measure's own rules, and the files its fonts come from.
+  str("text fit and letters 1");  // changed whenever the measure's rules change
+  num(kFitWidth);
+  const FontFiles files = findFontFiles();  // found, not opened
+  for (const std::string* f : {&files.regular, &files.bold, &files.fallbackRegular, &files.fallbackBold}) {
+    str(*f);
+    std::error_code ec;
+    num(static_cast<uint64_t>(std::filesystem::file_size(*f, ec)));
+    num(static_cast<int64_t>(std::filesystem::last_write_time(*f, ec).time_since_epoch().count()));
+  }
+  for (const auto& [name, values] : placeholderValues()) {
+    str(name);
+    for (const auto& v : values) str(v);
+  }
+  for (const auto& table : e_.strings().tables()) {
+    str(table.code);
+    for (const auto& [key, text] : table.texts) str(key), str(text);
+  }
+  for (const Item& t : items_) {
+    str(t.file), str(t.path), str(t.key);
+    num(t.fontSize), num(t.size.x), num(t.size.y), num(t.wrap), num(t.bold);
+  }
+  return h;
 }
 
 std::string textFitReport(Engine& e, int& notFitting) {
@@ -164,6 +210,7 @@ std::string textFitReport(Engine& e, int& notFitting) {
   for (const auto& f : files)
     if (SceneObject* first = e.resource(f.stem().string()))
       check.checkTexts(f.string(), pointers(first->parent()->children()));
+  check.measure();
   notFitting = 0;
   for (const auto& fit : check.fits()) notFitting += fit.fits ? 0 : 1;
   if (!check.measured()) return "no font found: the texts were not measured\n";

@@ -16,10 +16,19 @@
 // language. A key a table lacks is no fault: it shows English, with a warning
 // when it is first shown. Without a font the fit is not measured (nothing is
 // drawn either).
+//
+// The keys are checked as each file's texts are given (checkTexts); their fit
+// and letters are measured afterwards, all at once, in the order given
+// (measure()). The measure depends only on what checkTexts copied of each
+// text, the string tables and the font files, so digest() of those tells
+// whether a measure that passed before would pass again.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace cr {
 class Engine;
@@ -47,8 +56,15 @@ class StringCheck {
   ~StringCheck();
   // The tables against English and the keys the code uses.
   void checkTables();
-  // The texts of one loaded file (its objects and all below them).
+  // The texts of one loaded file (its objects and all below them): their keys
+  // now; what their measure needs is kept for measure().
   void checkTexts(const std::string& file, const std::vector<SceneObject*>& objects);
+  // Measures every text given so far in every language, in order; throws for
+  // the first that does not fit or lacks a letter (unless keepGoing()).
+  void measure();
+  // A digest of everything measure() depends on: the texts given, the string
+  // tables, the font files (path, size, time) and the measure's own rules.
+  uint64_t digest();
   // Every fit measured so far, in order.
   const std::vector<TextFit>& fits() const { return fits_; }
   // Whether fits were measured (false without a font).
@@ -59,9 +75,18 @@ class StringCheck {
   std::string report() const;
 
  private:
+  // One text as it is measured: copied from its object.
+  struct Item {
+    std::string file, path, key;
+    float fontSize = 0;
+    Vec2 size;
+    bool wrap = false, bold = false;
+  };
   void checkObject(const std::string& file, const SceneObject& o);
+  void measureItem(const Item& item);
   Engine& e_;
   std::unique_ptr<FontLibrary> fonts_;
+  std::vector<Item> items_;
   std::vector<TextFit> fits_;
   bool keepGoing_ = false;
 };

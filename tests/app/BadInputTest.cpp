@@ -395,8 +395,10 @@ TEST(BadInput, BrokenContentStopsTheStartWithAMessageNamingIt) {
 // later scene stops the start with the same message; good content plays its
 // frames and the process ends cleanly, its sound device left to the exit.
 TEST(BadInput, TheWindowedStartChecksEveryFileFirstAndEndsCleanly) {
-  const std::vector<std::pair<const char*, const char*>> window = {{"SDL_VIDEODRIVER", "offscreen"},
-                                                                   {"SDL_AUDIODRIVER", "dummy"}};
+  cr::testing::TempDir cache;  // what a start keeps for the next, here and not in the user's cache
+  const std::string cacheDir = cache.path().string();
+  const std::vector<std::pair<const char*, const char*>> window = {
+      {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CACHE_HOME", cacheDir.c_str()}};
   struct Case {
     const char* name;
     std::function<void(const ContentCopy&)> damage;
@@ -431,6 +433,42 @@ TEST(BadInput, TheWindowedStartChecksEveryFileFirstAndEndsCleanly) {
       EXPECT_NE(r.out.find(tc.expect), std::string::npos) << r.out.substr(0, 2000);
     }
   }
+}
+
+// A windowed start keeps the digest of a text fit that passed (in its cache
+// folder) and measures again only when what the fit depends on changed: a
+// text made too long after a good start is still refused, and the kept digest
+// stays the good one.
+TEST(BadInput, AWindowedStartMeasuresTheTextsAgainWhenTheyChanged) {
+  cr::testing::TempDir cache;
+  const std::string cacheDir = cache.path().string();
+  const std::vector<std::pair<const char*, const char*>> window = {
+      {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CACHE_HOME", cacheDir.c_str()}};
+  ContentCopy c;
+  cr::testing::TempDir data;
+  auto start = [&] {
+    return runGame(
+        {"--offline", "--frames", "2", "--seed", "1", "--content", c.dir().string(), "--data-dir", (data / "d").string()},
+        90, window);
+  };
+  auto kept = [&] {
+    std::ifstream in(cache.path() / "chillyrolls" / "text-fit");
+    std::string line;
+    std::getline(in, line);
+    return line;
+  };
+  Outcome good = start();
+  ASSERT_EQ(good.code, 0) << good.out.substr(0, 2000);
+  const std::string digest = kept();
+  ASSERT_EQ(digest.size(), 16u) << "a passing start keeps its digest";
+  EXPECT_EQ(start().code, 0) << "and starts again with it";
+  EXPECT_EQ(kept(), digest);
+  c.edit("strings/de.json", R"("Anzeige")", R"("Anzeigenanzeigenanzeigenanzeigenanzeigenanzeige")");
+  Outcome broken = start();
+  EXPECT_EQ(broken.code, 3) << broken.out.substr(0, 2000);
+  EXPECT_NE(broken.out.find("the de text of 'ad.label' does not fit its box"), std::string::npos)
+      << broken.out.substr(0, 2000);
+  EXPECT_EQ(kept(), digest) << "a failed measure keeps nothing";
 }
 
 TEST(BadInput, TheAutoplayRefusesBrokenResourcesBeforeItPlays) {

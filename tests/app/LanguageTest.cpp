@@ -9,6 +9,7 @@
 #include "menus/GrownUpCheck.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/ClipLength.h"
+#include "platform/backends/sdl/FontLibrary.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/lang/Strings.h"
@@ -153,12 +154,65 @@ TEST_F(LanguageTest, TheStartUpCheckRefusesUnknownKeysMissingPlaceholdersTextsTh
     try {
       check.checkTables();
       check.checkTexts("test.json", {objects.front().get()});
+      check.measure();
     } catch (const ContentError& e) {
       error = e.what();
     }
     if (!*c.error) EXPECT_EQ(error, "");
     else EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+}
+
+// The digest a windowed start keeps of a fit that passed changes with each
+// thing the fit depends on (else a changed text could pass unmeasured), and
+// stays the same for the same content (else it would never be reused).
+TEST_F(LanguageTest, TheTextFitDigestFollowsEachThingTheFitDependsOn) {
+  const std::string base = R"("key": "box", "fontSize": 48, "size": [400, 80], "wrap": true, "bold": true)";
+  auto digestOf = [](const std::string& german, const std::string& text) {
+    crtest::TempContent content;
+    content.write("strings/en.json", R"({"language": "en", "name": "English", "texts": {"box": "Short",
+      "number.2": "two", "number.3": "three", "number.4": "four", "number.5": "five", "number.6": "six",
+      "number.7": "seven", "number.8": "eight", "number.9": "nine"}})");
+    content.write("strings/de.json", R"({"language": "de", "name": "Deutsch", "texts": {"box": ")" + german + "\"}}");
+    auto runner = crtest::boot(content.dir());
+    app::StringCheck check(runner->engine());
+    auto objects = SceneLoader(runner->engine())
+                       .loadJson(nlohmann::json::parse(R"({"objects": [{"name": "Label", "components": [{"type": "Text", )" +
+                                                       text + "}]}]}"),
+                                 "test.json");
+    check.checkTexts("test.json", {objects.front().get()});
+    return check.digest();
+  };
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string t = base;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  const uint64_t first = digestOf("Kurz", base);
+  EXPECT_EQ(digestOf("Kurz", base), first) << "the same content, the same digest";
+  const struct {
+    const char* what;
+    uint64_t digest;
+  } changed[] = {
+      {"a translation", digestOf("Knapp", base)},
+      {"the key", digestOf("Kurz", with(R"("key": "box")", R"("key": "number.2")"))},
+      {"the font size", digestOf("Kurz", with("48", "47"))},
+      {"the box's width", digestOf("Kurz", with("400", "401"))},
+      {"the box's height", digestOf("Kurz", with("80", "79"))},
+      {"wrapping", digestOf("Kurz", with(R"("wrap": true)", R"("wrap": false)"))},
+      {"the weight", digestOf("Kurz", with(R"("bold": true)", R"("bold": false)"))},
+  };
+  for (const auto& c : changed) EXPECT_NE(c.digest, first) << c.what;
+  // Another font file.
+  const FontFiles fonts = findFontFiles();
+  if (!fonts.found()) return;
+  crtest::TempContent other;
+  const auto copy = other.dir() / "font.ttf";
+  std::filesystem::copy_file(fonts.regular, copy);
+  setenv("CHILLY_FONT", copy.c_str(), 1);
+  const uint64_t withOtherFont = digestOf("Kurz", base);
+  unsetenv("CHILLY_FONT");
+  EXPECT_NE(withOtherFont, first) << "another font file";
 }
 
 TEST_F(LanguageTest, EveryShippedTextFitsItsBoxInEveryLanguage) {
