@@ -411,8 +411,17 @@
     var list = [files.js, files.wasm, files.data].concat(voiceCode ? [build.voices[voiceCode]] : []);
     var total = list.reduce(function (n, f) { return n + f.size; }, 0), got = 0;
     var count = function (n) { got += n; progress(0.95 * got / total); };
+    // The game's code is compiled as soon as its file is in, while the rest still arrives.
+    var compiled = null;
     return openCache().then(function (cache) {
-      return Promise.all(list.map(function (f) { return getFile(cache, f, count); }))
+      return Promise.all(list.map(function (f) {
+        var got = getFile(cache, f, count);
+        if (f === files.wasm) {
+          compiled = got.then(function (b) { return WebAssembly.compile(b); });
+          compiled.catch(function () { /* said when the game starts */ });
+        }
+        return got;
+      }))
         .then(function (bytes) {
           state.downloadedMs = performance.now();
           pruneCache(cache, [build]);
@@ -421,14 +430,16 @@
             Module.preRun = [function () { putVoices(voiceCode, lines); lines = null; }];
           }
           Module.getPreloadedPackage = function () { var b = bytes[2]; bytes[2] = null; return b; };
-          var wasm = bytes[1];
+          bytes[1] = null;
           Module.instantiateWasm = function (imports, receive) {
-            WebAssembly.instantiate(wasm, imports).then(function (r) {
-              wasm = null;
-              var ex = r.instance.exports;
-              Object.keys(ex).forEach(function (k) { if (ex[k] instanceof WebAssembly.Memory) memory = ex[k]; });
-              receive(r.instance, r.module);
-            }, function (e) { problem('The game could not start: ' + e, true); });
+            compiled.then(function (module) {
+              return WebAssembly.instantiate(module, imports).then(function (instance) {
+                compiled = null;
+                var ex = instance.exports;
+                Object.keys(ex).forEach(function (k) { if (ex[k] instanceof WebAssembly.Memory) memory = ex[k]; });
+                receive(instance, module);
+              });
+            }).catch(function (e) { problem('The game could not start: ' + e, true); });
             return {};
           };
           // The runtime's script, from the bytes downloaded (one download, counted in the bar).
@@ -486,7 +497,9 @@
     checkForUpdate();
   });
 
-  // Offline play once loaded: the service worker answers for the page when the network cannot.
+  // Offline play once loaded: the service worker answers for the page when the network cannot
+  // (and answers for the catalogue's host when it cannot be reached: registered at once, so
+  // that it does so from the game's first requests).
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('offline play unavailable: ' + e); });
   }
