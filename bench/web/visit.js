@@ -101,7 +101,7 @@ function byFile(files, dir) {
   const port = Number(new URL(server.url).port);
   const phone = await throttle.start(port, PHONE);
   const links = { local: server.url, phone: phone.url };
-  const { browser } = await h.launch();
+  const { browser, userDataDir } = await h.launch();
   const report = { runs, link: { phone: PHONE }, firstFrameMs: {}, bytes: {}, files: {}, scenes: {}, errors: [] };
   try {
     for (const [link, base] of Object.entries(links)) {
@@ -132,6 +132,7 @@ function byFile(files, dir) {
     }
   } finally {
     await browser.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
     phone.stop();
     server.stop();
   }
