@@ -111,7 +111,11 @@ cmake_lib() { # name srcdir [cmake options...]
     { tail -40 "$b.log" >&2; return 1; }
 }
 build_sdl2() {
-  cmake_lib sdl2 "${srcdir[libsdl2]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+  # Without what the game never calls: the software renderer, YUV, run-length and blending
+  # blits and the generated blitters (the page draws with WebGL; decoded pictures are only
+  # converted, by the palette, N-to-N and generic blits that stay).
+  cmake_lib sdl2 "${srcdir[libsdl2]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DCMAKE_C_FLAGS="-DSDL_LEAN_AND_MEAN=1 -DSDL_HAVE_BLIT_0=1 -DSDL_HAVE_BLIT_1=1 -DSDL_HAVE_BLIT_N=1"
 }
 build_freetype() {
   cmake_lib freetype "${srcdir[freetype]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
