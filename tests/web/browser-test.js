@@ -10,8 +10,9 @@
 //   options  a link's options beyond the page's few are refused with a message, and a
 //            crafted ?set= fetches nothing from the host it names
 //   language a new player's first run in another language: ?lang=uk, and a browser set to
-//            German (its own setting, no lang=): the privacy notice and the grown-up check
-//            show that language's words from content/strings, and nothing else; its
+//            German (its own setting, no lang=): the privacy notice, the grown-up check,
+//            the grown-ups' corner and its home-screen how-to (the web's own panel) show
+//            that language's words from content/strings, and nothing else; its
 //            voice lines arrive; the console stays quiet; each screen is kept as a
 //            screenshot (in CHILLY_WEB_SHOTS, else a temporary folder)
 // and, in chromium and firefox (a script before the page's own):
@@ -274,17 +275,31 @@ async function languageTest(server) {
       const shown = await p.evaluate(() => window.chillyrolls.probe.language());
       if (shown !== code) h.fail(engine + ' ' + what + ': the game shows ' + shown + ' (navigator.languages: ' + asked + ')');
       else say(what + ': navigator.languages ' + asked + ', the game shows ' + shown);
-      // Each screen's words: those of this language's table, every one of them there, no other.
+      // Each screen's words: those of this language's table, every one of them there, no
+      // other. The way there: the privacy notice's OK, the grown-ups' lock, the check
+      // answered as a grown-up reads it (its number words), the corner's home-screen row.
+      const check = 'GrownUpCheck(Clone)/Shade', corner = 'GrownUpsCorner(Clone)';
       const screens = [
-        ['PrivacyPolicyPopup', ['privacy.title', 'privacy.body', 'privacy.policyButton'], 'privacy'],
-        ['GrownUpCheck(Clone)/Shade', ['grownup.question', 'grownup.ok'], 'grown-up-check']
-      ];
-      for (const [objectPath, keys, name] of screens) {
-        if (name === 'grown-up-check') {
+        ['PrivacyPolicyPopup', ['privacy.title', 'privacy.body', 'privacy.policyButton'], 'privacy', async () => {}],
+        [check, ['grownup.question', 'grownup.ok'], 'grown-up-check', async () => {
           await tapObject(p, 'PrivacyPolicyPopup/OkButton');
           await h.waitFor(p, (q) => window.chillyrolls.probe.locate(q) === null, 'PrivacyPolicyPopup', 'the privacy popup to go');
           await tapObject(p, 'GrownUpsButton');
-        }
+        }],
+        [corner + '/Shade', ['corner.title', 'corner.language', 'language.name', 'corner.homeScreen'], 'grown-ups-corner',
+          async () => {
+            const question = (await p.evaluate((q) => window.chillyrolls.probe.texts(q), check + '/Question'))[0];
+            const m = textPattern(table['grownup.question'], table).exec(question || '');
+            const digit = (word) => Object.keys(table).find((k) => /^number\./.test(k) && table[k] === word).slice(7);
+            if (!m) throw new Error('the check asked "' + question + '"');
+            for (const d of String(Number(digit(m[1])) * Number(digit(m[2])))) await tapObject(p, check + '/Key' + d);
+            await tapObject(p, check + '/OkKey');
+          }],
+        [corner + '/HomeScreenHowTo', ['homeScreen.heading', 'homeScreen.shareSteps', 'homeScreen.menuSteps'],
+          'home-screen-how-to', () => tapObject(p, corner + '/Shade/Rows/HomeScreenRow/HowTo')]
+      ];
+      for (const [objectPath, keys, name, wayThere] of screens) {
+        await wayThere();
         await h.waitFor(p, located, objectPath, what + ': ' + objectPath + ' on the screen');
         await h.seconds(1.5);  // slid in
         const texts = (await p.evaluate((q) => window.chillyrolls.probe.texts(q), objectPath)).filter((t) => /\p{L}/u.test(t));
