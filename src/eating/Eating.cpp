@@ -2,6 +2,7 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "eating/CustomerFace.h"
+#include "eating/EatingNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -127,7 +128,7 @@ void Eating::takeBite() {
     copy->setRotation(0);
     if (auto* mask = copy->getComponent<SpriteMask>()) sprinklesGoWith(mask->worldBounds());
   }
-  if (SceneObject* s = engine().find("eating"))
+  if (SceneObject* s = engine().find(names::kBiteSound))
     if (auto* src = s->getComponent<AudioSource>()) src->play();
   if (home) home->setActive(true);
   if (levelSelection) levelSelection->setActive(true);
@@ -200,7 +201,7 @@ Sequence Eating::cheerAfterLastBite() {
   co_await waitSeconds(kCheerDelay);
   if (SceneObject* customer = servedCustomer())
     if (auto* face = customer->getComponent<CustomerFace>()) face->cheerUp();
-  if (SceneObject* s = engine().find("wohoo"))
+  if (SceneObject* s = engine().find(names::kCheerSound))
     if (auto* src = s->getComponent<AudioSource>()) src->play();
   if (cheer)
     if (auto* p = cheer->getComponent<ParticleSystem>()) p->play();

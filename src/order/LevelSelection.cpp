@@ -3,6 +3,7 @@
 #include "ads/MobAdsNetwork.h"
 #include "menus/RateGame.h"
 #include "order/CharacterHandler.h"
+#include "order/OrderNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Persistent.h"
@@ -95,7 +96,7 @@ void LevelSelection::flavourButtonClickEvent(SceneObject* myObject) {
   OrderState& order = e.state().get<OrderState>();
   order.chosenCustomer = number;
   order.flavourSelected = myObject ? myObject->name() : std::string();
-  playSound(e, "wohoo");
+  playSound(e, names::kCheerSound);
   SceneObject* who = customer();
   if (who) tween::moveX(*who, kStepAsideX, kStepAsideSeconds);
   screenFading();
@@ -106,9 +107,9 @@ void LevelSelection::flavourButtonClickEvent(SceneObject* myObject) {
 
 void LevelSelection::settingsButtonClickEvent() {
   Engine& e = engine();
-  if (SceneObject* shine = e.find("shine"))
+  if (SceneObject* shine = e.find(names::kShine))
     if (auto* particles = shine->getComponent<ParticleSystem>()) particles->play();
-  playSound(e, "Click");
+  playSound(e, names::kClickSound);
   if (openMenu) {
     openMenu = false;
     for (auto& b : menuButton)
@@ -128,7 +129,7 @@ void LevelSelection::settingsButtonClickEvent() {
 
 void LevelSelection::musicButtonClickEvent() {
   Engine& e = engine();
-  playSound(e, "Click");
+  playSound(e, names::kClickSound);
   // The child's own switch, for the run; the grown-ups' corner's music choice
   // is above it: while that is off the button stays off and the music silent.
   if (!play::isOn(e, play::kMusicKey)) return;
@@ -147,7 +148,7 @@ void LevelSelection::musicButtonClickEvent() {
 
 void LevelSelection::homeButtonClickEvent(const std::string&) {
   Engine& e = engine();
-  playSound(e, "Click");
+  playSound(e, names::kClickSound);
   RateGame::Instance(e).IncreaseCustomEvents();
   loadingHandOver(e, scenes::kMainMenu);
 }
