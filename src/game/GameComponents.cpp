@@ -97,7 +97,6 @@ void registerGameComponents(ComponentRegistry& r) {
 
 void resetGameState() {
   resetAdsState();
-  resetPromoState();
   resetMachineState();
   resetProcessState();
   resetEatingState();

@@ -8,6 +8,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlOpener.h"
 #include "promo/ServerIconAD.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -96,10 +97,9 @@ std::string IconAd::storePageUrl(const std::string& storeHost) const {
   return "https://" + storeHost + "/store/apps/details?id=" + percentEncode(bundle_id);
 }
 
-void IconAd::CallIcon() const {
-  ServerIconAD* catalogue = ServerIconAD::serverAdInstance.get();
+void IconAd::CallIcon(Engine& e) const {
+  ServerIconAD* catalogue = keptInstance<ServerIconAD>(e);
   if (!catalogue) return;
-  Engine& e = catalogue->engine();
   if (isPlainHost(catalogue->storeHost)) {
     e.openUrl(storePageUrl(catalogue->storeHost));
   } else {

@@ -1,7 +1,7 @@
 // One entry of the cross-promotion catalogue: a plain record filled from one
 // flat JSON object by key name, plus the icon downloaded for it at run time.
 // The catalogue (`ServerIconAD`) owns the entries for the whole run; icon
-// slots read them and call `CallIcon()` on a tap.
+// slots read them and call `CallIcon(engine)` on a tap.
 #pragma once
 #include <memory>
 #include <string>
@@ -9,6 +9,8 @@
 #include "platform/render/Sprite.h"
 
 namespace cr {
+
+class Engine;
 
 struct IconAd {
   int id = 0;
@@ -28,8 +30,8 @@ struct IconAd {
   static std::shared_ptr<IconAd> CreateIconFromJSON(const std::string& jsonString);
 
   // Opens the promoted app's store page and reports the click to `hit_link`
-  // (through the live catalogue, which knows the engine and the store host).
-  void CallIcon() const;
+  // (the engine's live catalogue knows the store host); nothing without one.
+  void CallIcon(Engine& e) const;
 
   // https://<storeHost>/store/apps/details?id=<bundle_id, percent-encoded>
   std::string storePageUrl(const std::string& storeHost) const;

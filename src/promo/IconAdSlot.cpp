@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "promo/ServerIconAD.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -37,7 +38,7 @@ Sequence IconAdSlot::checkLoop() {
 Sequence IconAdSlot::oneCheck() {
   ++checks_;
   co_await waitSeconds(kFirstCheckDelay);
-  ServerIconAD* catalogue = ServerIconAD::serverAdInstance.get();
+  ServerIconAD* catalogue = keptInstance<ServerIconAD>(engine());
   if (!catalogue || !catalogue->adsFetched || catalogue->fetchedAds.empty()) co_return;
   const auto& ads = catalogue->fetchedAds;
   for (size_t i = 0; i < ads.size(); ++i) {
@@ -50,7 +51,7 @@ Sequence IconAdSlot::oneCheck() {
 }
 
 void IconAdSlot::showIcon() {
-  ServerIconAD* catalogue = ServerIconAD::serverAdInstance.get();
+  ServerIconAD* catalogue = keptInstance<ServerIconAD>(engine());
   if (!catalogue || tempIndex < 0 || static_cast<size_t>(tempIndex) >= catalogue->fetchedAds.size()) return;
   const IconAd& ad = *catalogue->fetchedAds[static_cast<size_t>(tempIndex)];
   if (!ad.ready) return;
@@ -71,9 +72,9 @@ void IconAdSlot::showIcon() {
 
 void IconAdSlot::onclick() {
   if (!showingAd) return;
-  ServerIconAD* catalogue = ServerIconAD::serverAdInstance.get();
+  ServerIconAD* catalogue = keptInstance<ServerIconAD>(engine());
   if (!catalogue || tempIndex < 0 || static_cast<size_t>(tempIndex) >= catalogue->fetchedAds.size()) return;
-  catalogue->fetchedAds[static_cast<size_t>(tempIndex)]->CallIcon();
+  catalogue->fetchedAds[static_cast<size_t>(tempIndex)]->CallIcon(engine());
 }
 
 }  // namespace cr

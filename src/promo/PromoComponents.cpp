@@ -13,6 +13,4 @@ void registerPromoComponents(ComponentRegistry& r) {
   r.add<ScaleIcons>("ScaleIcons");
 }
 
-void resetPromoState() { ServerIconAD::serverAdInstance = nullptr; }
-
 }  // namespace cr

@@ -15,7 +15,4 @@ class ComponentRegistry;
 
 void registerPromoComponents(ComponentRegistry& r);
 
-// Forgets the live catalogue so that the next engine in this process starts afresh.
-void resetPromoState();
-
 }  // namespace cr

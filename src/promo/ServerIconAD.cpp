@@ -10,8 +10,6 @@
 
 namespace cr {
 
-Ref<ServerIconAD> ServerIconAD::serverAdInstance;
-
 void ServerIconAD::describe(Schema<ServerIconAD>& s) {
   s.field("waitTime", &ServerIconAD::waitTime, Range::between(0, 3600));
   s.field("fetchURL", &ServerIconAD::fetchURL);
@@ -29,7 +27,7 @@ void ServerIconAD::describe(Schema<ServerIconAD>& s) {
 
 void ServerIconAD::awake() {
   // A later scene's copy goes: the first catalogue, with its entries, stays.
-  if (!keepFirstInstance(serverAdInstance, *this)) return;
+  if (!keepFirstInstance(*this)) return;
   if (fetchURL.empty()) {
     engine().log().warning("ServerIconAD: no fetchURL set; no catalogue this run");
     return;
@@ -68,7 +66,7 @@ void ServerIconAD::onDestroy() {
   waiting_.clear();
   for (net::RequestId id : inFlight_) engine().http().cancel(id);
   inFlight_.clear();
-  if (serverAdInstance == this) serverAdInstance = nullptr;
+  releaseInstance(*this);
 }
 
 Sequence ServerIconAD::fetchCatalogue() {
@@ -231,7 +229,7 @@ void ServerIconAD::EnablePopupIconAd() { setPlacements(2, 2, true); }
 void ServerIconAD::DisablePopupIconAd() { setPlacements(2, 2, false); }
 
 SceneObject* ServerIconAD::catalogueObject(Engine& e) {
-  if (ServerIconAD* live = serverAdInstance.get())
+  if (ServerIconAD* live = keptInstance<ServerIconAD>(e))
     if (!live->object().isBeingDestroyed()) return &live->object();
   for (ServerIconAD* c : e.findObjectsOfType<ServerIconAD>())
     if (!c->object().isBeingDestroyed()) return &c->object();

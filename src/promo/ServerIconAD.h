@@ -35,8 +35,6 @@ class ServerIconAD : public Component {
   // localhost or [::1] only). Without it the catalogue and icons come over https only.
   std::string plainHttpTestHost;
 
-  static Ref<ServerIconAD> serverAdInstance;
-
   // Outside data is capped: a larger catalogue or image counts as a failed answer.
   static constexpr size_t kMaxCatalogueBytes = 1u << 20;
   static constexpr int kMaxImageSide = 1024;  // pixels, width and height

@@ -120,10 +120,10 @@ TEST_F(GrownUpCheckTest, EveryWayOutAsksFirstAndTheRightAnswerOpensExactlyThatOn
       {"the manager's store link", "MainMenu", [](GrownUpCheckTest&) { MobAdsNetwork::instance->RateUs(); },
        "market://details?id=com.chillyrolls.game"},
       {"a cross-promotion icon", "MainMenu",
-       [](GrownUpCheckTest&) {
+       [](GrownUpCheckTest& t) {
          IconAd icon;
          icon.bundle_id = "com.studio.other";
-         icon.CallIcon();
+         icon.CallIcon(t.engine());
        },
        "https://store.example/store/apps/details?id=com.studio.other"},
   };

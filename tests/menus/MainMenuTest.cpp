@@ -271,7 +271,7 @@ TEST_F(MainMenuTest, PlayPressedTwiceFadesHidesTheIconsAndHandsOverToTheOrderScr
   EXPECT_EQ(runner->engine().state().get<ShellState>().nextLevelToLoad, "LevelSelection");
   EXPECT_EQ(runner->engine().sceneLoadCount(), loads + 1);
   EXPECT_FALSE(canvas(0)->activeSelf()) << "the kept canvases stay hidden in the next scene";
-  ASSERT_NE(ServerIconAD::serverAdInstance.get(), nullptr) << "the catalogue survives the load";
+  ASSERT_NE(keptInstance<ServerIconAD>(runner->engine()), nullptr) << "the catalogue survives the load";
 }
 
 TEST_F(MainMenuTest, AStoredCameraSizeNoFitCouldGiveIsFittedAgainAndPlayStillAnswers) {

@@ -31,6 +31,7 @@
 #include "promo/CatalogueHarness.h"
 #include "promo/IconAdSlot.h"
 #include "promo/ServerIconAD.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 namespace {
@@ -218,7 +219,7 @@ class RealGame {
   }
 
   Engine& engine() { return runner->engine(); }
-  ServerIconAD* catalogue() { return ServerIconAD::serverAdInstance.get(); }
+  ServerIconAD* catalogue() { return keptInstance<ServerIconAD>(engine()); }
 
   // One frame, timed; a little wall time between frames lets loopback transfers move.
   void step() {

@@ -21,6 +21,7 @@
 #include "promo/PromoComponents.h"
 #include "promo/ServerIconAD.h"
 #include "support/Fixture.h"
+#include "platform/core/Persistent.h"
 
 namespace crtest {
 
@@ -128,7 +129,7 @@ class CatalogueHarness {
   }
 
   cr::Engine& engine() { return runner->engine(); }
-  cr::ServerIconAD* catalogue() { return cr::ServerIconAD::serverAdInstance.get(); }
+  cr::ServerIconAD* catalogue() { return cr::keptInstance<cr::ServerIconAD>(engine()); }
 
   // Steps frames (giving the loopback transfers a moment of wall time between
   // them) until `done` holds; false when `maxFrames` ran out.

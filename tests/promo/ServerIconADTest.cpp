@@ -424,16 +424,16 @@ TEST(ServerIconAD, CallIconOpensTheStorePageAndReportsTheClick) {
   h.boot("/catalogue");
   ASSERT_TRUE(h.stepUntil([&] { return h.catalogue()->adsFetched; }));
   auto& ads = h.catalogue()->fetchedAds;
-  ads[0]->CallIcon();
+  ads[0]->CallIcon(h.engine());
   ASSERT_TRUE(h.stepUntil([&] { return h.hits("/hit") == 1; }, 300));
-  ads[1]->CallIcon();
+  ads[1]->CallIcon(h.engine());
   h.stepSeconds(0.5);
   EXPECT_EQ(h.opener->opened(), (std::vector<std::string>{"https://store.test/store/apps/details?id=com.studio.a%20b%26c",
                                                           "https://store.test/store/apps/details?id=com.studio.two"}));
   EXPECT_EQ(h.hits("/hit"), 1) << "a non-http click address is not requested";
 
   h.catalogue()->storeHost = "evil.test/phish?x=";
-  ads[0]->CallIcon();
+  ads[0]->CallIcon(h.engine());
   EXPECT_EQ(h.opener->opened().size(), 2u) << "a host with a path is not used";
 }
 
