@@ -11,6 +11,4 @@ void registerEatingComponents(ComponentRegistry& r) {
   r.add<CustomerFace>("CustomerFace");
 }
 
-void resetEatingState() {}
-
 }  // namespace cr

@@ -23,7 +23,5 @@ namespace cr {
 class ComponentRegistry;
 
 void registerEatingComponents(ComponentRegistry& r);
-// The eating step keeps no process-wide state; here for the game-wide reset.
-void resetEatingState();
 
 }  // namespace cr

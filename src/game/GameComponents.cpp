@@ -95,11 +95,6 @@ void registerGameComponents(ComponentRegistry& r) {
   requireVisitFields(r);
 }
 
-void resetGameState() {
-  resetAdsState();
-  resetMachineState();
-  resetProcessState();
-  resetEatingState();
-}
+void resetGameState() { resetAdsState(); }
 
 }  // namespace cr

@@ -11,6 +11,4 @@ void registerMachineComponents(ComponentRegistry& r) {
   r.add<MakingMachineCollision>("MakingMachineCollision");
 }
 
-void resetMachineState() {}
-
 }  // namespace cr

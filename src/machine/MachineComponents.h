@@ -22,7 +22,5 @@ namespace cr {
 class ComponentRegistry;
 
 void registerMachineComponents(ComponentRegistry& r);
-// The machine step keeps no process-wide state; here for the game-wide reset.
-void resetMachineState();
 
 }  // namespace cr

@@ -21,6 +21,4 @@ void registerProcessComponents(ComponentRegistry& r) {
   r.add<FlavorHandling>("FlavorHandling");
 }
 
-void resetProcessState() {}
-
 }  // namespace cr

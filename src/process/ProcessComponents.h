@@ -22,7 +22,5 @@ namespace cr {
 class ComponentRegistry;
 
 void registerProcessComponents(ComponentRegistry& r);
-// The process keeps no process-wide state; here for the game-wide reset.
-void resetProcessState();
 
 }  // namespace cr
