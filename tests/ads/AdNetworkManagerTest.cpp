@@ -1,10 +1,12 @@
 // The ad manager's inside on the scripted simulated networks: initialisation
-// after a late connection, the order of the first loads, interstitial rotation,
-// restarts and the fall-back, rewarded outcomes, rewarded interstitials, the
-// manager's app-open ad against the wall clock, native ads handed over to the
-// frame update, and network callbacks raised on another thread.
+// after a late connection, the order of the first loads, each format's failed
+// load, interstitial rotation, restarts and the fall-back, rewarded outcomes,
+// rewarded interstitials, the manager's app-open ad against the wall clock,
+// native ads handed over to the frame update, and network callbacks raised on
+// another thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "ads/AdsTestSupport.h"
@@ -114,6 +116,40 @@ TEST_F(AdNetworkManagerTest, StartOfflineThenConnectInitialisesWithin5sLoadsEver
   run->step(1);
   ASSERT_EQ(run->primary->overlay().banners.size(), 1u);
   EXPECT_EQ(run->primary->overlay().banners[0].adUnitId, "unit/banner");
+}
+
+TEST_F(AdNetworkManagerTest, EveryFormatsFailedLoadIsReportedThenLoggedWithItsOwnLine) {
+  AdsRunOptions o;
+  for (adsdk::AdFormat f : {adsdk::AdFormat::Banner, adsdk::AdFormat::Interstitial, adsdk::AdFormat::Rewarded,
+                            adsdk::AdFormat::RewardedInterstitial, adsdk::AdFormat::AppOpen, adsdk::AdFormat::Native})
+    o.primary.formats[f] = adsdk::SimulatedPrimaryBehaviour::noFill();
+  boot(R"(, "InterstitialIds": ["unit/i0"])", o);
+  std::vector<std::string> seen;  // reports and log lines, in the order they came
+  run->engine().addReportListener([&](const std::string& kind, const std::string& text) {
+    if (kind == "ad") seen.push_back(text);
+  });
+  run->engine().log().addListener([&](const LogLine& l) { seen.push_back(l.text); });
+  untilInitialised();
+  ASSERT_TRUE(untilLogged("Rewarded Interstitial Ad Not Loaded"));
+  run->step(2);
+
+  const std::string noFill = "Code: 3, Domain: primary.simulated, Message: No fill.";
+  const struct {
+    const char* report;
+    std::string line;
+  } rows[] = {
+      {"event banner failed to load", "HandleFailedToReceiveAd event received with message: " + noFill},
+      {"event interstitial failed to load", "HandleInterstitialFailedToLoad event received with message: " + noFill},
+      {"event rewarded interstitial failed to load", "Rewarded Interstitial Ad Not Loaded"},
+      {"event app open failed to load", "Failed to load the ad. (reason: No fill.)"},
+      {"event native failed to load", "Native ad failed to load: " + noFill},
+  };
+  for (const auto& row : rows) {
+    auto at = std::find(seen.begin(), seen.end(), row.report);
+    ASSERT_NE(at, seen.end()) << row.report;
+    ASSERT_NE(at + 1, seen.end()) << row.report;
+    EXPECT_EQ(*(at + 1), row.line) << "logged right after its report";
+  }
 }
 
 TEST_F(AdNetworkManagerTest, AFailedFirstUnitSendsTheNextRequestToTheSecondAndAShownAdSendsTheLoadBackToTheFirst) {
