@@ -122,7 +122,6 @@ void MobAdsNetwork::onDestroy() {
 bool MobAdsNetwork::online() const { return net::isOnline(engine().connectivity().reachability()); }
 
 void MobAdsNetwork::report(const char* operation) { engine().report("ad", operation); }
-void MobAdsNetwork::reportEvent(const std::string& what) { engine().report("ad", "event " + what); }
 
 // --- initialisation -------------------------------------------------------------
 
@@ -147,7 +146,7 @@ void MobAdsNetwork::InitializeAds() {
                               ", rated G " + yes(c.maxAdContentRating == adsdk::MaxAdContentRating::G) + ", personalised " +
                               yes(kPersonalisedAds));
     engine().primaryAds().initialize(slots_.guarded([this](const adsdk::InitializationStatus&) {
-      reportEvent("initialization complete");
+      slots_.reportEvent("initialization complete");
       if (initialized) return;  // a completion after the first changes nothing
       onInitializationComplete();
     }));
@@ -393,7 +392,7 @@ void MobAdsNetwork::ShowRewardedInterstitialAd() {
   if (rewardedInterstitialAd) {
     // The reward of this format grants nothing.
     rewardedInterstitialAd->show(slots_.guarded([this](const adsdk::Reward&) {
-      reportEvent("rewarded interstitial earned");
+      slots_.reportEvent("rewarded interstitial earned");
       engine().log().log("Reward Interstitial");
     }));
     return;

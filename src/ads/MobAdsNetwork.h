@@ -173,7 +173,6 @@ class MobAdsNetwork : public Component {
   bool online() const;
   bool isTheInstance() const { return instance.get() == this; }
   void report(const char* operation);
-  void reportEvent(const std::string& what);
   void onInitializationComplete();
   Sequence delayedInitialization();
   void RequestBanner();
