@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <utility>
 #include <cassert>
 #include <stdexcept>
 
@@ -612,8 +613,12 @@ void Engine::notifyQuit() {
 void Engine::frame(double realDt) {
   time_.advance(realDt);    // 1
   audio_->advance(realDt);  //   sounds that ran out end now
-  assets_->pump();          //   art listed ahead of a scene load starts decoding,
-  if (auto clips = assets_->takePreparedClips(); !clips.empty()) audio_->prepare(clips, *workers_);  // sounds too
+  // Sounds a listing names load from the frame after it came in: the frame that
+  // takes a listing in draws the art it names, decoded on the same workers (the
+  // first frame of a start most of all).
+  if (!clipsAhead_.empty()) audio_->prepare(std::exchange(clipsAhead_, {}), *workers_);
+  assets_->pump();  //   art listed ahead of a scene load starts decoding
+  clipsAhead_ = assets_->takePreparedClips();
   services_.http->pump();  //   finished requests and ad events are handled now
   services_.primaryAds->pump(realDt);
   services_.secondAds->pump(realDt);

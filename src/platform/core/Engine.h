@@ -352,6 +352,7 @@ class Engine {
   bool quitNotified_ = false;
   net::UrlGate* urlGate_ = nullptr;
   std::vector<std::string> readyResources_;  // see keepResourceReady
+  std::vector<std::string> clipsAhead_;      // sounds listed ahead, loaded from the next frame
   std::vector<std::function<void(const std::string&)>> sceneListeners_;
   std::vector<std::function<void()>> quitListeners_;
   std::vector<std::function<void()>> teardownListeners_;
