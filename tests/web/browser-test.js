@@ -14,7 +14,7 @@
 //            the grown-ups' corner and its home-screen how-to (the web's own panel) show
 //            that language's words from content/strings, and nothing else; its
 //            voice lines arrive; the console stays quiet; each screen is kept as a
-//            screenshot (in CHILLY_WEB_SHOTS, else a temporary folder)
+//            screenshot in CHILLY_WEB_SHOTS (else in a temporary folder, kept on a failure)
 // and, in chromium and firefox (a script before the page's own):
 //   storage  no IndexedDB, or an open that throws or fails: the game plays without saving
 // and in chromium:
@@ -257,6 +257,8 @@ function textPattern(text, table) {
 }
 
 async function languageTest(server) {
+  // The screenshots stay where CHILLY_WEB_SHOTS says, else only when something failed.
+  const keep = Boolean(process.env.CHILLY_WEB_SHOTS);
   const shots = process.env.CHILLY_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'chilly-lang-'));
   fs.mkdirSync(shots, { recursive: true });
   const cases = [  // the language, the page's query, the language the browser is set to
@@ -311,7 +313,8 @@ async function languageTest(server) {
           h.fail(engine + ' ' + what + ', ' + name + ': missing ' + JSON.stringify(missing.map((k) => table[k])) +
                  ', not ' + code + ': ' + JSON.stringify(foreign) + ' (' + file + ')');
         } else {
-          say(what + ', ' + name + ': ' + texts.length + ' texts, all of them ' + code + ' ("' + texts[0] + '"); ' + file);
+          say(what + ', ' + name + ': ' + texts.length + ' texts, all of them ' + code + ' ("' + texts[0] + '")' +
+              (keep ? '; ' + file : ''));
         }
       }
       // The language's voice lines come with it (their own file of the build).
@@ -321,6 +324,7 @@ async function languageTest(server) {
       await p.close();
     }
   }
+  if (!keep && !process.exitCode) fs.rmSync(shots, { recursive: true, force: true });
 }
 
 async function storageTest(server) {
