@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "app/App.h"
-#include "app/Prefetch.h"
 #include "app/StringCheck.h"
 #include "app/AutoplayRun.h"
 #include "app/Trace.h"
@@ -14,6 +13,7 @@
 #include "platform/backends/sqlite/OpenPreferenceStore.h"
 #include "platform/backends/sdl/SdlMixerAudioDevice.h"
 #include "platform/content/ContentError.h"
+#include "platform/core/PlatformServices.h"
 #include "platform/core/StartTimes.h"
 #include "platform/render/Assets.h"
 #include "shell/SceneFlow.h"

@@ -1,5 +1,6 @@
 // The services of the platform a build runs on: its preference store, HTTP
-// client, connection state and URL opener, and the languages its user reads. Declared here, defined once by each
+// client, connection state and URL opener; the languages its user reads and
+// the content's read-ahead. Declared here, defined once by each
 // platform's backend set (backends/desktop/DesktopServices.cpp,
 // backends/web/WebServices.cpp); the build links the set of its platform, so
 // the app opens them without naming a platform.
@@ -28,5 +29,14 @@ void openPlatformServices(EngineServices& services, const PlatformServiceOptions
 // The languages the device asks for, most wanted first: the desktop's locale
 // environment, the browser's navigator.languages.
 std::vector<std::string> deviceLanguages();
+
+// Asks the system to start reading the content folder's files into its page
+// cache, on a thread of its own, so a start after the files dropped out of the
+// cache (the first after a boot, or after a long while) reads them in
+// parallel rather than one small read at a time as the content check and the
+// first scene reach them. Only regular files are touched, and none is read by
+// that thread itself: the kernel reads ahead while the start goes on. The
+// page's files come with it: there it does nothing.
+void prefetchContent(const std::filesystem::path& contentDir);
 
 }  // namespace cr

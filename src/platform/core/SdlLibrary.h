@@ -67,6 +67,12 @@ const SdlApi* sdlApi(std::string* error = nullptr);
 // that, it is a programming error and the process ends with the reason.
 const SdlApi& sdlLib();
 
+// Fills `api` as the platform reaches the libraries: opened at run time on the
+// desktop, linked into the page's build. False, with the reason in `error`,
+// when they cannot be had. Defined by the platform's backend set (its
+// <Set>Platform.cpp, built into the engine); sdlApi() calls it once.
+bool openSdlLibraries(SdlApi& api, std::string& error);
+
 // SDL's subsystem start and stop (SDL_InitSubSystem, SDL_QuitSubSystem) and
 // its hints are not safe from two threads at once. The window may open on a
 // thread of its own while the sound device opens on the main thread: both hold

@@ -1,5 +1,6 @@
 // The browser's services: storage flushed to IndexedDB, its fetch,
-// navigator.onLine and new tabs; navigator.languages.
+// navigator.onLine and new tabs; navigator.languages; no read-ahead (the
+// page's files come with it).
 #include "platform/core/PlatformServices.h"
 #include "platform/backends/web/WebConnectivity.h"
 #include "platform/backends/web/WebHttpClient.h"
@@ -37,5 +38,7 @@ std::vector<std::string> deviceLanguages() {
   }
   return out;
 }
+
+void prefetchContent(const std::filesystem::path&) {}  // the page's files come with it
 
 }  // namespace cr

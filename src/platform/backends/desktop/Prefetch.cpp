@@ -1,4 +1,6 @@
-#include "app/Prefetch.h"
+// The desktop's read-ahead of the content folder (prefetchContent,
+// platform/core/PlatformServices.h): posix_fadvise on each file.
+#include "platform/core/PlatformServices.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,11 +13,10 @@
 
 #include "platform/content/ContentFile.h"
 
-namespace cr::app {
+namespace cr {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__  // the page's files come with it: nothing to read ahead there
 void adviseWillNeed(const std::filesystem::path& file) {
   // O_NONBLOCK: a FIFO or device put where content belongs must not hold this thread.
   int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -38,20 +39,15 @@ void prefetch(const std::filesystem::path& dir) {
       if (it->is_regular_file(ec)) adviseWillNeed(it->path());
   }
 }
-#endif
 
 }  // namespace
 
 void prefetchContent(const std::filesystem::path& contentDir) {
-#ifndef __EMSCRIPTEN__
   try {
     std::thread([dir = contentDir] { prefetch(dir); }).detach();
   } catch (const std::system_error&) {
     // No thread to be had: the start reads its files as it goes.
   }
-#else
-  (void)contentDir;
-#endif
 }
 
-}  // namespace cr::app
+}  // namespace cr
