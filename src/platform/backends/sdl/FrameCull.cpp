@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace cr {
 
@@ -78,6 +77,14 @@ PixelBox AlphaCoverage::content(PixelBox texels) const {
   return PixelBox{b.x0 * kBlock, b.y0 * kBlock, b.x1 * kBlock, b.y1 * kBlock}.meet(texels);
 }
 
+const AlphaCoverage::Answer& AlphaCoverage::ask(const PixelBox& t) const {
+  auto bits = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(v)); };
+  const uint64_t key = bits(t.x0) | bits(t.y0) << 16 | bits(t.x1) << 32 | bits(t.y1) << 48;
+  if (auto it = asked_.find(key); it != asked_.end()) return it->second;
+  if (asked_.size() >= 4096) asked_.clear();  // rectangles of animations and fills come and go
+  return asked_[key] = {content(t), opaque(t)};
+}
+
 // --- the cull ----------------------------------------------------------------------
 
 namespace {
@@ -93,30 +100,28 @@ struct Footprint {
   bool whole = false;  // every pixel it changes gets an opaque colour
 };
 
-// The state of the frame at each record, from a walk from the first.
-struct Walk {
-  std::vector<SDL_Texture*> target;
-  std::vector<PixelBox> clip;      // the target's bounds met with its clip
-  std::vector<bool> normal;        // a geometry record whose texture blends normally
-  std::vector<size_t> blockStart;  // for the copy that lays a mask run over the view: the run's first record
-  std::vector<bool> inBlock;       // inside a mask run (drawn into another target)
+// The state of the frame at one record, from a walk from the first.
+struct At {
+  SDL_Texture* target = nullptr;
+  PixelBox clip;          // the target's bounds met with its clip
+  size_t blockStart = 0;  // for the copy that lays a mask run over the view: the run's first record
+  bool normal = true;     // a geometry record whose texture blends normally
+  bool inBlock = false;   // inside a mask run (drawn into another target)
+  bool endsBlock = false;
 };
+using Walk = std::vector<At>;
 
 Walk walk(const CullInput& in) {
   const std::vector<DrawRecord>& rs = *in.records;
-  Walk w;
-  w.target.resize(rs.size());
-  w.clip.resize(rs.size());
-  w.normal.assign(rs.size(), true);
-  w.blockStart.assign(rs.size(), rs.size());
-  w.inBlock.assign(rs.size(), false);
+  Walk w(rs.size());
   SDL_Texture* target = nullptr;
   PixelBox bounds{}, clip{};
-  std::map<SDL_Texture*, int> blends;
+  std::vector<SDL_Texture*> unusual;  // textures set to a blend other than the normal one
   size_t openBlock = rs.size();
   bool backOnView = false;
   for (size_t i = 0; i < rs.size(); ++i) {
     const DrawRecord& r = rs[i];
+    At& at = w[i];
     if (r.kind == DrawRecord::Target) {
       if (r.texture == in.view) {
         bounds = {0, 0, in.width, in.height};
@@ -133,18 +138,18 @@ Walk walk(const CullInput& in) {
     } else if (r.kind == DrawRecord::Clip) {
       clip = r.hasRect ? bounds.meet({r.rect.x, r.rect.y, r.rect.x + r.rect.w, r.rect.y + r.rect.h}) : bounds;
     } else if (r.kind == DrawRecord::TextureBlend) {
-      blends[r.texture] = r.blend;
+      std::erase(unusual, r.texture);
+      if (r.blend != SDL_BLENDMODE_BLEND) unusual.push_back(r.texture);
+    } else if (r.kind == DrawRecord::Quad || r.kind == DrawRecord::Triangle) {
+      at.normal = unusual.empty() || std::find(unusual.begin(), unusual.end(), r.texture) == unusual.end();
     }
-    w.target[i] = target;
-    w.clip[i] = clip;
-    if (r.kind == DrawRecord::Quad || r.kind == DrawRecord::Triangle) {
-      auto it = blends.find(r.texture);
-      w.normal[i] = it == blends.end() || it->second == SDL_BLENDMODE_BLEND;
-    }
-    w.inBlock[i] = openBlock < rs.size();
+    at.target = target;
+    at.clip = clip;
+    at.inBlock = openBlock < rs.size();
     if (backOnView && r.kind == DrawRecord::Copy) {
-      w.blockStart[i] = openBlock;
-      w.inBlock[i] = false;
+      at.blockStart = openBlock;
+      at.endsBlock = true;
+      at.inBlock = false;
       openBlock = rs.size();
       backOnView = false;
     }
@@ -216,14 +221,15 @@ Footprint geometry(const CullInput& in, const DrawRecord& r, bool normal) {
   const float tw = static_cast<float>(cov->width()), th = static_cast<float>(cov->height());
   const PixelBox texels{static_cast<int>(std::floor(minU * tw)) - 1, static_cast<int>(std::floor(minV * th)) - 1,
                         static_cast<int>(std::ceil(maxU * tw)) + 1, static_cast<int>(std::ceil(maxV * th)) + 1};
-  const PixelBox content = cov->content(texels);
+  const AlphaCoverage::Answer& known = cov->ask(texels);
+  const PixelBox content = known.content;
   if (content.empty()) {
     f.clear = true;
     return f;
   }
   if (n != 4 || !axisAligned(r)) return f;
   f.box = f.box.meet(pixelsOfTexels(r, content, cov->width(), cov->height()));
-  if (allOpaque && cov->opaque(texels)) {
+  if (allOpaque && known.opaque) {
     f.opaque = centresInside(minX, minY, maxX, maxY);
     f.whole = true;
   }
@@ -235,9 +241,9 @@ Footprint footprint(const CullInput& in, const Walk& w, size_t i) {
   Footprint f;
   switch (r.kind) {
     case DrawRecord::Quad:
-    case DrawRecord::Triangle: f = geometry(in, r, w.normal[i]); break;
+    case DrawRecord::Triangle: f = geometry(in, r, w[i].normal); break;
     case DrawRecord::Clear:
-      f.box = w.clip[i];
+      f.box = w[i].clip;
       if (r.color.a == 255) f.opaque = f.box;
       break;
     case DrawRecord::Fill:
@@ -248,9 +254,9 @@ Footprint footprint(const CullInput& in, const Walk& w, size_t i) {
     case DrawRecord::Copy: f.box = {r.rect.x, r.rect.y, r.rect.x + r.rect.w, r.rect.y + r.rect.h}; break;
     default: return f;
   }
-  f.box = f.box.meet(w.clip[i]);
-  f.shaded = f.shaded.empty() ? f.box : f.shaded.meet(w.clip[i]);
-  f.opaque = f.opaque.meet(w.clip[i]);
+  f.box = f.box.meet(w[i].clip);
+  f.shaded = f.shaded.empty() ? f.box : f.shaded.meet(w[i].clip);
+  f.opaque = f.opaque.meet(w[i].clip);
   return f;
 }
 
@@ -335,16 +341,16 @@ std::vector<CullMark> cullFrame(const CullInput& in) {
   const Walk w = walk(in);
   Occluders later;
   for (size_t i = rs.size(); i-- > 0;) {
-    if (w.target[i] != in.view || w.inBlock[i]) continue;
+    if (w[i].target != in.view || w[i].inBlock) continue;
     const DrawRecord& r = rs[i];
-    const bool block = w.blockStart[i] < rs.size();
+    const bool block = w[i].endsBlock;
     Footprint f = footprint(in, w, i);
     if (r.kind != DrawRecord::Quad && r.kind != DrawRecord::Triangle && r.kind != DrawRecord::Clear &&
         r.kind != DrawRecord::Fill && r.kind != DrawRecord::Copy)
       continue;
     const PixelBox seen = later.trim(f.box);
     if (f.clear || seen.empty() || later.hides(seen)) {
-      if (block) skipRange(marks, w.blockStart[i], i);
+      if (block) skipRange(marks, w[i].blockStart, i);
       else marks[i].skip = true;
       continue;
     }

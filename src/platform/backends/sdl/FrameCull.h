@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backends/sdl/DrawReplay.h"
@@ -53,6 +54,13 @@ class AlphaCoverage {
   // The smallest block-aligned box in `texels` (clamped) holding every texel
   // that is not clear; empty when all are.
   PixelBox content(PixelBox texels) const;
+  // Both answers for `texels`, remembered: a frame asks the same rectangles
+  // as the frame before (a sprite's), many times over for a heap of copies.
+  struct Answer {
+    PixelBox content;
+    bool opaque = false;
+  };
+  const Answer& ask(const PixelBox& texels) const;
 
  private:
   PixelBox blocksOf(PixelBox texels) const;
@@ -60,6 +68,7 @@ class AlphaCoverage {
   int w_ = 0, h_ = 0, bw_ = 0, bh_ = 0;
   std::vector<uint32_t> seen_;   // blocks with a texel of alpha > 0
   std::vector<uint32_t> holes_;  // blocks with a texel of alpha < 255
+  mutable std::unordered_map<uint64_t, Answer> asked_;
 };
 
 // What the cull decided for one record of the frame.
