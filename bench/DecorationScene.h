@@ -20,7 +20,6 @@ namespace benchscene {
 inline std::filesystem::path contentDir() { return cr::app::defaultContentDir(); }
 
 inline std::unique_ptr<cr::HeadlessRunner> bootGame(uint64_t seed = 1) {
-  cr::resetGameState();
   cr::HeadlessOptions o;
   o.contentDir = contentDir();
   o.seed = seed;

@@ -145,7 +145,6 @@ int main(int argc, char** argv) {
   const bool list = std::erase(args, "--draws") > 0;
   const int w = args.size() >= 2 ? std::atoi(args[0].c_str()) : 720,
             h = args.size() >= 2 ? std::atoi(args[1].c_str()) : 1080;
-  cr::resetGameState();
   cr::HeadlessOptions o;
   o.contentDir = benchscene::contentDir();
   o.width = w;

@@ -67,7 +67,6 @@ struct Drawn {
 
 Drawn bootDrawn() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  cr::resetGameState();
   cr::HeadlessOptions o;
   o.contentDir = benchscene::contentDir();
   auto settings = o.contentDir / "settings.json";

@@ -3,45 +3,46 @@
 #include "ads/MobAdsNetwork.h"
 #include "platform/content/Checks.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
 namespace {
 template <class F>
-void withManager(F f) {
-  if (MobAdsNetwork* m = MobAdsNetwork::instance.get()) f(*m);
+void withManager(const Engine& e, F f) {
+  if (MobAdsNetwork* m = keptInstance<MobAdsNetwork>(e)) f(*m);
 }
 }  // namespace
 
 void AdsCallingScript::ShowBanner() {
-  withManager([](MobAdsNetwork& m) { m.ShowBanner(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.ShowBanner(); });
 }
 void AdsCallingScript::HideBanner() {
-  withManager([](MobAdsNetwork& m) { m.HideBanner(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.HideBanner(); });
 }
 void AdsCallingScript::ShowCustomBanner() {
-  withManager([](MobAdsNetwork& m) { m.ShowCustomBanner(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.ShowCustomBanner(); });
 }
 void AdsCallingScript::HideCustomBanner() {
-  withManager([](MobAdsNetwork& m) { m.HideCustomBanner(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.HideCustomBanner(); });
 }
 void AdsCallingScript::ShowInterstitialAd() {
-  withManager([](MobAdsNetwork& m) { m.ShowInterstitial(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.ShowInterstitial(); });
 }
 void AdsCallingScript::ShowRewardedAd() {
-  withManager([](MobAdsNetwork& m) { m.ShowRewardedAd(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.ShowRewardedAd(); });
 }
 void AdsCallingScript::ShowRewardedInterstitialAd() {
-  withManager([](MobAdsNetwork& m) { m.ShowRewardedInterstitialAd(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.ShowRewardedInterstitialAd(); });
 }
 void AdsCallingScript::ShowAppOpenAd() {
-  withManager([](MobAdsNetwork& m) { m.ShowAppOpenAd(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.ShowAppOpenAd(); });
 }
 void AdsCallingScript::ShowNativeAd() {
-  withManager([](MobAdsNetwork& m) { m.ShowNativeAd(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.ShowNativeAd(); });
 }
 void AdsCallingScript::HideNativeAd() {
-  withManager([](MobAdsNetwork& m) { m.HideNativeAd(); });
+  withManager(engine(), [](MobAdsNetwork& m) { m.HideNativeAd(); });
 }
 
 // An unknown name is logged by the engine and changes nothing.

@@ -1,5 +1,5 @@
 // Scene-button hooks onto the ad manager: each method forwards to the live
-// MobAdsNetwork::instance (and does nothing when there is none), plus a
+// MobAdsNetwork kept in the engine's state (and does nothing when there is none), plus a
 // direct scene change by name (no loading scene, no fade).
 #pragma once
 #include <string>

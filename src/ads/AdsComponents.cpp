@@ -1,7 +1,6 @@
 #include "ads/AdsComponents.h"
 
 #include "ads/AdsCallingScript.h"
-#include "ads/AppOpenAdManager.h"
 #include "ads/FallbackAdsManager.h"
 #include "ads/MobAdsNetwork.h"
 #include "ads/NAScript.h"
@@ -20,15 +19,6 @@ void registerAdsComponents(ComponentRegistry& r) {
   r.add<RewardedVideoScript>("RewardedVideoScript");
   r.add<RewardedVideo>("RewardedVideo");
   r.add<OpenAppDemoScript>("OpenAppDemoScript");
-}
-
-void resetAdsState() {
-  MobAdsNetwork::instance.reset();
-  NAScript::instance.reset();
-  FallbackAdsManager::instance.reset();
-  RewardedVideoScript::instance.reset();
-  RewardedVideo::resetState();
-  AppOpenAdManager::resetState();
 }
 
 }  // namespace cr

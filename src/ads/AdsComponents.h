@@ -9,7 +9,7 @@
 //   holds game time while its full-screen ads show.
 // - RewardedVideoScript: the video buttons of a scene, their popups and the
 //   unlocks they store; RewardedVideo: an older rewarded ad that only logs.
-// - AppOpenAdManager (plain process-wide object) and OpenAppDemoScript: a
+// - AppOpenAdManager (a plain object in the engine's state) and OpenAppDemoScript: a
 //   separate app-open ad, loaded on scene start and shown by a hook.
 //
 // Talks to: the engine's PrimaryAdSdk and SecondAdSdk (simulated networks
@@ -22,10 +22,5 @@ namespace cr {
 class ComponentRegistry;
 
 void registerAdsComponents(ComponentRegistry& r);
-
-// Clears the process-wide state of the ads folder (the kept managers, the
-// current offers, the app-open object and the older rewarded ad), so that one
-// test binary can run many engines one after another.
-void resetAdsState();
 
 }  // namespace cr

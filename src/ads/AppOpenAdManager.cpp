@@ -10,33 +10,18 @@
 
 namespace cr {
 
-AppOpenAdManager& AppOpenAdManager::Instance() {
-  if (!instance) instance = std::make_unique<AppOpenAdManager>();
-  return *instance;
+AppOpenAdManager& AppOpenAdManager::Instance(Engine& e) {
+  AppOpenAdManager& m = e.state().get<AppOpenAdManager>();
+  m.bind(e);
+  return m;
 }
-
-void AppOpenAdManager::resetState() { instance.reset(); }
 
 AppOpenAdManager::AppOpenAdManager() = default;
 AppOpenAdManager::~AppOpenAdManager() = default;
 
 void AppOpenAdManager::bind(Engine& engine) {
   if (engine_ == &engine) return;
-  // Whatever was held belongs to another engine's network.
-  ad.reset();
-  onScreen_.reset();
-  isShowingAd = false;
-  alive_ = std::make_shared<int>(0);  // loads asked of the old network are not taken
   engine_ = &engine;
-  // The manager outlives engines; what it holds of this one goes with it.
-  engine.addTeardownListener([this, alive = std::weak_ptr<int>(alive_), gone = &engine] {
-    if (alive.expired() || engine_ != gone) return;
-    ad.reset();
-    onScreen_.reset();
-    isShowingAd = false;
-    alive_ = std::make_shared<int>(0);
-    engine_ = nullptr;
-  });
   adUnitId = AD_UNIT_ID;
   const auto& settings = engine.config().settings;
   if (auto it = settings.find("AppOpenAdManager.AD_UNIT_ID"); it != settings.end() && it->second.is_string())

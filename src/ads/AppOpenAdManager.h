@@ -1,15 +1,12 @@
-// A self-contained app-open ad: one process-wide object (made on first use of
-// Instance()) that loads an app-open ad on the primary network, keeps it for
+// A self-contained app-open ad: one object per run (in the engine's state, made
+// on first use of Instance(e)) that loads an app-open ad on the primary network, keeps it for
 // less than 4 hours and shows it on request. Nothing shows it by itself; the
 // scene hook of OpenAppDemoScript does. It shares nothing with the ad
 // manager's own app-open ad.
 //
-// Not a scene object, so it reaches the engine it works for through bind():
-// OpenAppDemoScript binds it before every call. Its ad unit is AD_UNIT_ID unless
-// the settings name another under "AppOpenAdManager.AD_UNIT_ID". What it holds
-// of an engine (the engine, its ads) is dropped when that engine is destroyed or
-// the manager is bound to a new one; resetState() drops the object itself
-// (tests run many engines in one process).
+// Not a scene object: it works for the engine whose state holds it, and goes
+// with it (its ads before the network that made them). Its ad unit is
+// AD_UNIT_ID unless the settings name another under "AppOpenAdManager.AD_UNIT_ID".
 #pragma once
 #include <chrono>
 #include <memory>
@@ -31,16 +28,14 @@ class AppOpenAdManager {
   static constexpr const char* AD_UNIT_ID = "ca-app-pub-3940256099942544/3419835294";
   static constexpr double kExpiryHours = 4.0;
 
-  static AppOpenAdManager& Instance();
-  static void resetState();
+  // The run's manager of `e`, bound to it.
+  static AppOpenAdManager& Instance(Engine& e);
 
   AppOpenAdManager();
   ~AppOpenAdManager();
   AppOpenAdManager(const AppOpenAdManager&) = delete;
   AppOpenAdManager& operator=(const AppOpenAdManager&) = delete;
 
-  // Works for this engine from now on.
-  void bind(Engine& engine);
   Engine* engine() const { return engine_; }
 
   std::unique_ptr<adsdk::AppOpenAd> ad;
@@ -56,8 +51,8 @@ class AppOpenAdManager {
  private:
   void onLoaded(std::unique_ptr<adsdk::AppOpenAd> loaded, const std::optional<adsdk::AdError>& error);
   void subscribe(adsdk::AppOpenAd& shown);
+  void bind(Engine& engine);
 
-  inline static std::unique_ptr<AppOpenAdManager> instance;
   Engine* engine_ = nullptr;
   // An ad replaced while it is on screen, kept until it is dismissed.
   std::unique_ptr<adsdk::AppOpenAd> onScreen_;

@@ -12,7 +12,7 @@
 namespace cr {
 
 void FallbackAdsManager::awake() {
-  if (!keepFirstInstance(instance, *this)) duplicate_ = true;
+  if (!keepFirstInstance(*this)) duplicate_ = true;
   // Both the kept wrapper and a leaving copy pick their ad units.
   _bannerAdUnitId = _androidBannerId;
   _interstitialAdUnitId = runningOnIos() ? _iOSInterstitialId : _androidInterstitialId;
@@ -28,7 +28,7 @@ void FallbackAdsManager::report(const std::string& what) { engine().report("ad",
 
 // The offers of the scene hear of every failure; with none alive it is dropped.
 void FallbackAdsManager::rewardFailed() {
-  if (RewardedVideoScript* offers = RewardedVideoScript::instance.get()) offers->RewardFailed();
+  if (RewardedVideoScript* offers = keptInstance<RewardedVideoScript>(engine())) offers->RewardFailed();
 }
 
 // --- initialisation and loads ---------------------------------------------------
@@ -120,7 +120,7 @@ void FallbackAdsManager::onShowStart(const std::string& adUnitId) {
   if (adUnitId == _interstitialAdUnitId && InterstitialUsed) LoadInterstitial();
   if (adUnitId == _rewardedAdUnitId && RewardedAdUsed) LoadRewardedAd();
   engine().time().timeScale = 0;  // the game waits while the ad covers it
-  if (MobAdsNetwork* m = MobAdsNetwork::instance.get()) m->FullScreenAdShown();
+  if (MobAdsNetwork* m = keptInstance<MobAdsNetwork>(engine())) m->FullScreenAdShown();
 }
 
 void FallbackAdsManager::onShowClick(const std::string& adUnitId) { report("event show click " + adUnitId); }
@@ -131,7 +131,7 @@ void FallbackAdsManager::onShowComplete(const std::string& adUnitId, adsdk::Show
   // A skipped or undetermined ending earns nothing.
   if (adUnitId == _rewardedAdUnitId && state == adsdk::ShowCompletionState::Completed) {
     engine().log().log("Orbit Ads Ad Completed");
-    if (RewardedVideoScript* offers = RewardedVideoScript::instance.get()) offers->RewardSuccessful();
+    if (RewardedVideoScript* offers = keptInstance<RewardedVideoScript>(engine())) offers->RewardSuccessful();
   }
 }
 

@@ -2,15 +2,15 @@
 // the ad manager turns to when the primary network has no interstitial or
 // rewarded ad ready.
 //
-// Lifetime: the first wrapper created is kept across scene loads and becomes
-// `instance`; a later scene's copy destroys its own object at creation. When
+// Lifetime: the first wrapper created is kept across scene loads, in the
+// engine's state (`keptInstance<FallbackAdsManager>(e)`); a later scene's copy destroys its own object at creation. When
 // its scene starts it initialises the network once (game id, test mode), then
 // preloads a banner, an interstitial and a rewarded video.
 //
 // Showing: a full-screen ad holds the game's time scale at 0 from the start of
 // its show to its completion (tweens and game-time waits stop; real-time waits
 // go on), and the ad unit is loaded again as soon as its show starts. A
-// rewarded video watched to the end calls RewardedVideoScript::instance's
+// rewarded video watched to the end calls the scene's RewardedVideoScript's
 // RewardSuccessful; every load or show failure calls its RewardFailed (both
 // dropped when no offer component is alive).
 //
@@ -23,6 +23,7 @@
 
 #include "platform/adsdk/SecondAdSdk.h"
 #include "platform/content/Schema.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -31,8 +32,6 @@ class FallbackAdsManager : public Component,
                            public adsdk::LoadListener,
                            public adsdk::ShowListener {
  public:
-  inline static Ref<FallbackAdsManager> instance;
-
   bool _testMode = true;
   std::string _androidGameId;  // the game's identifier on the network (configuration)
   std::string _iOSGameId;      // not used
@@ -86,7 +85,7 @@ class FallbackAdsManager : public Component,
 
  private:
   static bool runningOnIos() { return false; }
-  bool isTheInstance() const { return instance.get() == this; }
+  bool isTheInstance() const { return keptInstance<FallbackAdsManager>(engine()) == this; }
   void report(const std::string& what);
   void rewardFailed();
 

@@ -74,7 +74,7 @@ MobAdsNetwork::~MobAdsNetwork() = default;
 // --- lifetime -------------------------------------------------------------------
 
 void MobAdsNetwork::awake() {
-  if (!keepFirstInstance(instance, *this)) {
+  if (!keepFirstInstance(*this)) {
     duplicate_ = true;  // a later scene's copy: the first manager keeps all its state
     return;
   }
@@ -89,7 +89,7 @@ void MobAdsNetwork::awake() {
 
 void MobAdsNetwork::start() {
   if (!isTheInstance()) return;  // a duplicate still starts before its deferred removal
-  if (!instance->initialized) {
+  if (!initialized) {
     if (PackageName.empty()) engine().log().error("Enter a valid package name in inspector view!");
     else engine().log().log("Package Name IS :" + PackageName);
   }
@@ -508,11 +508,11 @@ void MobAdsNetwork::RateUs() {
 }
 
 void MobAdsNetwork::fallbackShowInterstitial() {
-  if (FallbackAdsManager* f = FallbackAdsManager::instance.get()) f->ShowInterstitial();
+  if (FallbackAdsManager* f = keptInstance<FallbackAdsManager>(engine())) f->ShowInterstitial();
 }
 
 void MobAdsNetwork::fallbackShowRewardedAd() {
-  if (FallbackAdsManager* f = FallbackAdsManager::instance.get()) f->ShowRewardedAd();
+  if (FallbackAdsManager* f = keptInstance<FallbackAdsManager>(engine())) f->ShowRewardedAd();
 }
 
 void MobAdsNetwork::describe(Schema<MobAdsNetwork>& s) {

@@ -1,9 +1,9 @@
 // The persistent ad manager. Every ad request of the game goes through the one
-// live `instance`; every operation returns at once and gives no result (the
+// live manager (`keptInstance<MobAdsNetwork>(e)`); every operation returns at once and gives no result (the
 // rewarded actions run later, when the network reports).
 //
 // Lifetime: the first manager object to be created is kept across scene loads
-// and becomes `instance`; a manager brought by a later scene destroys its own
+// in the engine's state; a manager brought by a later scene destroys its own
 // object at creation and never acts. When the kept manager's scene starts it
 // logs its package name (until initialised) and calls InitializeAds().
 //
@@ -50,6 +50,7 @@
 #include "ads/MainLoopQueue.h"
 #include "platform/adsdk/PrimaryAdSdk.h"
 #include "platform/content/Schema.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -68,9 +69,6 @@ class MobAdsNetwork : public Component {
  public:
   MobAdsNetwork();
   ~MobAdsNetwork() override;
-
-  // The one live manager; empty until the first manager object is created.
-  inline static Ref<MobAdsNetwork> instance;
 
   BannerStatus statusOfBanner = BannerStatus::Show;
   BannerStatus statusOfCustomBanner = BannerStatus::Show;
@@ -171,7 +169,7 @@ class MobAdsNetwork : public Component {
 
  private:
   bool online() const;
-  bool isTheInstance() const { return instance.get() == this; }
+  bool isTheInstance() const { return keptInstance<MobAdsNetwork>(engine()) == this; }
   void report(const char* operation);
   void onInitializationComplete();
   Sequence delayedInitialization();

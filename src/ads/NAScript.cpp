@@ -5,6 +5,6 @@
 
 namespace cr {
 
-void NAScript::awake() { keepFirstInstance(instance, *this); }
+void NAScript::awake() { keepFirstInstance(*this); }
 
 }  // namespace cr

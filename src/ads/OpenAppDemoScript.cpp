@@ -5,17 +5,9 @@
 
 namespace cr {
 
-void OpenAppDemoScript::start() {
-  AppOpenAdManager& manager = AppOpenAdManager::Instance();
-  manager.bind(engine());
-  manager.LoadAd();
-}
+void OpenAppDemoScript::start() { AppOpenAdManager::Instance(engine()).LoadAd(); }
 
-void OpenAppDemoScript::ShowOpenAppAd() {
-  AppOpenAdManager& manager = AppOpenAdManager::Instance();
-  manager.bind(engine());
-  manager.ShowAdIfAvailable();
-}
+void OpenAppDemoScript::ShowOpenAppAd() { AppOpenAdManager::Instance(engine()).ShowAdIfAvailable(); }
 
 void OpenAppDemoScript::describe(Schema<OpenAppDemoScript>& s) {
   s.hook("ShowOpenAppAd", &OpenAppDemoScript::ShowOpenAppAd);

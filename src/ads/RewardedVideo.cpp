@@ -21,10 +21,14 @@ const char* sceneCode(RewardedVideoScene s) {
 
 }  // namespace
 
+RewardedVideoShared::RewardedVideoShared() = default;
+RewardedVideoShared::~RewardedVideoShared() = default;
+
 void RewardedVideo::start() {
-  if (FirstTimeFlag) return;  // only the first start of the run loads
-  FirstTimeFlag = true;
-  RewardedInterstitialFinal = RewardedVideoAndroid;
+  RewardedVideoShared& shared = engine().state().get<RewardedVideoShared>();
+  if (shared.FirstTimeFlag) return;  // only the first start of the run loads
+  shared.FirstTimeFlag = true;
+  shared.RewardedInterstitialFinal = RewardedVideoAndroid;
   startSequence(loadAfterDelay());
 }
 
@@ -34,51 +38,42 @@ Sequence RewardedVideo::loadAfterDelay() {
 }
 
 void RewardedVideo::CreateAndLoadRewardedAd() {
-  adUnitId = RewardedInterstitialFinal;
-  rewardedAd = engine().primaryAds().createRewardedAd(adUnitId);
-  isLoaded = false;
-  if (!rewardedAd) return;
-  // Shared by every RewardedVideo of the run, but made by this engine's network:
-  // it goes with the engine (unless a newer ad has replaced it).
-  engine().addTeardownListener([ad = rewardedAd.get()] {
-    if (rewardedAd.get() == ad) rewardedAd.reset();
-  });
-  // The ad object outlives this component (it is shared), so its handlers hold
-  // the engine's log, not the component. The network calls nothing back once
-  // the engine and its network are gone.
+  RewardedVideoShared& shared = engine().state().get<RewardedVideoShared>();
+  shared.adUnitId = shared.RewardedInterstitialFinal;
+  shared.rewardedAd = engine().primaryAds().createRewardedAd(shared.adUnitId);
+  shared.isLoaded = false;
+  if (!shared.rewardedAd) return;
+  // The ad object outlives this component (it is the run's, and goes with the
+  // engine's state, before the network that made it), so its handlers hold the
+  // engine's log and the shared state, not the component.
   Log* log = &engine().log();
+  RewardedVideoShared* run = &shared;
   const std::string code = sceneCode(activeScene);
-  rewardedAd->onAdLoaded.add([log] {
-    isLoaded = true;
+  adsdk::RewardedAd& rewardedAd = *shared.rewardedAd;
+  rewardedAd.onAdLoaded.add([log, run] {
+    run->isLoaded = true;
     log->log("RewardedAdLoaded event received");
   });
-  rewardedAd->onAdOpening.add([log] {
-    isLoaded = false;
+  rewardedAd.onAdOpening.add([log, run] {
+    run->isLoaded = false;
     log->log("RewardedAdOpening event received");
   });
-  rewardedAd->onAdFailedToShow.add(
+  rewardedAd.onAdFailedToShow.add(
       [log](const adsdk::AdError& e) { log->log("RewardedAdFailedToShow event received with message: " + e.message); });
-  rewardedAd->onUserEarnedReward.add([log, code](const adsdk::Reward&) { log->log("onSuccess: " + code); });
-  rewardedAd->onAdClosed.add([log] { log->log("RewardedAdClosed event received"); });
+  rewardedAd.onUserEarnedReward.add([log, code](const adsdk::Reward&) { log->log("onSuccess: " + code); });
+  rewardedAd.onAdClosed.add([log] { log->log("RewardedAdClosed event received"); });
   adsdk::AdRequest request = childAdRequest();
   request.keywords.push_back("game");
-  rewardedAd->loadAd(request);
+  rewardedAd.loadAd(request);
 }
 
 void RewardedVideo::ShowRewardedAd() {
-  if (rewardedAd && rewardedAd->isLoaded()) {
-    rewardedAd->show();
+  const RewardedVideoShared* shared = engine().state().find<RewardedVideoShared>();
+  if (shared && shared->rewardedAd && shared->rewardedAd->isLoaded()) {
+    shared->rewardedAd->show();
     return;
   }
   engine().log().log("Rewarded ad is not ready yet");
-}
-
-void RewardedVideo::resetState() {
-  rewardedAd.reset();
-  RewardedInterstitialFinal.clear();
-  adUnitId.clear();
-  FirstTimeFlag = false;
-  isLoaded = false;
 }
 
 void RewardedVideo::describe(Schema<RewardedVideo>& s) {

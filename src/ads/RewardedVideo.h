@@ -4,9 +4,9 @@
 // events are only logged (the earned reward names the component's scene). It
 // grants nothing and never loads again after a close.
 //
-// The ad object and the unit it was loaded for are process-wide (static), as
-// the first start is: resetState() clears them between runs in one process, and
-// the ad object goes with the engine whose network made it.
+// The ad object, the unit it was loaded for and the first start are the run's
+// (RewardedVideoShared, in the engine's state): they go with the engine whose
+// network made the ad, and a new engine starts without them.
 #pragma once
 #include <memory>
 #include <string>
@@ -28,17 +28,23 @@ struct EnumNames<RewardedVideoScene> {
                                                                           {"Gameplay", RewardedVideoScene::Gameplay}};
 };
 
+// What every RewardedVideo of a run shares: `e.state().get<RewardedVideoShared>()`.
+struct RewardedVideoShared {
+  RewardedVideoShared();
+  ~RewardedVideoShared();
+  std::string RewardedInterstitialFinal;
+  std::string adUnitId;
+  std::unique_ptr<adsdk::RewardedAd> rewardedAd;
+  bool FirstTimeFlag = false;  // a RewardedVideo has started in this run
+  bool isLoaded = false;
+};
+
 class RewardedVideo : public Component {
  public:
   // The configured rewarded unit (the network's published test unit), and the
   // identifier for the other mobile platform (unused).
-  inline static std::string RewardedVideoAndroid = "ca-app-pub-3940256099942544/5224354917";
-  inline static std::string RewardedVideoIOS;
-  inline static std::string RewardedInterstitialFinal;
-  inline static std::string adUnitId;
-  inline static std::unique_ptr<adsdk::RewardedAd> rewardedAd;  // shared by every RewardedVideo
-  inline static bool FirstTimeFlag = false;
-  inline static bool isLoaded = false;
+  static constexpr const char* RewardedVideoAndroid = "ca-app-pub-3940256099942544/5224354917";
+  static constexpr const char* RewardedVideoIOS = "";
 
   RewardedVideoScene activeScene = RewardedVideoScene::MainMenu;
 
@@ -49,7 +55,6 @@ class RewardedVideo : public Component {
 
   void start() override;
   static void describe(Schema<RewardedVideo>& s);
-  static void resetState();
 
  private:
   Sequence loadAfterDelay();

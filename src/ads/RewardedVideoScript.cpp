@@ -6,6 +6,7 @@
 #include "platform/net/Connectivity.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -17,7 +18,7 @@ SceneObject* RewardedVideoScript::button(int n) const {
 bool RewardedVideoScript::offersOn() { return engine().prefs().getInt(kOffersKey, 1) != 0; }
 
 void RewardedVideoScript::start() {
-  instance = this;
+  engine().state().get<Kept<RewardedVideoScript>>().ref = this;
   prefs::PreferenceStore& store = engine().prefs();
   const bool adsDisabled = store.getInt("DisableAds", 0) != 0;
   // A grown-up turned the video offers off: the locked items keep their lock,
@@ -63,7 +64,7 @@ void RewardedVideoScript::ShowRewardedAd() {
   // The confirmation popup stays open until the network answers. An answer
   // that comes after this scene has gone is dropped.
   Ref<RewardedVideoScript> self(this);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine())) {
     ads->ShowRewardedAd(
         [self] {
           if (self) self->RewardSuccessful();

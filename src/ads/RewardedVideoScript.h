@@ -16,8 +16,9 @@
 // named "LockBg<n>", or hides the one named "RewardedVideoButton<n>".
 //
 // Talks to: MobAdsNetwork (the rewarded request, with RewardSuccessful and
-// RewardFailed as its actions), FallbackAdsManager (which calls both through
-// `instance`), the preference store, the device's connectivity and the log.
+// RewardFailed as its actions), FallbackAdsManager (which calls both on the
+// scene's offers, kept in the engine's state as `keptInstance<RewardedVideoScript>(e)`
+// when the scene starts), the preference store, the device's connectivity and the log.
 #pragma once
 #include <vector>
 
@@ -27,9 +28,6 @@ namespace cr {
 
 class RewardedVideoScript : public Component {
  public:
-  // The component of the current scene; set when the scene starts.
-  inline static Ref<RewardedVideoScript> instance;
-
   std::vector<Ref<SceneObject>> videoAdButton;
   Ref<SceneObject> NoInternetPopUp;
   Ref<SceneObject> RewardedVideoNotAvailablePopUp;

@@ -114,7 +114,6 @@ class AutoplayRun {
     if (runner_) {
       runner_->engine().notifyQuit();
       runner_.reset();
-      resetGameState();
     }
     std::vector<std::string> warnings;
     runner_ = openAutoplayRunner(o_, h_, warnings);
@@ -278,7 +277,6 @@ class AutoplayRun {
 }  // namespace
 
 int runAutoplay(const Options& o, std::ostream& out, std::ostream& err, double phaseLimitSeconds) {
-  resetGameState();
   AutoplayRun run(o, out, err);
   if (int code = run.prepare()) return code;
   if (int code = run.open()) return code;

@@ -5,6 +5,7 @@
 #include "eating/EatingNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Persistent.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -41,7 +42,7 @@ void Eating::describe(Schema<Eating>& s) {
 }
 
 void Eating::start() {
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine())) ads->ShowBanner();
   sceneStart();
 }
 

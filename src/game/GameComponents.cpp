@@ -95,6 +95,4 @@ void registerGameComponents(ComponentRegistry& r) {
   requireVisitFields(r);
 }
 
-void resetGameState() { resetAdsState(); }
-
 }  // namespace cr

@@ -1,8 +1,8 @@
 // The game as a whole: every subsystem's component types registered with the
-// engine, so scenes can name them, and every subsystem's process-wide state
-// cleared, so one process can run many engines one after another (the autoplay's
-// visits, the tests). Each folder keeps its own register…Components and
-// reset…State beside its components; these two call them all.
+// engine, so scenes can name them. Each folder keeps its own register…Components
+// beside its components; this calls them all. The game keeps its state for a
+// run in the engine (Engine::state()), so one process can run many engines one
+// after another (the autoplay's visits, the tests) with nothing reset by hand.
 #pragma once
 #include <string>
 #include <utility>
@@ -11,8 +11,6 @@
 namespace cr {
 class ComponentRegistry;
 void registerGameComponents(ComponentRegistry& r);
-// Call between engines, never while one is running.
-void resetGameState();
 
 // The buttons a visit cannot go on without, as (scene, binding): a binding is
 // "Type.method" (bound at least once) or "Type.method(arg as JSON)" (bound with

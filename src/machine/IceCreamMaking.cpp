@@ -12,11 +12,12 @@
 #include "platform/tween/Tween.h"
 #include "process/IceCreamMakingProcess.h"
 #include "process/WorkshopParts.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
 void IceCreamMaking::start() {
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine())) ads->ShowBanner();
   if (Camera* cam = engine().mainCamera()) cam->setAspect(kCameraAspect);
   workshop::idlePulse(btnMachineOn.get());
 }

@@ -166,8 +166,8 @@ void GrownUpsCorner::ShowBreak() {
   Close();
   if (breakPicture) breakPicture->setActive(true);
   // No ad on the rest.
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideBanner();
-  if (FallbackAdsManager* f = FallbackAdsManager::instance.get()) f->HideBanner();
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine())) ads->HideBanner();
+  if (FallbackAdsManager* f = keptInstance<FallbackAdsManager>(engine())) f->HideBanner();
   playSound(engine(), names::kBreakTimeSound, MissingSound::Quiet);
   engine().log().log("Time for a break");
 }
@@ -177,7 +177,7 @@ void GrownUpsCorner::EndBreak() {
     if (!self) return;
     if (self->breakPicture) self->breakPicture->setActive(false);
     play::restartPlayClock(self->engine());
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(self->engine())) ads->ShowBanner();
   });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "promo/ServerIconAD.h"
 #include "shell/SceneFlow.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -34,8 +35,8 @@ void setIconCanvasesActive(const std::vector<Ref<SceneObject>>& canvases, bool o
   for (size_t i = 0; i < 2 && i < canvases.size(); ++i) setActive(canvases[i].get(), on);
 }
 
-void initializeAdsAndShowBanner() {
-  MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+void initializeAdsAndShowBanner(Engine& e) {
+  MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(e);
   if (!ads) return;
   if (!ads->initialized) ads->InitializeAds();
   ads->ShowBanner();
@@ -69,9 +70,9 @@ void MainMenu::start() {
     menu::setButtonInteractable(btnPrivacyPolicy.get(), true);
     menu::setButtonInteractable(btnPlay.get(), true);
     blExitPopup = true;
-    menu::initializeAdsAndShowBanner();
+    menu::initializeAdsAndShowBanner(e);
   } else {
-    menu::initializeAdsAndShowBanner();
+    menu::initializeAdsAndShowBanner(e);
     menu::setActive(privacyPolicyPopup.get(), true);  // slides in; the icons stay
   }
 }

@@ -48,7 +48,7 @@ void setActive(SceneObject* o, bool on);
 void fillIconCanvases(Engine& e, std::vector<Ref<SceneObject>>& canvases);
 void setIconCanvasesActive(const std::vector<Ref<SceneObject>>& canvases, bool on);
 // Starts the ad manager when it is not initialised, then asks for the banner.
-void initializeAdsAndShowBanner();
+void initializeAdsAndShowBanner(Engine& e);
 }  // namespace menu
 
 }  // namespace cr

@@ -8,6 +8,7 @@
 #include "platform/net/UrlOpener.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -40,7 +41,7 @@ void PrivacyPolicyController::openPrivacyPolicy() {
 void PrivacyPolicyController::btnOk() {
   menu::setIconCanvasesActive(IconCanvas, true);
   engine().prefs().setInt(MainMenu::kPrivacyKey, 1);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine())) {
     if (ads->initialized) ads->ShowBanner();
     else ads->InitializeAds();
   }

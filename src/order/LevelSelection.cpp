@@ -53,7 +53,7 @@ void LevelSelection::describe(Schema<LevelSelection>& s) {
 
 void LevelSelection::start() {
   Engine& e = engine();
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine())) ads->ShowBanner();
   if (Camera* cam = e.mainCamera()) cam->setAspect(kCameraAspect);
   number = e.random().range(0, 3);
   e.state().get<OrderState>() = OrderState{};

@@ -19,6 +19,7 @@
 #include "shell/RollsDrag.h"
 #include "shell/SceneFlow.h"
 #include "shell/SpoonDrag.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -46,7 +47,7 @@ void setMaskInteraction(SceneObject* o, MaskInteraction m) {
 void IceCreamMakingProcess::start() {
   // The spoon stirs in its drag steps; it can be taken only once comeIngredients offers it.
   if (SpoonDrag* drag = spoon ? spoon->getComponent<SpoonDrag>() : nullptr) mixing::listen(*drag);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine())) ads->ShowBanner();
   comeIngredients();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/GameManager.h"
 #include "shell/SceneFlow.h"
 #include "shell/ShellState.h"
+#include "platform/core/Persistent.h"
 
 namespace cr {
 
@@ -31,7 +32,7 @@ Tween fillTo(SceneObject& owner, const Ref<SceneObject>& bar, float to, float se
 
 void LoadingBar::start() {
   if (Camera* cam = engine().mainCamera()) cam->setAspect(kCameraAspect);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine())) ads->ShowBanner();
   setActive(loading, false);
   setActive(loadingAd, false);
   GameManager& game = engine().state().get<GameManager>();
@@ -60,7 +61,7 @@ void LoadingBar::start() {
 }
 
 void LoadingBar::firstHalfDone() {
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get(); ads && interstitialNow_) ads->ShowInterstitial();
+  if (MobAdsNetwork* ads = keptInstance<MobAdsNetwork>(engine()); ads && interstitialNow_) ads->ShowInterstitial();
   Ref<LoadingBar> self(this);
   fillTo(object(), fillBar, 1.0f, kHalfSeconds).onComplete([self] {
     if (self) self->loadNext();

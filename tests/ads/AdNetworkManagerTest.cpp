@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 using namespace adstest;
@@ -54,9 +55,9 @@ class AdNetworkManagerTest : public shelltest::ShellTest {
     writeMenu(fields);
     run = std::make_unique<AdsRun>(content.dir(), std::move(o));
     run->engine().loadSceneNow("Menu");
-    ASSERT_TRUE(MobAdsNetwork::instance);
+    ASSERT_TRUE(keptInstance<MobAdsNetwork>(run->engine()));
   }
-  MobAdsNetwork& ads() { return *MobAdsNetwork::instance; }
+  MobAdsNetwork& ads() { return *keptInstance<MobAdsNetwork>(run->engine()); }
   void untilInitialised() {
     ASSERT_TRUE(run->until([&] { return ads().initialized; }, 120));
   }
@@ -198,7 +199,6 @@ TEST_F(AdNetworkManagerTest, FailuresMoveTheRotationDownAtMostThreePlacesThenBac
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ids);
     run.reset();
-    resetAll();
     boot(std::string(R"(, "InterstitialIds": )") + c.ids);
     for (const char* unit : c.failing) run->primary->queueBehaviour(unit, adsdk::SimulatedPrimaryBehaviour::noFill());
     untilInitialised();
@@ -220,7 +220,6 @@ TEST_F(AdNetworkManagerTest, ARequestWhileTheInterstitialLoadsRestartsItOnlineAn
   for (bool online : {true, false}) {
     SCOPED_TRACE(online);
     run.reset();
-    resetAll();
     AdsRunOptions o;
     o.primary.adUnits["unit/i1"] = adsdk::SimulatedPrimaryBehaviour::fill({1, 30.0});
     boot(R"(, "InterstitialIds": ["unit/i0", "unit/i1"])", o);
@@ -273,7 +272,6 @@ TEST_F(AdNetworkManagerTest, RewardedOutcomesRunOnlyTheLatestActionsAndACloseLoa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     run.reset();
-    resetAll();
     AdsRunOptions o;
     o.primary.formats[adsdk::AdFormat::Rewarded] = c.behaviour;
     boot("", o);
@@ -423,7 +421,6 @@ TEST_F(AdNetworkManagerTest, AFailedNativeLoadAsksAgainOnlyWhileOnline) {
   for (bool online : {true, false}) {
     SCOPED_TRACE(online);
     run.reset();
-    resetAll();
     AdsRunOptions o;
     o.primary.formats[adsdk::AdFormat::Native] = adsdk::SimulatedPrimaryBehaviour::noFill({1, 1.0});
     boot("", o);
@@ -491,15 +488,18 @@ TEST_F(AdNetworkManagerTest, ACallbackFromAnotherThreadWaitsForTheMainLoop) {
   s.primaryAds = std::move(sdk);
   bool initialisedOffThread = true;
   size_t waiting = 0;
+  MobAdsNetwork* manager = nullptr;  // set before the network's thread starts
   raw->probe = [&] {
-    initialisedOffThread = MobAdsNetwork::instance->initialized;
-    waiting = MobAdsNetwork::instance->mainLoop().pending();
+    initialisedOffThread = manager->initialized;
+    waiting = manager->mainLoop().pending();
   };
   auto h = crtest::boot(content.dir(), std::move(s));
   h->engine().loadSceneNow("Menu");
-  ASSERT_TRUE(h->runUntil([&] { return MobAdsNetwork::instance->initialized; }, 60));
+  manager = keptInstance<MobAdsNetwork>(h->engine());
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(h->runUntil([&] { return manager->initialized; }, 60));
   EXPECT_FALSE(initialisedOffThread) << "nothing of the manager changes on the network's thread";
   EXPECT_EQ(waiting, 1u);
-  EXPECT_EQ(MobAdsNetwork::instance->mainLoop().pending(), 0u);
+  EXPECT_EQ(manager->mainLoop().pending(), 0u);
   EXPECT_EQ(callsStartingWith(raw->inner.calls(), "create banner"), 1) << "handled in full on the main loop";
 }

@@ -13,6 +13,7 @@
 #include "game/GameComponents.h"
 #include "platform/content/Settings.h"
 #include "platform/input/Input.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 using namespace adstest;
@@ -28,7 +29,6 @@ class AdsNeverTakeTapsTest : public shelltest::ShellTest {
   // The real menu, a returning player who answered the consent question.
   void boot(AdsRunOptions o = {}) {
     run.reset();
-    resetGameState();
     std::map<std::string, nlohmann::json> shipped;
     loadSettingsFile(crtest::contentDir() / "settings.json", shipped);
     for (auto& [k, v] : o.settings) shipped[k] = v;  // the test's values over the shipped ones
@@ -99,7 +99,7 @@ TEST_F(AdsNeverTakeTapsTest, ABurstOnACardsCloseButtonNeverReachesTheBannerUnder
   boot();
   ASSERT_TRUE(run->until([&] { return interstitialReady(); }));
   const adsdk::ScreenRect banner = run->engine().adOverlays()[0].banners[0].rect;
-  MobAdsNetwork::instance->ShowInterstitial();
+  keptInstance<MobAdsNetwork>(run->engine())->ShowInterstitial();
   ASSERT_TRUE(run->untilCard());
   const adsdk::ScreenRect x = run->card()->closeButton;
   const float px = x.x + x.width / 2, py = x.y + x.height / 2;
@@ -126,19 +126,19 @@ TEST_F(AdsNeverTakeTapsTest, FullScreenAdsKeepTheirSpacingInRealTimeAndARequestI
     o.settings["MobAdsNetwork.minSecondsBetweenFullScreenAds"] = spacing;
     boot(o);
     ASSERT_TRUE(run->until([&] { return interstitialReady(); }));
-    MobAdsNetwork::instance->ShowInterstitial();
+    keptInstance<MobAdsNetwork>(run->engine())->ShowInterstitial();
     ASSERT_TRUE(run->untilCard());
     run->closeCard();
     run->step(2);
     ASSERT_TRUE(run->until([&] { return interstitialReady(); }));
     run->runner->runRealSeconds(60);
-    MobAdsNetwork::instance->ShowInterstitial();
+    keptInstance<MobAdsNetwork>(run->engine())->ShowInterstitial();
     EXPECT_EQ(run->untilCard(30), spacing == 0) << "a minute after the last one";
     EXPECT_EQ(run->reports["ShowInterstitial too soon"], spacing == 0 ? 0 : 1);
     if (run->card()) run->closeCard();
     run->step(2);
     run->runner->runRealSeconds(61);
-    MobAdsNetwork::instance->ShowInterstitial();
+    keptInstance<MobAdsNetwork>(run->engine())->ShowInterstitial();
     EXPECT_TRUE(run->untilCard(30)) << "past the spacing";
     run.reset();
   }

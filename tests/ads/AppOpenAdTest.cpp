@@ -24,7 +24,7 @@ class AppOpenAdTest : public shelltest::ShellTest {
     run->engine().loadSceneNow("Demo");
   }
   OpenAppDemoScript& demo() { return *run->engine().findObjectOfType<OpenAppDemoScript>(); }
-  AppOpenAdManager& manager() { return AppOpenAdManager::Instance(); }
+  AppOpenAdManager& manager() { return AppOpenAdManager::Instance(run->engine()); }
   void untilLoaded() {
     ASSERT_TRUE(run->until([&] { return manager().ad != nullptr; }));
   }
@@ -55,7 +55,6 @@ TEST_F(AppOpenAdTest, AnAdIsShownOnlyWhileItIsYoungerThanFourHours) {
                  Case{std::chrono::minutes(4 * 60), false}, Case{std::chrono::minutes(9 * 60), false}}) {
     SCOPED_TRACE(c.age.count());
     run.reset();
-    resetAll();
     boot();
     untilLoaded();
     run->clock->advance(c.age);
@@ -133,7 +132,7 @@ TEST_F(AppOpenAdTest, TheOlderRewardedVideoLoadsOnceASecondAfterTheFirstStartAnd
             (std::vector<std::string>{"create rewarded ca-app-pub-3940256099942544/5224354917",
                                       "load rewarded ca-app-pub-3940256099942544/5224354917 keywords=game extras=npa:1"}));
   ASSERT_TRUE(run->until([&] { return run->log().contains("RewardedAdLoaded event received"); }));
-  EXPECT_TRUE(RewardedVideo::isLoaded);
+  EXPECT_TRUE(run->engine().state().get<RewardedVideoShared>().isLoaded);
   video->ShowRewardedAd();
   ASSERT_TRUE(run->untilCard());
   EXPECT_TRUE(run->log().contains("RewardedAdOpening event received"));
@@ -148,22 +147,26 @@ TEST_F(AppOpenAdTest, TheOlderRewardedVideoLoadsOnceASecondAfterTheFirstStartAnd
   EXPECT_EQ(run->primaryCalls("show rewarded"), 1);
 }
 
-TEST_F(AppOpenAdTest, WhatTheProcessWideAdsHoldOfAnEngineGoesWithIt) {
-  // The app-open manager and the older rewarded video outlive engines; the ads
-  // they hold were made by one engine's network and must not outlive it.
+TEST_F(AppOpenAdTest, TheAdsOfARunGoWithItsEngineAndTheNextEngineLoadsItsOwn) {
+  // The app-open manager and the older rewarded video hold ads that one
+  // engine's network made: they are that engine's state, and the next engine
+  // in the process starts without them, loading afresh.
   content.write("scenes/Level.json", R"({"objects": [
     {"name": "Video", "components": [{"type": "RewardedVideo", "activeScene": "Level"}]},
     {"name": "Demo", "components": [{"type": "OpenAppDemoScript"}]}]})");
   content.write("scenes/build.json", R"({"scenes": ["Level"]})");
-  run = std::make_unique<AdsRun>(content.dir());
-  run->engine().loadSceneNow("Level");
-  untilLoaded();
-  run->runner->runGameSeconds(1.1);
-  ASSERT_NE(RewardedVideo::rewardedAd, nullptr);
-  ASSERT_EQ(manager().engine(), &run->engine());
-  run.reset();  // no reset of the game's state: the engine alone goes
-  EXPECT_EQ(RewardedVideo::rewardedAd, nullptr);
-  EXPECT_EQ(manager().engine(), nullptr);
-  EXPECT_EQ(manager().ad, nullptr);
-  EXPECT_FALSE(manager().IsAdAvailable());
+  for (int engine = 1; engine <= 2; ++engine) {
+    SCOPED_TRACE(engine);
+    run = std::make_unique<AdsRun>(content.dir());
+    EXPECT_EQ(run->engine().state().find<RewardedVideoShared>(), nullptr);
+    EXPECT_EQ(run->engine().state().find<AppOpenAdManager>(), nullptr);
+    run->engine().loadSceneNow("Level");
+    untilLoaded();
+    run->runner->runGameSeconds(1.1);
+    EXPECT_NE(run->engine().state().get<RewardedVideoShared>().rewardedAd, nullptr);
+    EXPECT_EQ(manager().engine(), &run->engine());
+    EXPECT_EQ(run->primaryCalls("create rewarded"), 1) << "each engine's first start loads";
+    EXPECT_EQ(run->primaryCalls("load app open " + std::string(kUnit) + " portrait"), 1);
+    run.reset();  // the engine alone goes, and its state with it: nothing is reset by hand
+  }
 }

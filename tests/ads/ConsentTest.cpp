@@ -14,6 +14,7 @@
 #include "menus/MainMenu.h"
 #include "game/GameComponents.h"
 #include "platform/content/Settings.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 using namespace adstest;
@@ -28,7 +29,6 @@ class ConsentTest : public shelltest::ShellTest {
   }
   void boot(const std::function<void(prefs::PreferenceStore&)>& seed = {}) {
     run.reset();
-    resetGameState();
     AdsRunOptions o;
     loadSettingsFile(crtest::contentDir() / "settings.json", o.settings);
     run = std::make_unique<AdsRun>(crtest::contentDir(), o);
@@ -133,7 +133,9 @@ TEST_F(ConsentTest, ThePrimaryNetworkInitialisesOncePerRunThoughTheMenuAndTheMan
     p.setInt("PrivacyShoneOnce", 1);
     p.setInt("ConsentSet", 1);
   });
-  ASSERT_TRUE(run->until([&] { return MobAdsNetwork::instance && MobAdsNetwork::instance->initialized; }));
+  ASSERT_TRUE(run->until([&] {
+    return keptInstance<MobAdsNetwork>(run->engine()) && keptInstance<MobAdsNetwork>(run->engine())->initialized;
+  }));
   run->step(60);
   EXPECT_GE(run->reports["InitializeAds"], 2) << "both asked";
   EXPECT_EQ(run->primaryCalls("initialize"), 1);

@@ -6,6 +6,7 @@
 #include "ads/AdsTestSupport.h"
 #include "ads/FallbackAdsManager.h"
 #include "ads/RewardedVideoScript.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 using namespace adstest;
@@ -32,9 +33,9 @@ class FallbackAdsManagerTest : public shelltest::ShellTest {
       {"name": "Marker"}]})");
     run = std::make_unique<AdsRun>(content.dir(), std::move(o));
     run->engine().loadSceneNow("Offers");
-    ASSERT_TRUE(FallbackAdsManager::instance);
+    ASSERT_TRUE(keptInstance<FallbackAdsManager>(run->engine()));
   }
-  FallbackAdsManager& fallback() { return *FallbackAdsManager::instance; }
+  FallbackAdsManager& fallback() { return *keptInstance<FallbackAdsManager>(run->engine()); }
   bool untilLogged(const std::string& line, int maxFrames = 600) {
     return run->until([&] { return run->log().contains(line); }, maxFrames);
   }
@@ -69,7 +70,6 @@ TEST_F(FallbackAdsManagerTest, InitialisesOnceThenPreloadsTheUsedFormatsInOrderA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
     run.reset();
-    resetAll();
     boot(c.fields);
     ASSERT_TRUE(untilLogged("Orbit Ads initialization complete."));
     run->step(30);
@@ -80,11 +80,11 @@ TEST_F(FallbackAdsManagerTest, InitialisesOnceThenPreloadsTheUsedFormatsInOrderA
   }
   EXPECT_TRUE(run->second->overlay().banners.empty()) << "the preloaded banner is not shown by the game";
 
-  Ref<FallbackAdsManager> first = FallbackAdsManager::instance;
+  Ref<FallbackAdsManager> first = keptInstance<FallbackAdsManager>(run->engine());
   run->engine().loadScene("Other");
   run->step(3);
   ASSERT_NE(run->engine().find("Marker"), nullptr);
-  EXPECT_EQ(FallbackAdsManager::instance, first.get());
+  EXPECT_EQ(keptInstance<FallbackAdsManager>(run->engine()), first.get());
   EXPECT_EQ(shelltest::countRootsNamed(run->engine(), "FallbackAdsManager"), 1);
   EXPECT_EQ(run->secondCalls("initialize"), 1);
   EXPECT_TRUE(run->second->isInitialized());
@@ -104,7 +104,6 @@ TEST_F(FallbackAdsManagerTest, AFailedOrUnsupportedNetworkIsNotRetriedAndShowsSt
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     run.reset();
-    resetAll();
     AdsRunOptions o;
     o.second.supported = c.supported;
     if (c.supported) o.second.initFailure = adsdk::SimulatedSecondSettings::InitFailure{};
@@ -160,12 +159,11 @@ TEST_F(FallbackAdsManagerTest, OnlyARewardedVideoWatchedToTheEndReachesTheOpenOf
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     run.reset();
-    resetAll();
     AdsRunOptions o;
     o.second.adUnits["Rewarded_Android"] = adsdk::SimulatedSecondBehaviour::withOutcome(c.outcome);
     boot("", o);
     untilPreloaded();
-    RewardedVideoScript::instance->videoAdPopUp->setActive(true);  // the offer asked for the video
+    keptInstance<RewardedVideoScript>(run->engine())->videoAdPopUp->setActive(true);  // the offer asked for the video
     fallback().ShowRewardedAd();
     ASSERT_TRUE(run->untilCard());
     EXPECT_EQ(run->card()->kind, adsdk::CardKind::Rewarded);
@@ -202,7 +200,7 @@ TEST_F(FallbackAdsManagerTest, LoadAndShowFailuresOpenTheNotAvailablePopupAndLea
   EXPECT_EQ(timeScale(), 0.5f) << "a show that never started changes no time scale";
 
   // With no offer component alive the failures are dropped.
-  run->engine().destroy(&RewardedVideoScript::instance->object());
+  run->engine().destroy(&keptInstance<RewardedVideoScript>(run->engine())->object());
   run->engine().find("NotAvailable")->setActive(false);
   run->step(1);
   fallback().ShowInterstitial();

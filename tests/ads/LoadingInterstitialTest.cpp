@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "shell/GameManager.h"
 #include "shell/SceneFlow.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 using namespace adstest;
@@ -26,7 +27,7 @@ TEST_F(LoadingInterstitialTest, TheBarWaitsUnderTheFallbackInterstitialAndGoesOn
   run.engine().loadSceneNow("MainMenu");
   ASSERT_TRUE(run.until([&] { return run.second->isLoaded("Interstitial_Android"); }));
   EXPECT_EQ(run.second->gameId(), "chillyrolls-android");
-  ASSERT_TRUE(MobAdsNetwork::instance->InterstitialIds.empty());
+  ASSERT_TRUE(keptInstance<MobAdsNetwork>(run.engine())->InterstitialIds.empty());
 
   // The way on from a finished visit, where the shipped setting allows one.
   run.engine().state().get<GameManager>().iceCreamsFinished = 1;

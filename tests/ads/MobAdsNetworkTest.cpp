@@ -14,6 +14,7 @@
 #include "platform/net/FixedConnectivity.h"
 #include "platform/net/RecordingUrlOpener.h"
 #include "shell/ShellTestSupport.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 using namespace crtest;
@@ -55,10 +56,10 @@ class MobAdsNetworkTest : public ShellTest {
     h->engine().setUrlGate(&grownUp);  // about the addresses, not the check
     reports.attach(h->engine());
     h->engine().loadSceneNow("Menu");
-    ASSERT_TRUE(MobAdsNetwork::instance);
+    ASSERT_TRUE(keptInstance<MobAdsNetwork>(h->engine()));
   }
 
-  MobAdsNetwork& ads() { return *MobAdsNetwork::instance; }
+  MobAdsNetwork& ads() { return *keptInstance<MobAdsNetwork>(h->engine()); }
   int sdkCalls(const std::string& prefix) const {
     return static_cast<int>(std::count_if(sdk->calls().begin(), sdk->calls().end(),
                                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
@@ -97,7 +98,6 @@ TEST_F(MobAdsNetworkTest, StartLogsThePackageNameResetsTheCounterHidesTheNativeP
         Case{R"(, "PackageName": "com.studio.chilly")", LogLevel::Info, "Package Name IS :com.studio.chilly"}}) {
     SCOPED_TRACE(c.line);
     h.reset();
-    resetAll();
     writeScenes(c.extra);
     bootMenu();
     EXPECT_EQ(sdkCalls("initialize"), 0);
@@ -121,7 +121,6 @@ TEST_F(MobAdsNetworkTest, ShowBannerBeforeInitialisationIsRememberedAndShownOnce
   for (bool callShow : {true, false}) {
     SCOPED_TRACE(callShow);
     h.reset();
-    resetAll();
     writeScenes(R"(, "statusOfBanner": "Hide")");
     bootMenu();
     if (callShow) ads().ShowBanner();
@@ -160,11 +159,11 @@ TEST_F(MobAdsNetworkTest, ASecondManagerRemovesItselfAndTheFirstKeepsItsState) {
   bootMenu();
   untilInitialised();
   untilBannerLoaded();
-  Ref<MobAdsNetwork> first = MobAdsNetwork::instance;
+  Ref<MobAdsNetwork> first = keptInstance<MobAdsNetwork>(h->engine());
   h->engine().loadScene("Other");
   h->step(3);
   ASSERT_NE(h->engine().find("Marker"), nullptr);
-  EXPECT_EQ(MobAdsNetwork::instance, first.get());
+  EXPECT_EQ(keptInstance<MobAdsNetwork>(h->engine()), first.get());
   EXPECT_EQ(countRootsNamed(h->engine(), "MobAdsNetwork"), 1);
   EXPECT_EQ(first->PackageName, "first");
   EXPECT_TRUE(first->initialized);
@@ -257,14 +256,13 @@ TEST_F(MobAdsNetworkTest, ButtonHooksForwardToTheLiveManagerAndAreDroppedWithout
 
   // With no manager alive every request is dropped.
   h.reset();
-  resetAll();
   reports.counts.clear();
   EngineServices s;
   h = boot(content.dir(), std::move(s));
   reports.attach(h->engine());
   h->engine().loadSceneNow("Bare");
   h->step(1);
-  ASSERT_FALSE(MobAdsNetwork::instance);
+  ASSERT_FALSE(keptInstance<MobAdsNetwork>(h->engine()));
   type = h->engine().registry().find("AdsCallingScript");
   for (auto& hk : hooks) press(hk.first);
   EXPECT_TRUE(reports.counts.empty());

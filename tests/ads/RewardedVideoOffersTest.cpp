@@ -12,6 +12,7 @@
 #include "machine/WorkshopDriver.h"
 #include "order/LevelSelection.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/core/Persistent.h"
 
 using namespace cr;
 using namespace adstest;
@@ -69,9 +70,9 @@ class RewardedVideoOffersTest : public shelltest::ShellTest {
     if (seed) seed(*run->store);
     run->engine().loadSceneNow("Offers");
     run->step(1);
-    ASSERT_TRUE(RewardedVideoScript::instance);
+    ASSERT_TRUE(keptInstance<RewardedVideoScript>(run->engine()));
   }
-  RewardedVideoScript& offers() { return *RewardedVideoScript::instance; }
+  RewardedVideoScript& offers() { return *keptInstance<RewardedVideoScript>(run->engine()); }
   bool shown(const std::string& name) { return run->engine().find(name) != nullptr; }
 
   crtest::TempContent content;
@@ -116,7 +117,6 @@ TEST_F(RewardedVideoOffersTest, AWatchedVideoUnlocksTheWorkshopItemForGood) {
 
   // The next run reads the unlock back from the store.
   run.reset();
-  resetAll();
   run = std::make_unique<AdsRun>(crtest::contentDir(), o);
   run->engine().loadSceneNow("IceCreamMaking");
   run->step(1);
@@ -167,7 +167,6 @@ TEST_F(RewardedVideoOffersTest, TheSceneStartHidesUnlockedButtonsOrAllOfThemWhil
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     run.reset();
-    resetAll();
     std::filesystem::remove(storeFile());
     bootFixture([&](prefs::PreferenceStore& s) {
       for (auto& [k, v] : c.stored) s.setInt(k, v);
@@ -245,15 +244,15 @@ TEST_F(RewardedVideoOffersTest, AnAnswerAfterTheSceneHasGoneIsDropped) {
   run->engine().loadSceneNow("Menu");
   run->engine().loadSceneNow("Offers");
   run->step(1);
-  ASSERT_TRUE(MobAdsNetwork::instance);
+  ASSERT_TRUE(keptInstance<MobAdsNetwork>(run->engine()));
   offers().VideoAdButtonPressed(0);
   offers().YesPressed();
   EXPECT_TRUE(run->log().contains("Rewarded Video Shown"));
-  ASSERT_TRUE(MobAdsNetwork::instance->successAction);
+  ASSERT_TRUE(keptInstance<MobAdsNetwork>(run->engine())->successAction);
   run->engine().loadScene("Elsewhere");
   run->step(2);
-  MobAdsNetwork::instance->successAction();
-  MobAdsNetwork::instance->failAction();
+  keptInstance<MobAdsNetwork>(run->engine())->successAction();
+  keptInstance<MobAdsNetwork>(run->engine())->failAction();
   EXPECT_FALSE(run->log().contains("Rewarded Video Successfull"));
   EXPECT_FALSE(run->log().contains("Rewarded Video Failed"));
   EXPECT_EQ(run->store->getInt("VideoBtnA"), 0);

@@ -383,7 +383,6 @@ class AutoplayPickUp : public testing::TestWithParam<PickUp> {};
 // autoplay on the same game: it reads the step from the screen and finishes the visit.
 TEST_P(AutoplayPickUp, FinishesTheVisitFromWhereItStands) {
   const PickUp& k = GetParam();
-  cr::resetGameState();
   Options o;
   o.contentDir = crtest::contentDir();
   std::vector<std::string> warnings;
@@ -415,7 +414,6 @@ TEST_P(AutoplayPickUp, FinishesTheVisitFromWhereItStands) {
   }
   EXPECT_EQ(result.phases.back().phase, "home");
   EXPECT_EQ(e.activeScene(), "MainMenu");
-  cr::resetGameState();
 }
 
 namespace {

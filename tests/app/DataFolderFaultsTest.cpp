@@ -55,12 +55,10 @@ GameRun runGame(const fs::path& dataDir, const fs::path& scratch, bool asOtherUs
   EXPECT_TRUE(o) << error;
   if (!o) return {};
   auto play = [&] {
-    cr::resetGameState();
     std::ostringstream err;
     auto* old = std::cerr.rdbuf(err.rdbuf());
     const int code = cr::app::run(*o);
     std::cerr.rdbuf(old);
-    cr::resetGameState();
     return code;
   };
   GameRun r;
@@ -239,12 +237,10 @@ std::pair<int, std::string> runArgs(const std::vector<std::string>& args) {
   std::string error;
   auto o = cr::app::parseOptions(args, error);
   if (!o) return {2, error};
-  cr::resetGameState();
   std::ostringstream err;
   auto* old = std::cerr.rdbuf(err.rdbuf());
   const int code = cr::app::run(*o);
   std::cerr.rdbuf(old);
-  cr::resetGameState();
   return {code, err.str()};
 }
 

@@ -76,7 +76,6 @@ bool hasLetters(const std::string& s) {
 class Tour {
  public:
   Tour(const std::string& language, std::filesystem::path shots) : language_(language), shots_(std::move(shots)) {
-    resetGameState();
     app::Options o;
     o.contentDir = crtest::contentDir();
     HeadlessOptions h = app::autoplayRunnerOptions(o, 1);
@@ -93,7 +92,6 @@ class Tour {
   ~Tour() {
     finger_.reset();
     runner_.reset();
-    resetGameState();
   }
 
   Engine& engine() { return runner_->engine(); }

@@ -30,7 +30,6 @@ namespace {
 class Bites : public testing::Test {
  protected:
   void SetUp() override {
-    cr::resetGameState();
     runner_ = crtest::autoplayRunnerOnMenu(4);
     cr::app::AutoplayPlan plan;
     plan.seed = 4;
@@ -47,10 +46,7 @@ class Bites : public testing::Test {
     ASSERT_TRUE(eating_->bite);
     runner_->step(30);
   }
-  void TearDown() override {
-    runner_.reset();
-    cr::resetGameState();
-  }
+  void TearDown() override { runner_.reset(); }
   cr::Engine& e() { return runner_->engine(); }
   int masks() {
     int n = 0;

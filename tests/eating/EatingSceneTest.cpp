@@ -184,7 +184,6 @@ TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSett
   loadSettingsFile(crtest::contentDir() / "settings.json", o.settings);
   ASSERT_TRUE(o.settings.count("RateUsPopup.rateUsLink"));
   EXPECT_EQ(o.settings["RateUsPopup.rateUsLink"], o.settings["MobAdsNetwork.PackageName"]) << "one package name";
-  resetGameState();
   HeadlessRunner h(o, {}, [](ComponentRegistry& r) { registerGameComponents(r); });
   h.engine().loadSceneNow("IceCreamMaking");
   h.step();
@@ -213,7 +212,6 @@ TEST(EatingSceneSettings, RateButtonOpensTheStorePageOfThePackageNameFromTheSett
   EXPECT_EQ(urls.opened(), std::vector<std::string>{"market://details?id=com.chillyrolls.game"});
   EXPECT_EQ(h.engine().prefs().getInt("RateUs"), 1);
   EXPECT_FALSE(popup->activeSelf());
-  resetGameState();
 }
 
 namespace {

@@ -72,7 +72,6 @@ TEST_F(EatingTest, ServedCustomerArrivesThenHintDropsAndLeavesWithTapsDoingNothi
     EXPECT_FALSE(homeButton()->activeSelf());
     EXPECT_FALSE(nextButton()->activeSelf());
     EXPECT_EQ(ads["ShowBanner"], 1);
-    resetAll();
   }
 }
 
@@ -139,7 +138,6 @@ TEST_F(EatingTest, LeaveButtonsBiteToo_ThenHandOverThroughTheLoadingScene) {
     EXPECT_EQ(engine().state().get<ShellState>().nextLevelToLoad, c.target);
     h->runGameSeconds(4.1);
     EXPECT_EQ(engine().activeScene(), c.target);
-    resetAll();
   }
 }
 
@@ -199,6 +197,5 @@ TEST_F(EatingTest, NoFigureForTheOrderedCustomerKeepsTheTimingAndTheBites) {
     runTo(6.1);
     h->tapWorld({1, 2, 0});
     EXPECT_EQ(bites(), 1);
-    resetAll();
   }
 }

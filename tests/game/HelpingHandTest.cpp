@@ -49,14 +49,8 @@ float gap(cr::Vec3 a, cr::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 class HelpingHandAt : public testing::TestWithParam<Step> {
  protected:
-  void SetUp() override {
-    cr::resetGameState();
-    runner_ = crtest::autoplayRunnerOnMenu(11);
-  }
-  void TearDown() override {
-    runner_.reset();
-    cr::resetGameState();
-  }
+  void SetUp() override { runner_ = crtest::autoplayRunnerOnMenu(11); }
+  void TearDown() override { runner_.reset(); }
   cr::Engine& e() { return runner_->engine(); }
   cr::HelpingHand& hand() { return *e().findObjectOfType<cr::HelpingHand>(); }
   cr::SceneObject& handObject() { return *hand().hand; }

@@ -58,16 +58,12 @@ inline SceneObject* objectAt(Engine& e, const std::string& path) {
 class Workshop {
  public:
   explicit Workshop(const std::string& flavour = "", uint64_t seed = 1) {
-    resetGameState();
     run_ = crtest::boot(crtest::contentDir(), {}, seed);
     run_->engine().state().get<OrderState>().flavourSelected = flavour;
     run_->engine().loadSceneNow("IceCreamMaking");
     run_->step();
   }
-  ~Workshop() {
-    run_.reset();
-    resetGameState();
-  }
+  ~Workshop() { run_.reset(); }
 
   HeadlessRunner& run() { return *run_; }
   Engine& engine() { return run_->engine(); }

@@ -38,7 +38,6 @@ class GrownUpCheckTest : public shelltest::ShellTest {
   // The real scene, a returning player (no first-run popups), online.
   void start(const std::string& scene) {
     runner.reset();
-    resetGameState();
     EngineServices s;
     auto p = std::make_unique<prefs::MemoryPreferenceStore>();
     p->setInt("PrivacyShoneOnce", 1);
@@ -117,7 +116,8 @@ TEST_F(GrownUpCheckTest, EveryWayOutAsksFirstAndTheRightAnswerOpensExactlyThatOn
          rate->btnRateUsEventClick();
        },
        "market://details?id=com.chillyrolls.game"},
-      {"the manager's store link", "MainMenu", [](GrownUpCheckTest&) { MobAdsNetwork::instance->RateUs(); },
+      {"the manager's store link", "MainMenu",
+       [](GrownUpCheckTest& t) { keptInstance<MobAdsNetwork>(t.engine())->RateUs(); },
        "market://details?id=com.chillyrolls.game"},
       {"a cross-promotion icon", "MainMenu",
        [](GrownUpCheckTest& t) {

@@ -62,7 +62,6 @@ class CornerTest : public crtest::GameTest {
   // `inMemory`: a store that keeps nothing past the run (a browser without storage).
   void start(const std::function<void(prefs::PreferenceStore&)>& seed = {}, bool inMemory = false) {
     runner.reset();
-    resetGameState();
     EngineServices s;
     if (inMemory) s.prefs = std::make_unique<prefs::MemoryPreferenceStore>();
     else s.prefs = prefs::openPreferenceStore(dir.path(), {});
@@ -363,7 +362,6 @@ TEST(CornerBreak, TheDueReminderEndsTheVisitOnTheBreakPictureThatOnlyTheCheckLea
 TEST(CornerVideoOffers, OffersOffKeepTheLocksAndShowNoOffer) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
-    resetGameState();
     auto h = crtest::boot(crtest::contentDir());
     if (!on) h->engine().prefs().setInt("RewardedOffersOn", 0);
     h->engine().loadSceneNow("IceCreamMaking");
@@ -376,7 +374,6 @@ TEST(CornerVideoOffers, OffersOffKeepTheLocksAndShowNoOffer) {
     auto* offers = h->engine().findObjectOfType<RewardedVideoScript>();
     offers->VideoAdButtonPressed(0);
     EXPECT_EQ(offers->videoAdPopUp->activeSelf(), on);
-    resetGameState();
   }
 }
 
@@ -420,7 +417,6 @@ TEST(Render, TheGrownUpsCornerAtNineBySixteenAndTwoByThreeHasLargeTargets) {
   for (auto [w, h] : {std::pair{720, 1280}, std::pair{480, 720}}) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     SCOPED_TRACE(size);
-    resetGameState();
     HeadlessOptions o;
     o.contentDir = crtest::contentDir();
     o.deviceWidth = w;
@@ -467,7 +463,6 @@ TEST(Render, TheGrownUpsCornerAtNineBySixteenAndTwoByThreeHasLargeTargets) {
     shot("break");
     EXPECT_GE(smallerSide(run.engine(), *cornerPart(run.engine(), "BreakPicture/GrownUpsLock")->getComponent<Button>()),
               minimum);
-    resetGameState();
   }
 }
 

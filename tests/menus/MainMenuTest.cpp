@@ -49,7 +49,6 @@ class MainMenuTest : public shelltest::ShellTest {
   // (kept between boots). `seed` writes entries before the menu starts.
   void start(const std::function<void(prefs::PreferenceStore&)>& seed = {}) {
     runner.reset();
-    resetGameState();
     auto opened = prefs::SqlitePreferenceStore::open(dir / "prefs.db");
     ASSERT_TRUE(opened.store) << opened.error;
     if (seed) seed(*opened.store);
@@ -135,7 +134,8 @@ TEST_F(MainMenuTest, OkStoresTheConfirmationAndTheMenuPlaysWithNoQuestionAfterIt
   EXPECT_NEAR(privacyPopup()->localPosition().x, -1020.25f, 1e-3);
   EXPECT_TRUE(buttonsWork());
   EXPECT_TRUE(menu->blExitPopup);
-  ASSERT_TRUE(runner->runUntil([&] { return MobAdsNetwork::instance->initialized; }, 300)) << "no answer waited for";
+  ASSERT_TRUE(runner->runUntil([&] { return keptInstance<MobAdsNetwork>(runner->engine())->initialized; }, 300))
+      << "no answer waited for";
   back();
   EXPECT_TRUE(exitPopup()->activeSelf()) << "the back key opens the exit popup now";
 
@@ -150,7 +150,7 @@ TEST_F(MainMenuTest, OkStoresTheConfirmationAndTheMenuPlaysWithNoQuestionAfterIt
 
 TEST_F(MainMenuTest, OkBeforeTheAdManagerIsInitialisedStartsItInsteadOfAskingForTheBanner) {
   start();
-  MobAdsNetwork::instance->initialized = false;  // as if the network had not answered yet
+  keptInstance<MobAdsNetwork>(runner->engine())->initialized = false;  // as if the network had not answered yet
   const int banners = reports["ShowBanner"], inits = reports["InitializeAds"];
   privacyPopup()->getComponent<PrivacyPolicyController>()->btnOk();
   EXPECT_EQ(reports["InitializeAds"], inits + 1);

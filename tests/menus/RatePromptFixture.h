@@ -53,7 +53,6 @@ struct Booted {
 // One app start: fresh process-wide state, the store in `store`, the clock at `utc`.
 inline Booted bootGame(const std::filesystem::path& content, const StoreDir& store,
                        std::chrono::system_clock::time_point utc = testUtcStart(), uint64_t seed = 1) {
-  cr::resetGameState();
   cr::EngineServices services;
   services.prefs = cr::prefs::openPreferenceStore(store.dir(), {});
   auto clock = std::make_unique<cr::ManualClock>(utc, std::chrono::hours(1));

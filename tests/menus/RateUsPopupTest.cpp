@@ -107,7 +107,6 @@ TEST_F(RateUsPopupTest, AskedToAppearShowsOnlyOnlineAndUnratedElseLogsWhyAndCont
     auto store = openStore();
     EXPECT_EQ(store->hasKey("RateUs"), c.stored >= 0) << "asking never writes the rating";
     EXPECT_EQ(store->getInt("RateUs", -1), c.stored);
-    resetAll();
   }
 }
 
@@ -133,7 +132,6 @@ TEST_F(RateUsPopupTest, RateStoresOneOpensTheStorePageClosesAndContinuesOnce_Lat
 
   h.reset();
   EXPECT_EQ(openStore()->getInt("RateUs"), 1) << "the rating is on disk";
-  resetAll();
   bootWith(net::Reachability::ViaLocalArea);
   ask();
   EXPECT_EQ(engine().log().count("check 1"), 1) << "and holds in the next run";
@@ -187,7 +185,6 @@ TEST_F(RateUsPopupTest, StoreLinkIsThePrefixAndTheIdWhichCannotAddToTheAddress) 
     EXPECT_EQ(urls->opened(), std::vector<std::string>{c.opened});
     EXPECT_EQ(engine().prefs().getInt("RateUs"), 1);
     EXPECT_EQ(sceneStarts(), 1);
-    resetAll();
   }
 }
 

@@ -467,7 +467,7 @@ TEST(OrderScreen, StartAsksForTheBannerAndSetsTheCameraToTwoByThree) {
   Engine& e = b.engine();
   SceneObject* adsObject = e.createObject("MobAdsNetwork");
   auto* ads = adsObject->addComponent<MobAdsNetwork>();
-  ASSERT_EQ(MobAdsNetwork::instance.get(), ads);
+  ASSERT_EQ(keptInstance<MobAdsNetwork>(e), ads);
   e.loadSceneNow("LevelSelection");
   ads->statusOfBanner = BannerStatus::Hide;
   e.mainCamera()->setAspect(1.0f);

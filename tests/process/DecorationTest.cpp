@@ -250,7 +250,6 @@ TEST_F(DecorationTest, OtherNextButtonValuesOnlyHideTheToppingNextButtonAndClick
 // the table's edge fall out of view and end there.
 TEST(DecorationRest, ACupfulOfSprinklesComesToRestAndSleepsUntilTheCupMoves) {
   struct AtDecoration {};
-  cr::resetGameState();
   cr::HeadlessOptions o;
   o.contentDir = crtest::contentDir();
   cr::loadSettingsFile(o.contentDir / "settings.json", o.settings);

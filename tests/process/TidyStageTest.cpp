@@ -35,7 +35,6 @@ std::vector<Seen> visibleSprites(cr::Engine& e) {
 }  // namespace
 
 TEST(TidyStage, EveryStepShowsWholePiecesAndTheWorkshopIsClearedForTheCup) {
-  cr::resetGameState();
   cr::app::Options o;
   o.contentDir = crtest::contentDir();
   std::vector<std::string> warnings;
@@ -75,5 +74,4 @@ TEST(TidyStage, EveryStepShowsWholePiecesAndTheWorkshopIsClearedForTheCup) {
   ASSERT_TRUE(result.finished) << result.failedPhase << ": " << result.failure;
   EXPECT_GE(looked, 10);
   for (const auto& p : problems) ADD_FAILURE() << p;
-  cr::resetGameState();
 }

@@ -19,7 +19,6 @@
 using namespace cr;
 
 TEST(Render, EveryShownPromoIconCarriesAReadableAdMark) {
-  resetGameState();
   HeadlessOptions o;
   o.contentDir = crtest::contentDir();
   o.deviceWidth = 480;
@@ -75,5 +74,4 @@ TEST(Render, EveryShownPromoIconCarriesAReadableAdMark) {
   }
   EXPECT_EQ(shown, 4);
   EXPECT_TRUE(saveScreenshot(run.engine(), crtest::screenshotPath("promo-icons-ad-mark-480x720"), &error)) << error;
-  resetGameState();
 }

@@ -184,7 +184,6 @@ std::size_t peakResidentBytes() {
 class RealGame {
  public:
   explicit RealGame(const std::string& fetchURL) {
-    cr::resetGameState();
     HeadlessOptions o;
     o.contentDir = crtest::contentDir();
     std::ifstream in(o.contentDir / "settings.json");
@@ -213,10 +212,7 @@ class RealGame {
     engine().loadSceneNow("MainMenu");
     for (int i = 1; i <= 5; ++i) slots[i] = slotNamed("IconSlot" + std::to_string(i));
   }
-  ~RealGame() {
-    runner.reset();
-    cr::resetGameState();
-  }
+  ~RealGame() { runner.reset(); }
 
   Engine& engine() { return runner->engine(); }
   ServerIconAD* catalogue() { return keptInstance<ServerIconAD>(engine()); }

@@ -38,10 +38,9 @@ inline std::string entryJson(int id, bool active, const std::string& imageLink, 
 
 class CatalogueHarness {
  public:
-  CatalogueHarness() { cr::resetGameState(); }
+  CatalogueHarness() = default;
   ~CatalogueHarness() {
     runner.reset();  // the game (and its client) goes before the server
-    cr::resetGameState();
   }
 
   // Bound to a loopback port at once (so addresses can be written before the

@@ -164,7 +164,6 @@ TEST(IconAdSlot, StaysHiddenAndKeepsPollingWithoutAShowableEntry) {
   // No catalogue object at all.
   crtest::TempContent content;
   content.write("scenes/Slots.json", std::string(R"({"objects": [)") + holderWithSlot(7, true) + kCamera + "]}");
-  resetGameState();
   auto runner = crtest::boot(content.dir());
   runner->engine().loadSceneNow("Slots");
   SceneObject* slotObject = runner->engine().find("Slot");

@@ -133,7 +133,6 @@ TEST_F(EffectsTest, TheFitEndsJustBelowOrJustAboveTheWidthAndStoresTheSize) {
     // The markers are not placed again after the final step back.
     Vec3 left = run.h->engine().find("Left")->position();
     EXPECT_NEAR(left.y, -(size - c.side * 0.01f), 0.002f);
-    resetAll();
   }
 }
 
@@ -144,7 +143,6 @@ TEST_F(EffectsTest, ASecondStartAppliesTheStoredSizeWithoutMeasuringOnAnyScreen)
     CameraRun first = startWithCamera(content, 5.0f, 0.6666667f, prefsDir.dir());
     fitted = first.cam->orthographicSize;
   }
-  resetAll();
   // Another screen and another configured size: the stored fit wins.
   CameraRun second = startWithCamera(content, 3.0f, -1, prefsDir.dir(), 1080, 1080);
   EXPECT_FLOAT_EQ(second.cam->orthographicSize, fitted);

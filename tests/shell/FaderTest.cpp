@@ -176,7 +176,6 @@ TEST_F(FaderTest, AFadeAndLoadStartedDuringAFadeOnlyStaysCoveredUntilTheHandOver
 TEST_F(FaderTest, EverySceneTheLoadingSceneHandsOverToStartsCoveredAndClears) {
   for (const char* target : {"MainMenu", "LevelSelection", "IceCreamMaking"}) {
     SCOPED_TRACE(target);
-    resetAll();
     h = boot(contentDir());
     h->engine().state().get<ShellState>().nextLevelToLoad = target;
     h->engine().loadSceneNow("LoadingScene");

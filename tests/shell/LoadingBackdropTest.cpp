@@ -55,7 +55,6 @@ std::vector<Drawn> drawnPictures(Engine& e) {
 }  // namespace
 
 TEST(LoadingBackdrop, TheLoadingSceneCoversTheWholeViewToItsEdges) {
-  resetGameState();
   auto h = crtest::boot(crtest::contentDir());
   Engine& e = h->engine();
   e.loadSceneNow("LoadingScene");
@@ -87,5 +86,4 @@ TEST(LoadingBackdrop, TheLoadingSceneCoversTheWholeViewToItsEdges) {
       if (!covered && ++bare <= 8) where << " (" << p.x << ", " << p.y << ")";
     }
   EXPECT_EQ(bare, 0) << "points of the view where the camera's clear colour shows:" << where.str();
-  resetGameState();
 }

@@ -137,7 +137,6 @@ TEST_F(BetweenVisitsTest, OnlyTheWayOnFromAFinishedVisitAsksForAnInterstitial) {
                  Case{"a later hand-over inside a visit", false, 3, 0}}) {
     SCOPED_TRACE(c.what);
     h.reset();
-    resetAll();
     bootAndHandOver("LevelSelection", net::Reachability::ViaLocalArea, [&](Engine& e) {
       e.state().get<GameManager>().leavingVisit = c.leaving;
       e.state().get<GameManager>().iceCreamsFinished = c.finished;
@@ -158,7 +157,6 @@ TEST_F(LoadingBarTest, ShowsTheOnlineOrOfflineStatusObjectWithTheSameTiming) {
                  Case{net::Reachability::NotReachable, false}}) {
     SCOPED_TRACE(static_cast<int>(c.reach));
     h.reset();
-    resetAll();
     bootAndHandOver("LevelSelection", c.reach);
     h->step(1);
     EXPECT_EQ(h->engine().find("LoadingAd") != nullptr, c.adShown);
@@ -188,7 +186,6 @@ TEST_F(LoadingBarTest, EmptyOrUnknownTargetIsLoggedAndBuildIndexZeroLoads) {
   for (std::string bad : {"", "Nowhere", "mainmenu"}) {
     SCOPED_TRACE(bad);
     h.reset();
-    resetAll();
     bootAndHandOver(bad);
     h->step(240);
     EXPECT_EQ(h->engine().activeScene(), "MainMenu");

@@ -19,10 +19,7 @@
 
 namespace shelltest {
 
-class ShellTest : public crtest::GameTest {
- protected:
-  static void resetAll() { cr::resetGameState(); }
-};
+class ShellTest : public crtest::GameTest {};
 
 // Copies content/scenes/<name>.json and every art file it names into `c`: loose
 // PNGs, and the atlas index with the pages of the packed sprites it names.

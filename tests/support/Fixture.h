@@ -55,13 +55,9 @@ class TempContent {
   std::filesystem::path dir_;
 };
 
-// A test that starts from the game's process-wide state as a new process has
-// it, and leaves it that way for the next test.
-class GameTest : public ::testing::Test {
- protected:
-  void SetUp() override { cr::resetGameState(); }
-  void TearDown() override { cr::resetGameState(); }
-};
+// A test of the game. Each engine it boots starts with the game's state empty
+// (Engine::state()), as a new process has it, so nothing is reset between tests.
+class GameTest : public ::testing::Test {};
 
 inline std::unique_ptr<cr::HeadlessRunner> boot(const std::filesystem::path& content, cr::EngineServices services = {},
                                                 uint64_t seed = 1) {
