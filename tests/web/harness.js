@@ -99,7 +99,10 @@ async function openEngine(engine, viewport, before, language) {
     consoleErrors: async () => lines.filter((l) => l.type === 'error').map((l) => l.text).concat(errors)
       .concat(await pageErrors((fn) => page.evaluate(fn))),
     consoleLines: () => lines.slice(),
-    close: () => browser.close()
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });  // a browser profile is tens of MB
+    }
   };
 }
 
