@@ -50,7 +50,7 @@ struct Booted {
   cr::Engine& engine() { return runner->engine(); }
 };
 
-// One app start: fresh process-wide state, the store in `store`, the clock at `utc`.
+// One app start: a new engine (so fresh game state), the store in `store`, the clock at `utc`.
 inline Booted bootGame(const std::filesystem::path& content, const StoreDir& store,
                        std::chrono::system_clock::time_point utc = testUtcStart(), uint64_t seed = 1) {
   cr::EngineServices services;

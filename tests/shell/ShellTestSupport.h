@@ -1,5 +1,5 @@
-// Helpers for the shell and ads tests: a fixture that clears the game's
-// process-wide state around each test (crtest::GameTest), copies of real scenes (with the art
+// Helpers for the shell and ads tests: the game tests' fixture
+// (crtest::GameTest), copies of real scenes (with the art
 // they name) into a throwaway content folder, and a counter of the ad
 // operations the engine reports.
 #pragma once

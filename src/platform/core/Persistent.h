@@ -39,16 +39,4 @@ void releaseInstance(C& self) {
   if (Kept<C>* k = self.engine().state().template find<Kept<C>>(); k && k->ref.get() == &self) k->ref = nullptr;
 }
 
-// The old form, with the type's own process-wide `instance`.
-template <class C>
-bool keepFirstInstance(Ref<C>& instance, C& self) {
-  if (instance && instance.get() != &self) {
-    self.engine().destroy(&self.object());
-    return false;
-  }
-  instance = &self;
-  self.object().markPersistent();
-  return true;
-}
-
 }  // namespace cr
